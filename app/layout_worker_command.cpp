@@ -1,0 +1,8 @@
+#include <cstdio>
+
+#include "Subcommands.h"
+
+int RunLayoutWorkerCommand(int, char**) {
+    std::fprintf(stderr, "This command is not available yet.\n");
+    return 2;
+}

@@ -1,0 +1,18 @@
+# Every dependency comes from a Debian package that scripts/setup installs.
+find_package(EXPAT REQUIRED)
+find_package(CURL REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GRAPHVIZ REQUIRED IMPORTED_TARGET libgvc libcgraph)
+pkg_check_modules(IGRAPH IMPORTED_TARGET igraph)
+
+option(ORB_BUILD_GUI "Build the Qt parts (render, ui, window)" ON)
+if(ORB_FUZZ)
+  set(ORB_BUILD_GUI OFF)
+endif()
+if(ORB_BUILD_GUI)
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg Test OpenGL OpenGLWidgets)
+  set(CMAKE_AUTOMOC ON)
+endif()
+if(ORB_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()

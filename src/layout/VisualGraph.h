@@ -1,0 +1,55 @@
+#pragma once
+// The boxes and arrows the view draws: one node per resource (by URI) and per
+// literal occurrence, one link per statement plus an "a" link per rdf:type.
+// Nodes live in a deque so their addresses stay valid while links point at them.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "rdf/StringObj.h"
+
+namespace layout {
+
+struct PointF {
+    float x = 0;
+    float y = 0;
+    friend bool operator==(const PointF&, const PointF&) = default;
+};
+
+struct RectF {
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
+    float right() const { return left + width; }
+    float bottom() const { return top + height; }
+};
+
+struct CGraphNode;
+
+struct CGraphLink {
+    int ogdfEdge = -1;  // edge index in the layout engine's graph; -1 until built
+    std::string label;  // the predicate as shown
+    CGraphNode* target = nullptr;
+    std::vector<PointF> points;  // first on the source border, last on the target border
+};
+
+struct CGraphNode {
+    int ogdfNode = -1;  // node index in the layout engine's graph; -1 until built
+    int index3d = -1;
+    std::string label;
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
+    std::vector<CGraphLink> links;  // outgoing, in creation order
+    rdf::StringObj term;            // resource: uri only; literal: the whole literal
+    bool selected = true;           // all nodes selected means no selection
+
+    bool IsLiteral() const { return term.IsLiteral(); }
+    RectF Box() const { return {left, top, width, height}; }
+};
+
+using VisualGraph = std::deque<CGraphNode>;
+
+}  // namespace layout

@@ -1,0 +1,69 @@
+#include "rdf/CDOMRDFgraph.h"
+
+#include "rdf/Namespaces.h"
+
+namespace rdf {
+
+void CDOMRDFitem::AddProperty(std::string_view predicate, StringObj object) {
+    auto [first, last] = properties.equal_range(predicate);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == object) return;
+    }
+    properties.emplace_hint(last, std::string(predicate), std::move(object));
+}
+
+void CDOMRDFgraph::Reset() {
+    items.clear();
+    baseUri.clear();
+    sourceUrl.clear();
+    AddStandardPrefixes(prefixes);
+}
+
+void CDOMRDFgraph::BeginLoad(std::string_view url, std::string_view base) {
+    items.clear();
+    sourceUrl = url;
+    baseUri = base;
+}
+
+CDOMRDFitem& CDOMRDFgraph::Item(std::string_view subject) {
+    auto it = items.find(subject);
+    if (it == items.end()) it = items.emplace(std::string(subject), CDOMRDFitem{}).first;
+    return it->second;
+}
+
+CDOMRDFgraph::Items::iterator CDOMRDFgraph::FindItem(std::string_view subject) {
+    return items.find(subject);
+}
+
+CDOMRDFgraph::Items::const_iterator CDOMRDFgraph::FindItem(std::string_view subject) const {
+    return items.find(subject);
+}
+
+void CDOMRDFgraph::AddTriple(std::string_view subject, std::string_view predicate,
+                             StringObj object) {
+    if (predicate == kRdfType) {
+        if (object.IsLiteral()) throw RdfModelError("rdf:type is not a resource");
+        Item(subject).type = std::move(object.uri);
+        return;
+    }
+    Item(subject).AddProperty(predicate, std::move(object));
+}
+
+void CDOMRDFgraph::AddNamespace(std::string_view prefix, std::string_view uri) {
+    auto it = prefixes.find(uri);
+    if (it == prefixes.end()) {
+        prefixes.emplace(std::string(uri), std::string(prefix));
+    } else if (it->second.empty()) {
+        it->second = prefix;
+    }
+}
+
+size_t CDOMRDFgraph::TripleCount() const {
+    size_t count = 0;
+    for (const auto& [subject, item] : items) {
+        count += item.properties.size() + (item.type.empty() ? 0 : 1);
+    }
+    return count;
+}
+
+}  // namespace rdf
