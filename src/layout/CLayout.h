@@ -1,0 +1,58 @@
+#pragma once
+// The layout driver's side of a document: the engine's graph that mirrors the
+// visual graph (built once per load), and the steps around an engine run:
+// preparing the request, reading the result back into the boxes and arrows.
+#include <cstdint>
+
+#include "layout/LayoutEngine.h"
+#include "layout/VisualGraph.h"
+
+namespace layout {
+
+struct Extent {
+    int width = 50;
+    int height = 50;
+    friend bool operator==(const Extent&, const Extent&) = default;
+};
+
+class CLayout {
+public:
+    virtual ~CLayout() = default;
+
+    // Mirrors `graph`: node numbers in the order nodes are first met (a source,
+    // then its targets), edge numbers in link order; sets ogdfNode and ogdfEdge.
+    void BuildOgdfGraph(VisualGraph& graph);
+
+    const EngineGraph& Graph() const { return m_engineGraph; }
+    VisualGraph* VisualGraphPtr() const { return m_graph; }
+
+private:
+    EngineGraph m_engineGraph;
+    VisualGraph* m_graph = nullptr;
+};
+
+// Everything an engine run needs, taken from the document on the calling thread.
+struct LayoutRequest {
+    int kind = kForceDirected;  // the kind that will run (after the fallbacks)
+    EngineGraph graph;
+    EngineSettings settings;
+};
+
+// The start positions of the energy layout: x = r mod 1024, y = r' mod 1024
+// for two successive values of the C library's rand(), per node in list order.
+std::vector<PointF> EnergyStartPositions(size_t nodeCount);
+
+// Applies the node-count fallbacks and the quality setting; copies box sizes
+// from the visual graph (they may have changed since BuildOgdfGraph).
+LayoutRequest PrepareLayout(const CLayout& layout, const VisualGraph& graph, int kind,
+                            const LayoutParameters& parameters);
+
+// Writes the engine's result into the boxes and links and returns the extent
+// ((int)maxRight + 50, (int)maxBottom + 50). `result` must have succeeded.
+Extent ReadBackLayout(VisualGraph& graph, int kind, const EngineResult& result);
+
+// Where the segment from m (inside `box`) towards p leaves the box; p itself
+// when p lies inside or on the box.
+PointF ClipToBox(const RectF& box, PointF m, PointF p);
+
+}  // namespace layout

@@ -1,0 +1,57 @@
+#pragma once
+// The layout commands and the fixed layout parameters of a document.
+namespace layout {
+
+// Command ids of the layouts; a document's m_layoutKind holds one of them.
+enum LayoutKind : int {
+    kForceDirected = 291,
+    kHierarchical = 292,
+    kOrthogonal = 293,
+    kEnergy = 294,
+    kCircular = 295,
+    k3D = 296,
+};
+
+// Largest node counts of the layouts that are not run on bigger graphs.
+inline constexpr int kHierarchicalMaxNodes = 500;
+inline constexpr int kOrthogonalMaxNodes = 100;
+
+// Fixed application defaults, set when a document is created.
+struct LayoutParameters {
+    float unitEdgeLength = 15.0f;    // force-directed
+    float layerDistance = 30.0f;     // hierarchical
+    float nodeDistance = 25.0f;      // hierarchical
+    bool fixedLayerDistance = true;  // hierarchical
+    int orthoDirection = 1;          // orthogonal
+    int orthoSeparation = 30;        // orthogonal
+    int orthoAlign = 1;              // orthogonal
+    int orthoScaling = 1;            // orthogonal
+    int orthoTraditional = 1;        // orthogonal
+    float boxMargin = 3.0f;          // box sizes
+    // Beyond the classic parameters: after every layout, labelled boxes are
+    // moved apart until none covers another.
+    bool removeOverlaps = true;
+};
+
+// The layout actually run for `kind` on `nodeCount` nodes: hierarchical only up
+// to 500 nodes, orthogonal only up to 100 (then hierarchical up to 500, else
+// force-directed). Other kinds are returned unchanged.
+inline int EffectiveLayoutKind(int kind, int nodeCount) {
+    if (kind == kHierarchical && nodeCount > kHierarchicalMaxNodes)
+        return kForceDirected;
+    if (kind == kOrthogonal && nodeCount > kOrthogonalMaxNodes)
+        return nodeCount <= kHierarchicalMaxNodes ? kHierarchical : kForceDirected;
+    return kind;
+}
+
+// Quality of the force-directed layout: 0 best (below 50 nodes), 1 middle
+// (50 to 99), 2 fastest (100 and more).
+inline int ForceQualityFor(int nodeCount) {
+    if (nodeCount < 50)
+        return 0;
+    if (nodeCount < 100)
+        return 1;
+    return 2;
+}
+
+}  // namespace layout

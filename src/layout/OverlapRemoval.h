@@ -1,0 +1,22 @@
+#pragma once
+// Moves boxes apart until no two overlap, changing the drawing as little as it
+// can: a few rounds of pairwise pushes found through a uniform grid, then a
+// greedy pass that puts each box still in conflict at the nearest free place.
+// About O(n) per round for boxes of similar size; 10 000 boxes take milliseconds.
+#include <cstddef>
+#include <vector>
+
+#include "layout/VisualGraph.h"
+
+namespace layout {
+
+// `centres` are moved in place; `sizes` hold width (x) and height (y). Boxes
+// closer than `gap` count as overlapping. Returns the number of moved boxes.
+size_t RemoveOverlaps(std::vector<PointF>& centres, const std::vector<PointF>& sizes,
+                      float gap = 4.0f);
+
+// Number of overlapping pairs (interiors intersect), through the same grid.
+size_t CountOverlaps(const std::vector<PointF>& centres, const std::vector<PointF>& sizes);
+size_t CountOverlaps(const VisualGraph& graph);
+
+}  // namespace layout
