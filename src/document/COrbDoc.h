@@ -109,7 +109,7 @@ private:
     const rdf::PrefixTable& m_globalPrefixes;
     const layout::TextMeasurer* m_measurer = nullptr;
     layout::LayoutEngine* m_engine = nullptr;
-    std::unique_ptr<layout::TextMeasurer> m_defaultMeasurer;
+    mutable std::unique_ptr<layout::TextMeasurer> m_defaultMeasurer;
     std::unique_ptr<layout::LayoutEngine> m_defaultEngine;
     std::string m_pathName;
     std::string m_title;

@@ -1,0 +1,146 @@
+#include "document/COrbDoc.h"
+
+#include "document/UrlTitle.h"
+#include "layout/InProcessLayoutEngine.h"
+#include "layout/VisualGraphBuilder.h"
+
+namespace document {
+
+namespace {
+
+// Without a renderer: metrics that follow the style's font sizes, roughly.
+std::unique_ptr<layout::TextMeasurer> MeasurerForStyle(const catalog::CDrawStyle& style) {
+    auto metrics = [](const catalog::CNodeStyle& node) {
+        return layout::FixedTextMeasurer::KindMetrics{node.showLabel != 0, node.boxWidth > 0,
+                                                      node.fontSize * 0.6f, node.fontSize * 1.25f};
+    };
+    return std::make_unique<layout::FixedTextMeasurer>(metrics(style.resources),
+                                                       metrics(style.literals));
+}
+
+}  // namespace
+
+int& TitleCounter() {
+    static int counter = 0;
+    return counter;
+}
+
+COrbDoc::COrbDoc(GraphLoader& loader, const rdf::PrefixTable& globalPrefixes)
+    : m_loader(loader), m_globalPrefixes(globalPrefixes) {}
+
+COrbDoc::~COrbDoc() = default;
+
+bool COrbDoc::OnOpenDocument(const std::string& url) {
+    rdf::CDOMRDFgraph graph;
+    graph.Reset();
+    DeleteContents();
+    m_modified = true;
+    m_lastError.clear();
+    std::string error;
+    if (!m_loader.Load(url, graph, error)) {
+        m_lastError = error;
+        DeleteContents();
+        return false;
+    }
+    m_graphPrefixes = graph.prefixes;
+    rdf::MergeGlobalPrefixes(m_graphPrefixes, m_globalPrefixes);
+    layout::BuildVisualGraph(m_graph, graph, m_graphPrefixes, Measurer(),
+                             m_drawLayout.parameters.boxMargin);
+    m_layout.BuildOgdfGraph(m_graph);
+    m_modified = false;
+    return true;
+}
+
+void COrbDoc::DeleteContents() {
+    m_graph.clear();
+    m_layout = layout::CLayout{};
+    m_selectionHistory = SelectionHistory{};
+    m_layoutKind = layout::kForceDirected;
+    m_extent = layout::Extent{};
+    InvalidateDrawing();
+}
+
+void COrbDoc::SetPathName(const std::string& url) {
+    m_pathName = url;
+    SetTitle(url);
+}
+
+void COrbDoc::SetTitle(const std::string& path) {
+    m_title = TitleFor(path, TitleCounter());
+}
+
+const std::string& COrbDoc::DisplayName() {
+    if (m_displayName.empty())
+        m_displayName = DisplayNameFor(m_pathName);
+    return m_displayName;
+}
+
+layout::LayoutRequest COrbDoc::PrepareLayout(int kind) const {
+    return layout::PrepareLayout(m_layout, m_graph, kind, m_drawLayout.parameters);
+}
+
+bool COrbDoc::FinishLayout(const layout::LayoutRequest& request,
+                           const layout::EngineResult& result) {
+    if (!result.ok) {
+        m_lastError = result.error.empty() ? "The layout failed." : result.error;
+        return false;
+    }
+    if (result.centres.size() != request.graph.sizes.size() ||
+        result.routes.size() != request.graph.edges.size() ||
+        request.graph.sizes.size() != m_layout.Graph().sizes.size()) {
+        m_lastError = "The layout does not fit the graph.";
+        return false;
+    }
+    m_extent = layout::ReadBackLayout(m_graph, request.kind, result);
+    m_layoutKind = request.kind;
+    InvalidateDrawing();
+    return true;
+}
+
+bool COrbDoc::ApplyLayout(int kind) {
+    if (kind < layout::kForceDirected || kind > layout::kCircular) {
+        m_lastError = "Unknown layout " + std::to_string(kind) + ".";
+        return false;
+    }
+    const layout::LayoutRequest request = PrepareLayout(kind);
+    return FinishLayout(request, Engine().Run(request.graph, request.kind, request.settings));
+}
+
+void COrbDoc::UpdateLabels() {
+    layout::UpdateLabels(m_graph, m_graphPrefixes, Measurer(), m_drawLayout.parameters.boxMargin);
+    InvalidateDrawing();
+}
+
+void COrbDoc::MeasureNodes() {
+    layout::MeasureNodes(m_graph, Measurer(), m_drawLayout.parameters.boxMargin);
+    InvalidateDrawing();
+}
+
+layout::CGraphNode* COrbDoc::NodeAt(float x, float y) {
+    return layout::NodeAt(m_graph, x, y);
+}
+
+void COrbDoc::SetTextMeasurer(const layout::TextMeasurer* measurer) {
+    m_measurer = measurer;
+}
+
+const layout::TextMeasurer& COrbDoc::Measurer() const {
+    if (m_measurer)
+        return *m_measurer;
+    m_defaultMeasurer = MeasurerForStyle(m_drawLayout.style);
+    return *m_defaultMeasurer;
+}
+
+void COrbDoc::SetLayoutEngine(layout::LayoutEngine* engine) {
+    m_engine = engine;
+}
+
+layout::LayoutEngine& COrbDoc::Engine() {
+    if (m_engine)
+        return *m_engine;
+    if (!m_defaultEngine)
+        m_defaultEngine = std::make_unique<layout::InProcessLayoutEngine>();
+    return *m_defaultEngine;
+}
+
+}  // namespace document

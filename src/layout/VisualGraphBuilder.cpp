@@ -1,0 +1,110 @@
+#include "layout/VisualGraphBuilder.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "rdf/Utf8.h"
+
+namespace layout {
+
+namespace {
+
+// Find-or-create of resource nodes by URI through a hash map: the same node as
+// a scan for the first resource node with that URI, without the quadratic cost.
+class ResourceIndex {
+public:
+    explicit ResourceIndex(VisualGraph& graph) : m_graph(graph) {
+        for (CGraphNode& node : graph)
+            if (!node.IsLiteral())
+                m_nodes.try_emplace(node.term.uri, &node);
+    }
+
+    CGraphNode* FindOrCreate(std::string_view uri) {
+        auto found = m_nodes.find(uri);
+        if (found != m_nodes.end())
+            return found->second;
+        CGraphNode& node = m_graph.emplace_back();
+        node.term.uri = std::string(uri);
+        // The key views the node's own string, which never moves (deque storage).
+        m_nodes.emplace(node.term.uri, &node);
+        return &node;
+    }
+
+private:
+    VisualGraph& m_graph;
+    std::unordered_map<std::string_view, CGraphNode*> m_nodes;
+};
+
+}  // namespace
+
+void BuildVisualGraph(VisualGraph& graph, rdf::CDOMRDFgraph& model,
+                      const rdf::PrefixTable& prefixes, const TextMeasurer& measurer,
+                      float boxMargin) {
+    ResourceIndex resources(graph);
+    std::unordered_map<std::string, std::string> predicateLabels;
+    for (auto& [subject, item] : model.items) {
+        CGraphNode* source = resources.FindOrCreate(subject);
+        if (!item.type.empty()) {
+            CGraphNode* type = resources.FindOrCreate(item.type);
+            source->links.push_back(CGraphLink{-1, "a", type, {}});
+        }
+        for (auto& [predicate, object] : item.properties) {
+            CGraphNode* target;
+            if (!object.IsLiteral()) {
+                target = resources.FindOrCreate(object.uri);
+            } else {
+                target = &graph.emplace_back();
+                target->term = std::move(object);
+            }
+            std::string& label = predicateLabels[predicate];
+            if (label.empty())
+                label = rdf::AbbreviateUri(predicate, prefixes);
+            source->links.push_back(CGraphLink{-1, label, target, {}});
+        }
+    }
+    UpdateLabels(graph, prefixes, measurer, boxMargin);
+}
+
+void UpdateLabels(VisualGraph& graph, const rdf::PrefixTable& prefixes,
+                  const TextMeasurer& measurer, float boxMargin) {
+    for (CGraphNode& node : graph) {
+        if (node.IsLiteral())
+            node.label = std::string(rdf::Utf8Prefix(node.term.value, kLiteralLabelBytes));
+        else
+            node.label = rdf::AbbreviateUri(node.term.uri, prefixes);
+    }
+    MeasureNodes(graph, measurer, boxMargin);
+}
+
+void MeasureNodes(VisualGraph& graph, const TextMeasurer& measurer, float boxMargin) {
+    for (CGraphNode& node : graph) {
+        const NodeKind kind = KindOf(node);
+        std::optional<RectF> box =
+            measurer.MeasureLabel(kind, node.label, PointF{node.left, node.top});
+        if (!box)
+            continue;
+        node.left = box->left;
+        node.top = box->top;
+        node.width = box->width;
+        node.height = box->height;
+        if (measurer.HasBoxBorder(kind)) {
+            node.width += boxMargin;
+            node.height += boxMargin;
+        }
+    }
+}
+
+const CGraphNode* NodeAt(const VisualGraph& graph, float x, float y) {
+    for (const CGraphNode& node : graph) {
+        if (node.left <= x && x < node.left + node.width && node.top <= y &&
+            y < node.top + node.height)
+            return &node;
+    }
+    return nullptr;
+}
+
+CGraphNode* NodeAt(VisualGraph& graph, float x, float y) {
+    return const_cast<CGraphNode*>(NodeAt(static_cast<const VisualGraph&>(graph), x, y));
+}
+
+}  // namespace layout
