@@ -7,7 +7,8 @@ namespace rdf {
 void CDOMRDFitem::AddProperty(std::string_view predicate, StringObj object) {
     auto [first, last] = properties.equal_range(predicate);
     for (auto it = first; it != last; ++it) {
-        if (it->second == object) return;
+        if (it->second == object)
+            return;
     }
     properties.emplace_hint(last, std::string(predicate), std::move(object));
 }
@@ -27,7 +28,8 @@ void CDOMRDFgraph::BeginLoad(std::string_view url, std::string_view base) {
 
 CDOMRDFitem& CDOMRDFgraph::Item(std::string_view subject) {
     auto it = items.find(subject);
-    if (it == items.end()) it = items.emplace(std::string(subject), CDOMRDFitem{}).first;
+    if (it == items.end())
+        it = items.emplace(std::string(subject), CDOMRDFitem{}).first;
     return it->second;
 }
 
@@ -42,7 +44,8 @@ CDOMRDFgraph::Items::const_iterator CDOMRDFgraph::FindItem(std::string_view subj
 void CDOMRDFgraph::AddTriple(std::string_view subject, std::string_view predicate,
                              StringObj object) {
     if (predicate == kRdfType) {
-        if (object.IsLiteral()) throw RdfModelError("rdf:type is not a resource");
+        if (object.IsLiteral())
+            throw RdfModelError("rdf:type is not a resource");
         Item(subject).type = std::move(object.uri);
         return;
     }

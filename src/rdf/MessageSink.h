@@ -23,8 +23,12 @@ public:
         bool warning;
         std::string text;
     };
-    void ShowMessage(std::string_view text) override { entries.push_back({false, std::string(text)}); }
-    void ShowWarning(std::string_view text) override { entries.push_back({true, std::string(text)}); }
+    void ShowMessage(std::string_view text) override {
+        entries.push_back({false, std::string(text)});
+    }
+    void ShowWarning(std::string_view text) override {
+        entries.push_back({true, std::string(text)});
+    }
     std::vector<Entry> entries;
 };
 

@@ -28,7 +28,8 @@ std::string AbbreviateUri(std::string_view uri, const PrefixTable& table) {
     for (const auto& [ns, prefix] : table) {
         if (uri.starts_with(ns)) {
             std::string out = prefix;
-            if (!prefix.empty()) out += ':';
+            if (!prefix.empty())
+                out += ':';
             out += uri.substr(ns.size());
             return out;
         }
@@ -38,7 +39,8 @@ std::string AbbreviateUri(std::string_view uri, const PrefixTable& table) {
 
 std::string EntityUri(std::string_view text, const PrefixTable& table) {
     for (const auto& [ns, prefix] : table) {
-        if (prefix.empty()) continue;
+        if (prefix.empty())
+            continue;
         if (text.starts_with(ns)) {
             std::string out = "&" + prefix + ";";
             out += text.substr(ns.size());
@@ -50,24 +52,28 @@ std::string EntityUri(std::string_view text, const PrefixTable& table) {
 
 std::string ExpandPrefixedName(std::string_view text, const PrefixTable& table) {
     const auto colon = text.find(':');
-    if (text.empty() || colon == std::string_view::npos) return std::string(text);
+    if (text.empty() || colon == std::string_view::npos)
+        return std::string(text);
     const std::string_view prefix = text.substr(0, colon);
     for (const auto& [ns, p] : table) {
-        if (p == prefix) return ns + std::string(text.substr(colon + 1));
+        if (p == prefix)
+            return ns + std::string(text.substr(colon + 1));
     }
     return std::string(text);
 }
 
 std::string UriOfPrefix(const PrefixTable& table, std::string_view prefix) {
     for (const auto& [ns, p] : table) {
-        if (p == prefix) return ns;
+        if (p == prefix)
+            return ns;
     }
     return {};
 }
 
 void MergeGlobalPrefixes(PrefixTable& target, const PrefixTable& global) {
     for (const auto& [ns, prefix] : global) {
-        if (target.contains(ns)) continue;
+        if (target.contains(ns))
+            continue;
         bool prefixTaken = false;  // by any entry, even one whose namespace is empty
         for (const auto& entry : target) {
             if (entry.second == prefix) {
@@ -75,7 +81,8 @@ void MergeGlobalPrefixes(PrefixTable& target, const PrefixTable& global) {
                 break;
             }
         }
-        if (!prefixTaken) target.emplace(ns, prefix);
+        if (!prefixTaken)
+            target.emplace(ns, prefix);
     }
 }
 

@@ -8,9 +8,11 @@ namespace rdf {
 
 // The longest prefix of `text` of at most `maxBytes` bytes that does not split a character.
 inline std::string_view Utf8Prefix(std::string_view text, size_t maxBytes) {
-    if (text.size() <= maxBytes) return text;
+    if (text.size() <= maxBytes)
+        return text;
     size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
     return text.substr(0, end);
 }
 
