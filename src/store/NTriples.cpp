@@ -1,0 +1,134 @@
+#include "store/NTriples.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "rdf/Namespaces.h"
+
+namespace store {
+
+namespace {
+
+void AppendUnicodeEscape(std::string& out, unsigned char c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "\\u%04X", c);
+    out += text;
+}
+
+// A label keeps letters, digits and '_'; any other byte becomes -XX, so that
+// different labels stay different and every label is a valid N-Triples label.
+std::string BlankLabel(std::string_view label) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "_:";
+    for (char c : label) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+            (byte >= '0' && byte <= '9') || byte == '_') {
+            out += c;
+        } else {
+            out += '-';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0f];
+        }
+    }
+    return out;
+}
+
+std::string Iri(std::string_view iri) {
+    std::string out = "<";
+    for (char c : iri) {
+        auto byte = static_cast<unsigned char>(c);
+        bool forbidden = byte <= 0x20 || c == '<' || c == '>' || c == '"' || c == '{' || c == '}' ||
+                         c == '|' || c == '^' || c == '`' || c == '\\';
+        if (forbidden) {
+            AppendUnicodeEscape(out, byte);
+        } else {
+            out += c;
+        }
+    }
+    out += '>';
+    return out;
+}
+
+std::string QuotedLiteral(std::string_view value) {
+    std::string out = "\"";
+    for (char c : value) {
+        auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7f) {
+                    AppendUnicodeEscape(out, byte);
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace
+
+bool IsBlankNodeLabel(std::string_view term) {
+    if (term.size() >= 2 && term[0] == '_')
+        return true;
+    if (term.size() > 5 && term.substr(0, 5) == "genid") {
+        return std::all_of(term.begin() + 5, term.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return false;
+}
+
+std::string NTriplesResource(std::string_view uriOrLabel) {
+    if (IsBlankNodeLabel(uriOrLabel))
+        return BlankLabel(uriOrLabel);
+    return Iri(uriOrLabel);
+}
+
+std::string NTriplesTerm(const rdf::StringObj& term) {
+    if (!term.IsLiteral())
+        return NTriplesResource(term.uri);
+    std::string out = QuotedLiteral(term.value);
+    if (!term.lang.empty()) {
+        out += '@';
+        out += term.lang;
+    } else if (term.datatype != rdf::kXsdString) {
+        out += "^^";
+        out += Iri(term.datatype);
+    }
+    return out;
+}
+
+std::vector<std::string> NTriplesLines(const rdf::CDOMRDFgraph& graph) {
+    std::vector<std::string> lines;
+    lines.reserve(graph.TripleCount());
+    for (const auto& [subject, item] : graph.items) {
+        std::string subjectText = NTriplesResource(subject);
+        if (!item.type.empty()) {
+            lines.push_back(subjectText + " " + Iri(rdf::kRdfType) + " " +
+                            NTriplesResource(item.type) + " .");
+        }
+        for (const auto& [predicate, object] : item.properties) {
+            lines.push_back(subjectText + " " + Iri(predicate) + " " + NTriplesTerm(object) + " .");
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+}  // namespace store

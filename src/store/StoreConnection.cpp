@@ -1,0 +1,302 @@
+#include "store/StoreConnection.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "rdf/Utf8.h"
+
+namespace store {
+
+namespace {
+
+constexpr size_t kShownErrorLength = 63;
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool MayStandInUrl(unsigned char c) {
+    if (c <= 0x20 || c >= 0x7f)
+        return false;
+    switch (c) {
+        case '"':
+        case '<':
+        case '>':
+        case '\\':
+        case '^':
+        case '`':
+        case '{':
+        case '|':
+        case '}':
+            return false;
+        default:
+            return true;
+    }
+}
+
+void AppendForUrl(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (MayStandInUrl(byte)) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0f];
+        }
+    }
+}
+
+// A bypass list may be written with semicolons or blanks; libcurl wants commas.
+std::string CurlBypassList(std::string_view list) {
+    std::string out;
+    bool separator = false;
+    for (char c : list) {
+        if (c == ';' || c == ' ' || c == '\t' || c == ',') {
+            separator = !out.empty();
+            continue;
+        }
+        if (separator)
+            out += ',';
+        separator = false;
+        out += c;
+    }
+    return out;
+}
+
+bool IsCertificateFailure(int code) {
+    return code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_ISSUER_ERROR;
+}
+
+}  // namespace
+
+struct StoreConnection::Session {
+    CURL* handle = nullptr;
+    curl_slist* headers = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Session() {
+        if (handle != nullptr)
+            curl_easy_cleanup(handle);
+        curl_slist_free_all(headers);
+    }
+};
+
+namespace {
+
+// What one transfer needs inside the libcurl callbacks.
+struct Transfer {
+    CURL* handle = nullptr;
+    const ChunkSink* sink = nullptr;
+    std::string* errorBuffer = nullptr;
+    const ProgressCallback* progress = nullptr;
+    bool isFile = false;
+    long status = -1;  // read at the first piece of the body
+    bool stopped = false;
+
+    long Status() {
+        if (status < 0) {
+            if (isFile) {
+                status = 200;
+            } else {
+                long code = 0;
+                if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK)
+                    code = 0;
+                status = code;
+            }
+        }
+        return status;
+    }
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* context) {
+    auto* transfer = static_cast<Transfer*>(context);
+    size_t bytes = size * count;
+    if (transfer->Status() == 200) {
+        if (bytes > 0 && !(*transfer->sink)(data, bytes)) {
+            transfer->stopped = true;
+            return 0;
+        }
+    } else if (transfer->errorBuffer != nullptr) {
+        transfer->errorBuffer->append(data, bytes);
+    }
+    return bytes;
+}
+
+int ReportProgress(void* context, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t,
+                   curl_off_t) {
+    auto* transfer = static_cast<Transfer*>(context);
+    if (transfer->progress == nullptr || !*transfer->progress)
+        return 0;
+    bool goOn = (*transfer->progress)(static_cast<uint64_t>(downloaded),
+                                      static_cast<uint64_t>(downloadTotal));
+    return goOn ? 0 : 1;
+}
+
+}  // namespace
+
+StoreConnection::StoreConnection(InternetSettings settings, rdf::MessageSink& messages)
+    : m_settings(std::move(settings)), m_messages(messages) {}
+
+StoreConnection::~StoreConnection() = default;
+
+void StoreConnection::SetProgressCallback(ProgressCallback callback) {
+    std::lock_guard lock(m_mutex);
+    m_progress = std::move(callback);
+}
+
+std::string TransferUrl(const UrlParts& url) {
+    std::string out = url.schemeName + "://";
+    AppendForUrl(out, url.hostName);
+    if (url.scheme != UrlScheme::File && url.port != 0)
+        out += ":" + std::to_string(url.port);
+    if (url.scheme == UrlScheme::File) {
+        AppendForUrl(out, url.path.empty() ? std::string("/") : url.path);
+    } else {
+        AppendForUrl(out, url.ObjectName());
+    }
+    return out;
+}
+
+std::string TransferErrorMessage(int curlCode, std::string_view text) {
+    std::string message(rdf::Utf8Prefix(text, kShownErrorLength));
+    if (IsCertificateFailure(curlCode)) {
+        message +=
+            "\nThe store's certificate could not be verified. To accept it anyway, turn on the "
+            "setting tlsInsecure.";
+    }
+    return message;
+}
+
+bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
+    std::lock_guard lock(app.m_mutex);
+    if (!app.m_session) {
+        // The session: one libcurl handle with the options that hold for every request.
+        InitCurlOnce();
+        auto session = std::make_unique<StoreConnection::Session>();
+        session->handle = curl_easy_init();
+        if (session->handle == nullptr) {
+            app.m_messages.ShowMessage("internet session creation failure");
+            return false;
+        }
+        const InternetSettings& settings = app.m_settings;
+        CURL* handle = session->handle;
+        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, session->errorText);
+        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(handle, CURLOPT_USERAGENT, settings.userAgent.c_str());
+        if (settings.useProxy != 0) {
+            curl_easy_setopt(handle, CURLOPT_PROXY, settings.proxyUser.c_str());
+            std::string bypass = CurlBypassList(settings.proxyPasswd);
+            curl_easy_setopt(handle, CURLOPT_NOPROXY, bypass.c_str());  // copied by libcurl
+        }
+        // The store is asked afresh every time: no cached replies.
+        session->headers = curl_slist_append(session->headers, "Cache-Control: no-cache");
+        session->headers = curl_slist_append(session->headers, "Pragma: no-cache");
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, session->headers);
+        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        // Redirects are followed as a browser would, but never into local files.
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // Certificates are verified unless the user turned that off.
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, settings.tlsInsecure ? 0L : 1L);
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, settings.tlsInsecure ? 0L : 2L);
+        // The platform's own limits: give up on a host that does not connect
+        // within a minute or a reply that stays silent for two.
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 120L);
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, ReportProgress);
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        app.m_session = std::move(session);
+        ++app.m_sessionsCreated;
+    }
+
+    bool needsHost = url.scheme != UrlScheme::File;
+    if (needsHost && url.hostName.empty()) {
+        char message[1024];
+        std::snprintf(message, sizeof message, "could not create connection with  %s",
+                      url.hostName.c_str());
+        app.m_messages.ShowMessage(message);
+        return false;
+    }
+    CURL* handle = app.m_session->handle;
+    std::string transferUrl = TransferUrl(url);
+    curl_easy_setopt(handle, CURLOPT_URL, transferUrl.c_str());
+    curl_easy_setopt(handle, CURLOPT_USERNAME,
+                     url.userName.empty() ? nullptr : url.userName.c_str());
+    curl_easy_setopt(handle, CURLOPT_PASSWORD,
+                     url.userName.empty() && url.password.empty() ? nullptr : url.password.c_str());
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    return true;
+}
+
+bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
+             const UrlParts& url) {
+    std::lock_guard lock(app.m_mutex);
+    app.m_lastOutcome = TransferOutcome::None;
+    app.m_lastStatus = 0;
+    if (!OpenStoreConnection(url, app)) {
+        app.m_lastOutcome = TransferOutcome::Failed;
+        return false;
+    }
+    CURL* handle = app.m_session->handle;
+    Transfer transfer;
+    transfer.handle = handle;
+    transfer.sink = &sink;
+    transfer.errorBuffer = errorBuffer;
+    transfer.progress = &app.m_progress;
+    transfer.isFile = url.scheme == UrlScheme::File;
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    app.m_session->errorText[0] = '\0';
+
+    CURLcode code = curl_easy_perform(handle);
+
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
+    if (code == CURLE_OK) {
+        app.m_lastStatus = transfer.Status();
+        bool ok = app.m_lastStatus == 200;
+        app.m_lastOutcome = ok ? TransferOutcome::Completed : TransferOutcome::HttpStatus;
+        return ok;
+    }
+    if (transfer.status >= 0)
+        app.m_lastStatus = transfer.status;
+    if (code == CURLE_WRITE_ERROR && transfer.stopped) {
+        app.m_lastOutcome = TransferOutcome::Stopped;
+        return false;
+    }
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        app.m_lastOutcome = TransferOutcome::Cancelled;
+        if (errorBuffer != nullptr)
+            errorBuffer->append(kCancelledText);
+        return false;
+    }
+    app.m_lastOutcome = TransferOutcome::Failed;
+    std::string_view text = app.m_session->errorText[0] != '\0'
+                                ? std::string_view(app.m_session->errorText)
+                                : std::string_view(curl_easy_strerror(code));
+    app.m_messages.ShowMessage(TransferErrorMessage(code, text));
+    return false;
+}
+
+bool FetchUrl(std::string_view url, StoreConnection& app, std::string& output) {
+    UrlParts parts;
+    if (!CrackUrl(url, parts)) {
+        app.Messages().ShowMessage("Bad URL: " + StripUrlPassword(url));
+        return false;
+    }
+    ChunkSink appendAll = [&output](const char* data, size_t size) {
+        output.append(data, size);
+        return true;
+    };
+    return HttpGet(appendAll, nullptr, app, parts);
+}
+
+}  // namespace store

@@ -1,0 +1,114 @@
+#pragma once
+// The connection to the RDF store: the one internet session (a libcurl handle
+// reused for every request, created at the first request, deleted with this
+// object), the GET routine and its error reporting.
+//
+// Threading: a StoreConnection may be used from any thread, one transfer at a
+// time; concurrent calls wait for each other. The message sink, the chunk sink
+// and the progress callback are called on the thread that runs the transfer,
+// so a window that loads on a worker thread passes them on to its own thread.
+//
+// Cancelling: the progress callback is called while a transfer runs (after
+// each piece of the reply, and about once a second while the store is silent);
+// when it returns false the transfer ends at once and HttpGet gives false.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "rdf/MessageSink.h"
+#include "store/Settings.h"
+#include "store/UrlParts.h"
+
+namespace store {
+
+// Gets one piece of a 200 reply, in order; returns false to stop the transfer.
+// A piece may end inside a multi-byte character or an XML token.
+using ChunkSink = std::function<bool(const char* data, size_t size)>;
+
+// Bytes of the body received so far and the announced length (0 when unknown).
+// Returns false to cancel the transfer.
+using ProgressCallback = std::function<bool(uint64_t received, uint64_t expected)>;
+
+// How the last HttpGet ended.
+enum class TransferOutcome {
+    None,        // no transfer yet
+    Completed,   // status 200, whole body delivered
+    HttpStatus,  // the store answered with another status (see LastStatus)
+    Stopped,     // the chunk sink asked to stop
+    Cancelled,   // the progress callback cancelled
+    Failed,      // no reply: bad connection, refused, closed mid-reply, TLS, ...
+};
+
+inline constexpr std::string_view kCancelledText = "transfer cancelled";
+
+class StoreConnection {
+public:
+    StoreConnection(InternetSettings settings, rdf::MessageSink& messages);
+    ~StoreConnection();
+    StoreConnection(const StoreConnection&) = delete;
+    StoreConnection& operator=(const StoreConnection&) = delete;
+
+    const InternetSettings& Settings() const { return m_settings; }
+    rdf::MessageSink& Messages() { return m_messages; }
+
+    // Applies to every following transfer; an empty callback removes it.
+    void SetProgressCallback(ProgressCallback callback);
+
+    // How many sessions were made so far (one for the life of the connection
+    // unless making one failed).
+    int SessionsCreated() const { return m_sessionsCreated; }
+    TransferOutcome LastOutcome() const { return m_lastOutcome; }
+    // Status code of the last reply; 0 when none could be read.
+    long LastStatus() const { return m_lastStatus; }
+
+private:
+    friend bool OpenStoreConnection(const UrlParts& url, StoreConnection& app);
+    friend bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
+                        const UrlParts& url);
+
+    struct Session;
+
+    InternetSettings m_settings;
+    rdf::MessageSink& m_messages;
+    std::unique_ptr<Session> m_session;
+    ProgressCallback m_progress;
+    std::recursive_mutex m_mutex;
+    int m_sessionsCreated = 0;
+    TransferOutcome m_lastOutcome = TransferOutcome::None;
+    long m_lastStatus = 0;
+};
+
+// Makes the session on first use ("internet session creation failure" when it
+// cannot be made; the next call tries again), then prepares the request to the
+// URL's host and port with its user name and password ("could not create
+// connection with  HOST" when there is no host to connect to).
+bool OpenStoreConnection(const UrlParts& url, StoreConnection& app);
+
+// One GET of the URL's path and query. Status 200: every piece of the body goes
+// to `sink` and the result is true when the whole body was delivered. Any other
+// status: the body is appended to `errorBuffer` when one is given, nothing is
+// shown, the result is false. No reply: the error text (at most 63 characters)
+// is shown and the result is false. A stop asked by the sink is not reported.
+// A cancel appends "transfer cancelled" to `errorBuffer`.
+bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
+             const UrlParts& url);
+
+// GET of a URL text, every piece appended to `output` (text already there
+// stays in front). "Bad URL: URL" when the URL does not split; the body of a
+// reply other than 200 is dropped.
+bool FetchUrl(std::string_view url, StoreConnection& app, std::string& output);
+
+// The URL handed to libcurl: scheme, host, explicit port, path and query, with
+// bytes that may not stand in a URL (blanks, controls, non-ASCII, quotes,
+// angle brackets and the like) percent-escaped; user name and password are
+// given apart.
+std::string TransferUrl(const UrlParts& url);
+
+// The shown text of a failed transfer: the library's text cut to 63
+// characters; a certificate that does not verify adds how to accept it anyway.
+std::string TransferErrorMessage(int curlCode, std::string_view text);
+
+}  // namespace store

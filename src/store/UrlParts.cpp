@@ -1,0 +1,234 @@
+#include "store/UrlParts.h"
+
+#include <cctype>
+
+namespace store {
+
+namespace {
+
+bool IsSchemeStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+bool IsSchemeChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Length of "scheme:" at the start of `url` when it is followed by "//"; 0 otherwise.
+size_t SchemeLength(std::string_view url) {
+    if (url.empty() || !IsSchemeStart(url[0]))
+        return 0;
+    size_t i = 1;
+    while (i < url.size() && IsSchemeChar(url[i]))
+        ++i;
+    if (i < url.size() && url[i] == ':' && url.substr(i + 1, 2) == "//")
+        return i;
+    return 0;
+}
+
+bool ParsePort(std::string_view text, uint16_t& port) {
+    if (text.empty() || text.size() > 5)
+        return false;
+    unsigned value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value > 65535)
+        return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool Fits(const std::string& text, size_t capacity) {
+    return text.size() <= capacity;
+}
+
+}  // namespace
+
+std::string UrlParts::ObjectName() const {
+    std::string name = path.empty() ? std::string("/") : path;
+    name += extraInfo;
+    return name;
+}
+
+uint16_t DefaultPort(std::string_view schemeName) {
+    if (schemeName == "http")
+        return 80;
+    if (schemeName == "https")
+        return 443;
+    if (schemeName == "ftp")
+        return 21;
+    return 0;
+}
+
+std::string DecodeUrlEscapes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            int high = HexValue(text[i + 1]);
+            int low = HexValue(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+bool CrackUrl(std::string_view url, UrlParts& out, const CrackOptions& options) {
+    UrlParts parts;
+    std::string_view rest;
+    size_t schemeLength = SchemeLength(url);
+    if (schemeLength > 0) {
+        parts.schemeName = Lower(url.substr(0, schemeLength));
+        rest = url.substr(schemeLength + 3);
+    } else {
+        if (options.defaultScheme.empty() || url.empty())
+            return false;
+        parts.schemeName = Lower(options.defaultScheme);
+        rest = url;
+        if (rest.substr(0, 2) == "//")
+            rest.remove_prefix(2);
+    }
+    if (parts.schemeName == "http") {
+        parts.scheme = UrlScheme::Http;
+    } else if (parts.schemeName == "https") {
+        parts.scheme = UrlScheme::Https;
+    } else if (parts.schemeName == "file") {
+        parts.scheme = UrlScheme::File;
+    }
+
+    // Drop the fragment: it is never sent.
+    if (size_t hash = rest.find('#'); hash != std::string_view::npos)
+        rest = rest.substr(0, hash);
+
+    size_t authorityEnd = rest.find_first_of("/?");
+    std::string_view authority = rest.substr(0, authorityEnd);
+    std::string_view afterAuthority =
+        authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
+
+    if (size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        std::string_view userInfo = authority.substr(0, at);
+        authority = authority.substr(at + 1);
+        size_t colon = userInfo.find(':');
+        parts.userName = std::string(userInfo.substr(0, colon));
+        if (colon != std::string_view::npos)
+            parts.password = std::string(userInfo.substr(colon + 1));
+    }
+
+    std::string_view host = authority;
+    std::string_view portText;
+    bool hasPortColon = false;
+    if (!host.empty() && host[0] == '[') {
+        size_t close = host.find(']');
+        if (close == std::string_view::npos)
+            return false;
+        std::string_view after = host.substr(close + 1);
+        if (!after.empty()) {
+            if (after[0] != ':')
+                return false;
+            hasPortColon = true;
+            portText = after.substr(1);
+        }
+        host = host.substr(0, close + 1);
+    } else if (size_t colon = host.rfind(':'); colon != std::string_view::npos) {
+        hasPortColon = true;
+        portText = host.substr(colon + 1);
+        host = host.substr(0, colon);
+    }
+    parts.hostName = std::string(host);
+    parts.port = DefaultPort(parts.schemeName);
+    if (hasPortColon && !portText.empty()) {
+        if (!ParsePort(portText, parts.port))
+            return false;
+        parts.explicitPort = true;
+    }
+
+    size_t query = afterAuthority.find('?');
+    parts.path = std::string(afterAuthority.substr(0, query));
+    if (query != std::string_view::npos)
+        parts.extraInfo = std::string(afterAuthority.substr(query));
+
+    if (options.decode) {
+        parts.hostName = DecodeUrlEscapes(parts.hostName);
+        parts.userName = DecodeUrlEscapes(parts.userName);
+        parts.password = DecodeUrlEscapes(parts.password);
+        parts.path = DecodeUrlEscapes(parts.path);
+        parts.extraInfo = DecodeUrlEscapes(parts.extraInfo);
+    }
+
+    if (!Fits(parts.schemeName, UrlParts::kSchemeNameCapacity) ||
+        !Fits(parts.hostName, UrlParts::kHostNameCapacity) ||
+        !Fits(parts.userName, UrlParts::kUserNameCapacity) ||
+        !Fits(parts.password, UrlParts::kPasswordCapacity) ||
+        !Fits(parts.path, UrlParts::kPathCapacity) ||
+        !Fits(parts.extraInfo, UrlParts::kExtraInfoCapacity)) {
+        return false;
+    }
+    out = std::move(parts);
+    return true;
+}
+
+std::string StripUrlPassword(std::string_view url) {
+    size_t start = url.find("://");
+    if (start == std::string_view::npos)
+        return std::string(url);
+    start += 3;
+    size_t authorityEnd = url.find_first_of("/?#", start);
+    if (authorityEnd == std::string_view::npos)
+        authorityEnd = url.size();
+    std::string_view authority = url.substr(start, authorityEnd - start);
+    size_t at = authority.rfind('@');
+    if (at == std::string_view::npos)
+        return std::string(url);
+    size_t colon = authority.substr(0, at).find(':');
+    if (colon == std::string_view::npos)
+        return std::string(url);
+    std::string out(url.substr(0, start + colon));
+    out += url.substr(start + at);
+    return out;
+}
+
+void NormalizeStoreUrl(std::string& url) {
+    UrlParts parts;
+    if (!CrackUrl(url, parts, CrackOptions{.decode = true, .defaultScheme = {}})) {
+        url.clear();
+        return;
+    }
+    if (parts.extraInfo.empty())
+        return;
+    std::string rebuilt = parts.schemeName + "://";
+    if (!parts.userName.empty())
+        rebuilt += parts.userName + ":" + parts.password + "@";
+    rebuilt += parts.hostName;
+    if (parts.port != DefaultPort(parts.schemeName)) {
+        rebuilt += ":" + std::to_string(parts.port);
+    }
+    rebuilt += parts.path;
+    url = std::move(rebuilt);
+}
+
+}  // namespace store

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "TestHttpServer.h"
+#include "store/StoreConnection.h"
+
+namespace store {
+namespace {
+
+using store_test::HttpReplyChannel;
+using store_test::HttpRequest;
+using store_test::TestHttpServer;
+
+class HttpGetTest : public ::testing::Test {
+protected:
+    HttpGetTest() : m_connection(InternetSettings{}, m_messages) {
+        m_server.Route("/chunked",
+                       TestHttpServer::Chunked(200, {"first ", "sec", "ond\xc3", "\xa9 end"}));
+        m_server.Route("/empty", TestHttpServer::Fixed(200, ""));
+        m_server.Route("/missing", TestHttpServer::Fixed(404, "no graph named x\n"));
+        m_server.Route("/missing-empty", TestHttpServer::Fixed(404, ""));
+        m_server.Route("/broken",
+                       TestHttpServer::Fixed(500, "<html><body>Server error</body></html>"));
+        m_server.Route("/truncated", [](const HttpRequest&, HttpReplyChannel& channel) {
+            channel.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n");
+            channel.Send(std::string(100, 'x'));
+        });
+        m_server.Route("/slow", [](const HttpRequest&, HttpReplyChannel& channel) {
+            channel.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nfirst\r\n");
+            channel.WaitForClientClose();
+        });
+        m_server.Route("/redirect", TestHttpServer::Fixed(302, "", "Location: /chunked\r\n"));
+        m_server.Route("/to-file",
+                       TestHttpServer::Fixed(302, "", "Location: file:///etc/hostname\r\n"));
+    }
+
+    UrlParts Parts(const std::string& url) {
+        UrlParts parts;
+        EXPECT_TRUE(CrackUrl(url, parts)) << url;
+        return parts;
+    }
+
+    // GET into `body`; returns the result.
+    bool Get(const std::string& url, std::string& body, std::string* errorBuffer) {
+        ChunkSink sink = [&body, this](const char* data, size_t size) {
+            ++m_chunks;
+            body.append(data, size);
+            return true;
+        };
+        return HttpGet(sink, errorBuffer, m_connection, Parts(url));
+    }
+
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& entry : m_messages.entries)
+            texts.push_back(entry.text);
+        return texts;
+    }
+
+    TestHttpServer m_server;
+    rdf::RecordingMessageSink m_messages;
+    StoreConnection m_connection;
+    int m_chunks = 0;
+};
+
+TEST_F(HttpGetTest, Status200StreamsTheWholeBodyToTheSink) {
+    std::string body;
+    std::string errors;
+    EXPECT_TRUE(Get(m_server.Url("/chunked"), body, &errors));
+    EXPECT_EQ(body, "first second\xc3\xa9 end");
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(m_messages.entries.empty());
+    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::Completed);
+}
+
+TEST_F(HttpGetTest, EmptyBodyIsSuccessWithoutSinkCall) {
+    std::string body;
+    EXPECT_TRUE(Get(m_server.Url("/empty"), body, nullptr));
+    EXPECT_EQ(m_chunks, 0);
+}
+
+TEST_F(HttpGetTest, OtherStatusesPutTheBodyInTheErrorBufferAndShowNothing) {
+    const struct {
+        const char* path;
+        long status;
+        const char* body;
+    } cases[] = {
+        {"/missing", 404, "no graph named x\n"},
+        {"/missing-empty", 404, ""},
+        {"/broken", 500, "<html><body>Server error</body></html>"},
+        {"/no-route", 404, "no route for /no-route"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string body;
+        std::string errors = "kept|";
+        EXPECT_FALSE(Get(m_server.Url(c.path), body, &errors));
+        EXPECT_EQ(errors, std::string("kept|") + c.body);
+        EXPECT_EQ(body, "");
+        EXPECT_EQ(m_connection.LastStatus(), c.status);
+        EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::HttpStatus);
+        // Without an error buffer the body is simply dropped.
+        EXPECT_FALSE(Get(m_server.Url(c.path), body, nullptr));
+    }
+    EXPECT_EQ(m_chunks, 0);
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
+TEST_F(HttpGetTest, ReplyClosedMidBodyIsReportedOnce) {
+    std::string body;
+    std::string errors;
+    EXPECT_FALSE(Get(m_server.Url("/truncated"), body, &errors));
+    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::Failed);
+    ASSERT_EQ(m_messages.entries.size(), 1u);
+    EXPECT_FALSE(m_messages.entries[0].text.empty());
+    EXPECT_LE(m_messages.entries[0].text.size(), 63u);
+}
+
+TEST_F(HttpGetTest, RefusedConnectionShowsTheErrorText) {
+    int port;
+    {
+        TestHttpServer closed;
+        port = closed.Port();
+    }
+    std::string body;
+    EXPECT_FALSE(Get("http://127.0.0.1:" + std::to_string(port) + "/x", body, nullptr));
+    ASSERT_EQ(m_messages.entries.size(), 1u);
+    EXPECT_LE(m_messages.entries[0].text.size(), 63u);
+    EXPECT_FALSE(m_messages.entries[0].warning);
+    // The session survives a failed request.
+    EXPECT_TRUE(Get(m_server.Url("/chunked"), body, nullptr));
+    EXPECT_EQ(m_connection.SessionsCreated(), 1);
+}
+
+TEST_F(HttpGetTest, SinkThatStopsEndsTheTransferSilently) {
+    ChunkSink stop = [](const char*, size_t) { return false; };
+    EXPECT_FALSE(HttpGet(stop, nullptr, m_connection, Parts(m_server.Url("/slow"))));
+    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::Stopped);
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
+TEST_F(HttpGetTest, ProgressCallbackCancelsASlowReply) {
+    std::atomic<bool> cancelRequested{false};
+    uint64_t lastReceived = 0;
+    m_connection.SetProgressCallback([&](uint64_t received, uint64_t) {
+        lastReceived = received;
+        return !cancelRequested;
+    });
+    ChunkSink sink = [&](const char*, size_t) {
+        cancelRequested = true;  // as if the user pressed Cancel after the first piece
+        return true;
+    };
+    std::string errors;
+    EXPECT_FALSE(HttpGet(sink, &errors, m_connection, Parts(m_server.Url("/slow"))));
+    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::Cancelled);
+    EXPECT_EQ(errors, "transfer cancelled");
+    EXPECT_GT(lastReceived, 0u);
+    EXPECT_TRUE(m_messages.entries.empty());
+
+    // The next transfer works again once the callback lets it.
+    cancelRequested = false;
+    m_connection.SetProgressCallback({});
+    std::string body;
+    EXPECT_TRUE(Get(m_server.Url("/chunked"), body, nullptr));
+}
+
+TEST_F(HttpGetTest, RequestFormHeadersAndOneSession) {
+    std::string body;
+    ASSERT_TRUE(Get(m_server.Url("/chunked?graphs&format=rdf"), body, nullptr));
+    ASSERT_TRUE(Get("http://me:p%40ss@127.0.0.1:" + std::to_string(m_server.Port()) + "/chunked",
+                    body, nullptr));
+    std::vector<HttpRequest> requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/chunked?graphs&format=rdf");
+    EXPECT_EQ(requests[0].headers["user-agent"], "Mozilla/4.0");
+    EXPECT_EQ(requests[0].headers["cache-control"], "no-cache");
+    EXPECT_EQ(requests[0].headers["pragma"], "no-cache");
+    EXPECT_EQ(requests[0].headers.count("authorization"), 0u);
+    // "me:p%40ss" as the URL has it (the parts are not decoded), in Basic form.
+    EXPECT_EQ(requests[1].headers["authorization"], "Basic bWU6cCU0MHNz");
+    EXPECT_EQ(m_connection.SessionsCreated(), 1);
+}
+
+TEST_F(HttpGetTest, RedirectsAreFollowedButNeverIntoLocalFiles) {
+    std::string body;
+    EXPECT_TRUE(Get(m_server.Url("/redirect"), body, nullptr));
+    EXPECT_EQ(body, "first second\xc3\xa9 end");
+    body.clear();
+    EXPECT_FALSE(Get(m_server.Url("/to-file"), body, nullptr));
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(m_messages.entries.size(), 1u);
+}
+
+TEST_F(HttpGetTest, UrlWithoutHostCannotConnect) {
+    std::string body;
+    EXPECT_FALSE(Get("http:///path", body, nullptr));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"could not create connection with  "});
+}
+
+TEST_F(HttpGetTest, FileUrlsAreReadToo) {
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("orb http get " + std::to_string(::getpid()) + ".txt");
+    std::ofstream(file) << "local text";
+    std::string body;
+    EXPECT_TRUE(Get("file://" + file.string(), body, nullptr));
+    EXPECT_EQ(body, "local text");
+    std::filesystem::remove(file);
+
+    EXPECT_FALSE(Get("file://" + file.string(), body, nullptr));
+    EXPECT_EQ(m_messages.entries.size(), 1u);
+}
+
+TEST_F(HttpGetTest, FetchUrlAppendsAndDropsErrorBodies) {
+    std::string text = "before|";
+    EXPECT_TRUE(FetchUrl(m_server.Url("/chunked"), m_connection, text));
+    EXPECT_EQ(text, "before|first second\xc3\xa9 end");
+    EXPECT_FALSE(FetchUrl(m_server.Url("/missing"), m_connection, text));
+    EXPECT_EQ(text, "before|first second\xc3\xa9 end");
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
+TEST_F(HttpGetTest, FetchUrlRefusesUrlsThatDoNotSplitWithoutShowingPasswords) {
+    const struct {
+        std::string url;
+        std::string message;
+    } cases[] = {
+        {"not a url", "Bad URL: not a url"},
+        {"http://u:secret@h:99999/x", "Bad URL: http://u@h:99999/x"},
+        {"http://h/" + std::string(2048, 'p'), "Bad URL: http://h/" + std::string(2048, 'p')},
+    };
+    for (const auto& c : cases) {
+        m_messages.entries.clear();
+        std::string text;
+        EXPECT_FALSE(FetchUrl(c.url, m_connection, text));
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+    }
+    EXPECT_TRUE(m_server.Requests().empty());
+}
+
+TEST(TransferErrorMessage, CutsAndTellsHowToAcceptACertificate) {
+    std::string longText(100, 'e');
+    longText += "\xc3\xa9";
+    EXPECT_EQ(TransferErrorMessage(7, longText), std::string(63, 'e'));
+    std::string cutInCharacter = std::string(62, 'e') + "\xc3\xa9";
+    EXPECT_EQ(TransferErrorMessage(7, cutInCharacter), std::string(62, 'e'));
+    std::string certificate =
+        TransferErrorMessage(60, "SSL certificate problem: self-signed certificate");
+    EXPECT_EQ(certificate.rfind("SSL certificate problem: self-signed certificate\n", 0), 0u);
+    EXPECT_NE(certificate.find("tlsInsecure"), std::string::npos);
+    EXPECT_EQ(TransferErrorMessage(7, "Couldn't connect").find("tlsInsecure"), std::string::npos);
+}
+
+TEST(HttpGetSession, WorksFromAnotherThread) {
+    TestHttpServer server;
+    server.Route("/x", TestHttpServer::Fixed(200, "body"));
+    rdf::RecordingMessageSink messages;
+    StoreConnection connection(InternetSettings{}, messages);
+    std::string first;
+    std::string second;
+    ASSERT_TRUE(FetchUrl(server.Url("/x"), connection, first));
+    std::thread worker([&] { FetchUrl(server.Url("/x"), connection, second); });
+    worker.join();
+    EXPECT_EQ(second, "body");
+    EXPECT_EQ(connection.SessionsCreated(), 1);
+}
+
+}  // namespace
+}  // namespace store
