@@ -209,6 +209,46 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
     }
 }
 
+// Pairs of boxes closer than `gap`.
+size_t CountCloseBoxes(const std::vector<PointF>& centres, const std::vector<PointF>& sizes,
+                       float gap, float tolerance) {
+    const size_t n = std::min(centres.size(), sizes.size());
+    std::vector<Box> boxes(n);
+    Grid grid(CellSizeFor(sizes, gap));
+    for (size_t i = 0; i < n; ++i) {
+        boxes[i] = BoxOf(centres[i], sizes[i], gap);
+        grid.Insert(static_cast<int>(i), boxes[i]);
+    }
+    size_t count = 0;
+    ForOverlappingPairs(grid, boxes, tolerance, [&](int, int) { ++count; });
+    return count;
+}
+
+// Spreads the drawing about its centre when the boxes need more room than the
+// drawing has (twice their total area): the shape is kept, crowding goes.
+void SpreadToFit(std::vector<PointF>& centres, const std::vector<PointF>& sizes, float gap,
+                 std::vector<char>& moved) {
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    double area = 0;
+    for (size_t i = 0; i < centres.size(); ++i) {
+        minX = std::min(minX, centres[i].x), maxX = std::max(maxX, centres[i].x);
+        minY = std::min(minY, centres[i].y), maxY = std::max(maxY, centres[i].y);
+        area += static_cast<double>(sizes[i].x + gap) * (sizes[i].y + gap);
+    }
+    const double have = std::max(static_cast<double>(maxX - minX), 1.0) *
+                        std::max(static_cast<double>(maxY - minY), 1.0);
+    const double factor = std::sqrt(2 * area / have);
+    if (factor <= 1.05)
+        return;
+    const float cx = (minX + maxX) / 2, cy = (minY + maxY) / 2, f = static_cast<float>(factor);
+    for (size_t i = 0; i < centres.size(); ++i) {
+        const PointF before = centres[i];
+        centres[i] = {cx + (before.x - cx) * f, cy + (before.y - cy) * f};
+        if (!(centres[i] == before))
+            moved[i] = 1;
+    }
+}
+
 }  // namespace
 
 size_t RemoveOverlaps(std::vector<PointF>& centres, const std::vector<PointF>& sizes, float gap) {
@@ -218,6 +258,9 @@ size_t RemoveOverlaps(std::vector<PointF>& centres, const std::vector<PointF>& s
     std::vector<PointF> work(centres.begin(), centres.begin() + n);
     const float cell = CellSizeFor(sizes, gap);
     std::vector<char> moved(n, 0);
+    if (CountCloseBoxes(work, sizes, gap, kTolerance) == 0)
+        return 0;
+    SpreadToFit(work, sizes, gap, moved);
     if (!PushApart(work, sizes, gap, cell, 40, moved))
         PlaceGreedily(work, sizes, gap, cell, moved);
     std::copy(work.begin(), work.end(), centres.begin());
@@ -225,16 +268,7 @@ size_t RemoveOverlaps(std::vector<PointF>& centres, const std::vector<PointF>& s
 }
 
 size_t CountOverlaps(const std::vector<PointF>& centres, const std::vector<PointF>& sizes) {
-    const size_t n = std::min(centres.size(), sizes.size());
-    std::vector<Box> boxes(n);
-    Grid grid(CellSizeFor(sizes, 0));
-    for (size_t i = 0; i < n; ++i) {
-        boxes[i] = BoxOf(centres[i], sizes[i], 0);
-        grid.Insert(static_cast<int>(i), boxes[i]);
-    }
-    size_t count = 0;
-    ForOverlappingPairs(grid, boxes, 0.001f, [&](int, int) { ++count; });
-    return count;
+    return CountCloseBoxes(centres, sizes, 0, 0.001f);
 }
 
 size_t CountOverlaps(const VisualGraph& graph) {

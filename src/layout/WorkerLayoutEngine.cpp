@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "layout/WorkerProtocol.h"
@@ -166,9 +167,10 @@ EngineResult WorkerLayoutEngine::Run(const EngineGraph& graph, int kind,
         return failed;
     }
     if (timedOut) {
-        failed.error = "The layout took longer than " +
-                       std::to_string(static_cast<int>(m_timeoutSeconds)) +
-                       " seconds and was stopped.";
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", m_timeoutSeconds);
+        failed.error =
+            std::string("The layout took longer than ") + seconds + " seconds and was stopped.";
         return failed;
     }
     if (WIFSIGNALED(status)) {

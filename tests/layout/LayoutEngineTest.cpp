@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GraphFixtures.h"
+#include "layout/InProcessLayoutEngine.h"
+#include "layout/OverlapRemoval.h"
+
+namespace layout {
+namespace {
+
+using testing::AllFinite;
+using testing::BoxesGraph;
+
+struct Shape {
+    const char* name;
+    EngineGraph graph;
+};
+
+std::vector<Shape> Shapes() {
+    std::vector<EngineEdge> star;
+    for (int i = 1; i < 40; ++i)
+        star.push_back({0, i});
+    return {
+        {"empty", BoxesGraph(0, {})},
+        {"one node", BoxesGraph(1, {})},
+        {"self-loop", BoxesGraph(2, {{0, 0}, {0, 1}})},
+        {"multi-edge", BoxesGraph(2, {{0, 1}, {0, 1}, {1, 0}})},
+        {"two components", BoxesGraph(4, {{0, 1}, {2, 3}})},
+        {"star", BoxesGraph(40, star)},
+    };
+}
+
+const int kKinds[] = {kForceDirected, kHierarchical, kOrthogonal, kEnergy, kCircular};
+
+TEST(LayoutEngine, EveryKindLaysOutAwkwardShapesWithoutOverlaps) {
+    InProcessLayoutEngine engine;
+    for (const Shape& shape : Shapes()) {
+        for (int kind : kKinds) {
+            EngineSettings settings;
+            settings.quality = ForceQualityFor(static_cast<int>(shape.graph.sizes.size()));
+            const EngineResult result = engine.Run(shape.graph, kind, settings);
+            ASSERT_TRUE(result.ok) << shape.name << " " << kind << ": " << result.error;
+            EXPECT_EQ(result.centres.size(), shape.graph.sizes.size()) << shape.name << " " << kind;
+            EXPECT_EQ(result.routes.size(), shape.graph.edges.size()) << shape.name << " " << kind;
+            EXPECT_TRUE(AllFinite(result)) << shape.name << " " << kind;
+            EXPECT_EQ(CountOverlaps(result.centres, shape.graph.sizes), 0u)
+                << shape.name << " " << kind;
+            if (kind == kOrthogonal) {
+                for (const auto& route : result.routes)
+                    EXPECT_GE(route.size(), 2u) << shape.name;
+            }
+            // Boxes start at the top-left margin.
+            float minLeft = INFINITY;
+            for (size_t i = 0; i < result.centres.size(); ++i)
+                minLeft = std::min(minLeft, result.centres[i].x - shape.graph.sizes[i].x / 2);
+            if (!result.centres.empty()) {
+                EXPECT_NEAR(minLeft, 10.0f, 0.01f) << shape.name << " " << kind;
+            }
+        }
+    }
+}
+
+TEST(LayoutEngine, HierarchicalPutsTargetsBelowSources) {
+    InProcessLayoutEngine engine;
+    const EngineResult r =
+        engine.Run(BoxesGraph(3, {{0, 1}, {1, 2}}), kHierarchical, EngineSettings{});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_LT(r.centres[0].y, r.centres[1].y);
+    EXPECT_LT(r.centres[1].y, r.centres[2].y);
+    // Layers are the layer distance apart (box height 14, distance 30).
+    EXPECT_NEAR(r.centres[1].y - r.centres[0].y, 14 + 30, 1.0);
+}
+
+TEST(LayoutEngine, BigCircularLayoutIsOneCircle) {
+    const int n = kCircoMaxNodes + 1;
+    InProcessLayoutEngine engine;
+    const EngineResult r = engine.Run(BoxesGraph(n, {}), kCircular, EngineSettings{});
+    ASSERT_TRUE(r.ok) << r.error;
+    // All centres at the same distance from their mean.
+    PointF mean{0, 0};
+    for (PointF c : r.centres)
+        mean.x += c.x / n, mean.y += c.y / n;
+    const float radius = std::hypot(r.centres[0].x - mean.x, r.centres[0].y - mean.y);
+    for (PointF c : r.centres)
+        EXPECT_NEAR(std::hypot(c.x - mean.x, c.y - mean.y), radius, radius * 0.02f);
+}
+
+TEST(LayoutEngine, OverlapRemovalCanBeSwitchedOff) {
+    // A star of 200 boxes wider than the engine's edge length overlaps unless removed.
+    std::vector<EngineEdge> star;
+    for (int i = 1; i < 200; ++i)
+        star.push_back({0, i});
+    EngineGraph graph = BoxesGraph(200, star);
+    for (PointF& s : graph.sizes)
+        s.x = 400;
+    InProcessLayoutEngine engine;
+    EngineSettings settings;
+    settings.quality = 2;
+    settings.parameters.removeOverlaps = false;
+    const EngineResult raw = engine.Run(graph, kForceDirected, settings);
+    settings.parameters.removeOverlaps = true;
+    const EngineResult clean = engine.Run(graph, kForceDirected, settings);
+    ASSERT_TRUE(raw.ok && clean.ok);
+    EXPECT_GT(CountOverlaps(raw.centres, graph.sizes), 0u);
+    EXPECT_EQ(CountOverlaps(clean.centres, graph.sizes), 0u);
+}
+
+TEST(LayoutEngine, RejectsBadRequests) {
+    InProcessLayoutEngine engine;
+    EXPECT_FALSE(engine.Run(BoxesGraph(1, {}), k3D, EngineSettings{}).ok);
+    const EngineResult r = engine.Run(BoxesGraph(1, {{0, 3}}), kForceDirected, EngineSettings{});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+}
+
+}  // namespace
+}  // namespace layout
