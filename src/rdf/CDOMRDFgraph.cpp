@@ -4,17 +4,13 @@
 
 namespace rdf {
 
-void CDOMRDFitem::AddProperty(std::string_view predicate, StringObj object) {
-    auto [first, last] = properties.equal_range(predicate);
-    for (auto it = first; it != last; ++it) {
-        if (it->second == object)
-            return;
-    }
-    properties.emplace_hint(last, std::string(predicate), std::move(object));
+void CDOMRDFitem::AddProperty(std::string_view predicate, const StringObj& object) {
+    properties.Add(predicate, object);
 }
 
 void CDOMRDFgraph::Reset() {
     items.clear();
+    m_pool = std::make_shared<StringPool>();
     baseUri.clear();
     sourceUrl.clear();
     AddStandardPrefixes(prefixes);
@@ -22,6 +18,7 @@ void CDOMRDFgraph::Reset() {
 
 void CDOMRDFgraph::BeginLoad(std::string_view url, std::string_view base) {
     items.clear();
+    m_pool = std::make_shared<StringPool>();
     sourceUrl = url;
     baseUri = base;
 }
@@ -29,7 +26,7 @@ void CDOMRDFgraph::BeginLoad(std::string_view url, std::string_view base) {
 CDOMRDFitem& CDOMRDFgraph::Item(std::string_view subject) {
     auto it = items.find(subject);
     if (it == items.end())
-        it = items.emplace(std::string(subject), CDOMRDFitem{}).first;
+        it = items.emplace(std::string(subject), CDOMRDFitem(m_pool)).first;
     return it->second;
 }
 
@@ -49,7 +46,7 @@ void CDOMRDFgraph::AddTriple(std::string_view subject, std::string_view predicat
         Item(subject).type = std::move(object.uri);
         return;
     }
-    Item(subject).AddProperty(predicate, std::move(object));
+    Item(subject).AddProperty(predicate, object);
 }
 
 void CDOMRDFgraph::AddNamespace(std::string_view prefix, std::string_view uri) {

@@ -4,11 +4,13 @@
 // kept apart (one per subject, never in `properties`), literal values are
 // UTF-8 (the code-page conversion of the original system is the identity here).
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "rdf/PrefixTable.h"
+#include "rdf/PropertyMap.h"
 #include "rdf/StringObj.h"
 
 namespace rdf {
@@ -21,13 +23,21 @@ struct RdfModelError : std::runtime_error {
 
 class CDOMRDFitem {
 public:
-    using Properties = std::multimap<std::string, StringObj, std::less<>>;
+    // Predicate to object, by predicate bytes then insertion order; reads
+    // like std::multimap<std::string, StringObj> (see PropertyMap).
+    using Properties = PropertyMap;
 
+    CDOMRDFitem() = default;
+    explicit CDOMRDFitem(std::shared_ptr<StringPool> pool) : properties(std::move(pool)) {}
+    CDOMRDFitem(const CDOMRDFitem&) = default;
+    CDOMRDFitem(CDOMRDFitem&&) = default;
+    CDOMRDFitem& operator=(const CDOMRDFitem&) = default;
+    CDOMRDFitem& operator=(CDOMRDFitem&&) = default;
     virtual ~CDOMRDFitem() = default;
 
     // Adds the pair unless an equal pair (all four fields) is already present;
     // new pairs go after the last entry with the same predicate.
-    void AddProperty(std::string_view predicate, StringObj object);
+    void AddProperty(std::string_view predicate, const StringObj& object);
 
     Properties properties;
     std::string type;  // uri of the last rdf:type object stored; empty if none
@@ -58,6 +68,10 @@ public:
     std::string baseUri;
     std::string sourceUrl;
     PrefixTable prefixes;
+
+private:
+    // Text shared by the items of this graph; a new pool for every load.
+    std::shared_ptr<StringPool> m_pool = std::make_shared<StringPool>();
 };
 
 }  // namespace rdf
