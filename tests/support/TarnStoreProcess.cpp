@@ -1,0 +1,190 @@
+#include "TarnStoreProcess.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+namespace testsupport {
+namespace {
+
+std::string StoreDir() {
+    return std::string(ORB_SOURCE_DIR_SUPPORT) + "/tools/tarn-store";
+}
+
+// Generous: the store loads the demo data in well under a second, but a
+// machine busy with a build can be slow. Only a guard against a hang.
+constexpr int kStartupTimeoutMs = 60000;
+
+bool Answers(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+std::string DemoDataDir() {
+    return StoreDir() + "/demo/data";
+}
+std::string DemoRulesDir() {
+    return StoreDir() + "/demo/rules";
+}
+std::string DemoCatalogPath() {
+    return StoreDir() + "/demo/demo-catalog.xml";
+}
+std::string TarnStoreExecutable() {
+    return StoreDir() + "/tarn-store";
+}
+
+TarnStoreProcess::TarnStoreProcess() : TarnStoreProcess(TarnStoreOptions{}) {}
+
+TarnStoreProcess::TarnStoreProcess(TarnStoreOptions options) {
+    char logTemplate[] = "/tmp/tarn-store-log-XXXXXX";
+    int logFd = ::mkstemp(logTemplate);
+    if (logFd < 0)
+        throw std::runtime_error("tarn-store: cannot create a log file");
+    m_logPath = logTemplate;
+
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        ::close(logFd);
+        throw std::runtime_error("tarn-store: cannot create a pipe");
+    }
+
+    std::vector<std::string> args = {TarnStoreExecutable(), "--port", "0", "--data",
+                                     options.dataDir};
+    if (!options.rulesDir.empty()) {
+        args.push_back("--rules");
+        args.push_back(options.rulesDir);
+    }
+    args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t parent = ::getpid();
+    m_pid = ::fork();
+    if (m_pid < 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        ::close(logFd);
+        throw std::runtime_error("tarn-store: fork failed");
+    }
+    if (m_pid == 0) {
+#ifdef __linux__
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a crashed test
+        if (::getppid() != parent)
+            ::_exit(127);
+#endif
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(logFd, STDERR_FILENO);
+        int devNull = ::open("/dev/null", O_RDONLY);
+        if (devNull >= 0)
+            ::dup2(devNull, STDIN_FILENO);
+        ::execv(argv[0], argv.data());
+        std::fprintf(stderr, "cannot run %s: %s\n", argv[0], std::strerror(errno));
+        ::_exit(127);
+    }
+    (void)parent;
+    ::close(out[1]);
+    ::close(logFd);
+    m_stdout = out[0];
+
+    // The store prints its URL once it listens.
+    std::string line;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartupTimeoutMs);
+    while (line.find('\n') == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{m_stdout, POLLIN, 0};
+        int ready = left.count() > 0 ? ::poll(&p, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        char buf[256];
+        ssize_t n = ready > 0 ? ::read(m_stdout, buf, sizeof buf) : 0;
+        if (n <= 0) {
+            std::string log = LogText();
+            Stop();
+            throw std::runtime_error(
+                "tarn-store did not start (run scripts/setup for its npm packages):\n" + log);
+        }
+        line.append(buf, static_cast<size_t>(n));
+    }
+    m_storeUrl = line.substr(0, line.find('\n'));
+    auto colon = m_storeUrl.rfind(':');
+    m_port = std::atoi(m_storeUrl.c_str() + colon + 1);
+    if (m_storeUrl.rfind("http://127.0.0.1:", 0) != 0 || m_port <= 0 || !Answers(m_port)) {
+        std::string log = LogText();
+        Stop();
+        throw std::runtime_error("tarn-store printed '" + m_storeUrl + "' but does not answer:\n" +
+                                 log);
+    }
+}
+
+TarnStoreProcess::~TarnStoreProcess() {
+    Stop();
+    if (!m_logPath.empty())
+        ::unlink(m_logPath.c_str());
+}
+
+std::string TarnStoreProcess::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+std::string TarnStoreProcess::LogText() const {
+    std::ifstream in(m_logPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void TarnStoreProcess::Stop() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        bool gone = false;
+        for (int i = 0; i < 100 && !gone; ++i) {  // up to 5 s to stop cleanly
+            pid_t r = ::waitpid(m_pid, &status, WNOHANG);
+            gone = r == m_pid || (r < 0 && errno == ECHILD);
+            if (!gone)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!gone) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, &status, 0);
+        }
+        m_pid = -1;
+    }
+    if (m_stdout >= 0) {
+        ::close(m_stdout);
+        m_stdout = -1;
+    }
+}
+
+}  // namespace testsupport
