@@ -1,8 +1,117 @@
+// orb triples URL [--base IRI]: loads an RDF/XML document (http, https or
+// file:///) exactly as a graph window would, and prints the triples that were
+// stored as sorted N-Triples lines. Errors go to stderr; the exit code is 0 on
+// success, 1 when the load failed, 2 for a wrong command line.
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Subcommands.h"
+#include "rdf/CDOMRDFgraph.h"
+#include "rdf/MessageSink.h"
+#include "store/CDOMRDFloader.h"
+#include "store/NTriples.h"
+#include "store/StoreConnection.h"
 
-int RunTriplesCommand(int, char**) {
-    std::fprintf(stderr, "This command is not available yet.\n");
-    return 2;
+namespace {
+
+constexpr const char* kUsage = "usage: orb triples URL [--base IRI]\n";
+
+class StderrMessageSink : public rdf::MessageSink {
+public:
+    void ShowMessage(std::string_view text) override { Print("", text); }
+    void ShowWarning(std::string_view text) override { Print("warning: ", text); }
+    std::vector<std::string> shown;
+
+private:
+    void Print(const char* label, std::string_view text) {
+        std::fprintf(stderr, "%s%.*s\n", label, static_cast<int>(text.size()), text.data());
+        shown.emplace_back(text);
+    }
+};
+
+// A local path given instead of a URL is read as a file:// URL.
+std::string UrlOfArgument(const std::string& argument) {
+    if (argument.find("://") != std::string::npos)
+        return argument;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(argument, error))
+        return argument;
+    std::string path = std::filesystem::absolute(argument, error).string();
+    std::string url = "file://";
+    for (char c : path) {
+        switch (c) {
+            case '%':
+                url += "%25";
+                break;
+            case '?':
+                url += "%3F";
+                break;
+            case '#':
+                url += "%23";
+                break;
+            default:
+                url += c;
+        }
+    }
+    return url;
+}
+
+}  // namespace
+
+int RunTriplesCommand(int argc, char** argv) {
+    std::string url;
+    std::string base;
+    bool baseGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument == "--base" && i + 1 < argc) {
+            base = argv[++i];
+            baseGiven = true;
+        } else if (argument.rfind("--base=", 0) == 0) {
+            base = std::string(argument.substr(7));
+            baseGiven = true;
+        } else if (url.empty() && !argument.empty() && argument[0] != '-') {
+            url = std::string(argument);
+        } else {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+    }
+    if (url.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    url = UrlOfArgument(url);
+    if (!baseGiven)
+        base = url;
+
+    StderrMessageSink messages;
+    store::StoreConnection connection(store::InternetSettings{}, messages);
+    rdf::CDOMRDFgraph graph;
+    graph.Reset();
+    store::CDOMRDFloader loader(connection, graph);
+    if (!loader.Load(url, base)) {
+        if (connection.LastOutcome() == store::TransferOutcome::HttpStatus) {
+            std::fprintf(stderr, "%s answered with status %ld\n",
+                         store::StripUrlPassword(url).c_str(), connection.LastStatus());
+        }
+        const std::string& error = loader.errorBuffer;
+        bool alreadyShown = false;
+        for (const std::string& text : messages.shown)
+            alreadyShown = alreadyShown || text == error;
+        if (!error.empty() && !alreadyShown) {
+            std::fwrite(error.data(), 1, error.size(), stderr);
+            if (error.back() != '\n')
+                std::fputc('\n', stderr);
+        }
+        return 1;
+    }
+    for (const std::string& line : store::NTriplesLines(graph)) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }

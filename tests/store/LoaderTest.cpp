@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "TestHttpServer.h"
+#include "rdf/Namespaces.h"
+#include "store/CDOMRDFloader.h"
+#include "store/NTriples.h"
+
+namespace store {
+namespace {
+
+using store_test::HttpReplyChannel;
+using store_test::HttpRequest;
+using store_test::TestHttpServer;
+
+const std::string kPeople =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"\n"
+    "         xmlns:ex=\"http://ex.org/terms#\">\n"
+    "  <ex:Person rdf:about=\"people/ren\xc3\xa9\">\n"
+    "    <ex:name xml:lang=\"fr\">Ren\xc3\xa9</ex:name>\n"
+    "    <ex:knows rdf:nodeID=\"friend\"/>\n"
+    "  </ex:Person>\n"
+    "  <rdf:Description rdf:nodeID=\"friend\">\n"
+    "    <ex:age rdf:datatype=\"http://www.w3.org/2001/XMLSchema#integer\">42</ex:age>\n"
+    "    <ex:pet><ex:Cat/></ex:pet>\n"
+    "  </rdf:Description>\n"
+    "</rdf:RDF>\n";
+
+// What kPeople gives when read from BASE.
+std::vector<std::string> PeopleTriples(const std::string& base) {
+    std::string dir = base.substr(0, base.rfind('/') + 1);
+    std::vector<std::string> lines = {
+        "<" + dir + "people/ren\xc3\xa9> <http://ex.org/terms#knows> _:_friend .",
+        "<" + dir + "people/ren\xc3\xa9> <http://ex.org/terms#name> \"Ren\xc3\xa9\"@fr .",
+        "<" + dir +
+            "people/ren\xc3\xa9> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> "
+            "<http://ex.org/terms#Person> .",
+        "_:_friend <http://ex.org/terms#age> "
+        "\"42\"^^<http://www.w3.org/2001/XMLSchema#integer> .",
+        "_:_friend <http://ex.org/terms#pet> _:genid1 .",
+        "_:genid1 <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://ex.org/terms#Cat> .",
+    };
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// kPeople cut into pieces at awkward places: inside a tag, inside a name,
+// between the two bytes of a character.
+std::vector<std::string> AwkwardPieces(const std::string& text) {
+    std::vector<std::string> pieces;
+    size_t cuts[] = {1, 7, 60, text.find("\xc3\xa9") + 1, text.find("ex:age") + 3};
+    size_t start = 0;
+    std::sort(std::begin(cuts), std::end(cuts));
+    for (size_t cut : cuts) {
+        pieces.push_back(text.substr(start, cut - start));
+        start = cut;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+class LoaderTest : public ::testing::Test {
+protected:
+    LoaderTest() : m_connection(InternetSettings{}, m_messages) {
+        m_server.Route("/people", TestHttpServer::Chunked(200, AwkwardPieces(kPeople)));
+        m_server.Route("/missing", TestHttpServer::Fixed(404, "graph 'x' does not exist"));
+        m_server.Route("/html", TestHttpServer::Fixed(200,
+                                                      "<html><head><title>Oops</title></head>\n"
+                                                      "<body><p>Internal error<br></body></html>"));
+        m_server.Route("/xhtml",
+                       TestHttpServer::Fixed(200,
+                                             "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
+                                             "<body><br></body></html>"));
+        m_server.Route("/text", TestHttpServer::Fixed(200, "graph loaded: 12 triples\n"));
+        m_server.Route("/unfinished",
+                       TestHttpServer::Fixed(200, kPeople.substr(0, kPeople.find("</ex:Person>"))));
+        m_server.Route("/closes", [](const HttpRequest&, HttpReplyChannel& channel) {
+            std::string head = kPeople.substr(0, kPeople.find("<rdf:Description"));
+            channel.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kPeople.size()) +
+                         "\r\nConnection: close\r\n\r\n" + head);
+        });
+        m_server.Route("/slow", [](const HttpRequest&, HttpReplyChannel& channel) {
+            std::string head = kPeople.substr(0, 200);
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx", head.size());
+            channel.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                         std::string(size) + "\r\n" + head + "\r\n");
+            channel.WaitForClientClose();
+        });
+        m_server.Route("/literal-type",
+                       TestHttpServer::Fixed(200,
+                                             "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/"
+                                             "22-rdf-syntax-ns#\">\n<rdf:Description rdf:about="
+                                             "\"http://ex.org/a\">\n<rdf:type>T</rdf:type>\n"
+                                             "</rdf:Description></rdf:RDF>"));
+    }
+
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> texts;
+        for (const auto& entry : m_messages.entries)
+            texts.push_back(entry.text);
+        return texts;
+    }
+
+    TestHttpServer m_server;
+    rdf::RecordingMessageSink m_messages;
+    StoreConnection m_connection;
+    rdf::CDOMRDFgraph m_graph;
+};
+
+TEST_F(LoaderTest, LoadsAReplyFedPieceByPiece) {
+    std::string url = m_server.Url("/people");
+    m_graph.Reset();
+    CDOMRDFloader loader(m_connection, m_graph);
+    ASSERT_TRUE(loader.Load(url, url)) << loader.errorBuffer;
+    EXPECT_EQ(NTriplesLines(m_graph), PeopleTriples(url));
+    EXPECT_EQ(loader.errorBuffer, "");
+    EXPECT_TRUE(m_messages.entries.empty());
+    EXPECT_EQ(m_graph.sourceUrl, url);
+    EXPECT_EQ(m_graph.baseUri, url);
+    EXPECT_EQ(m_graph.prefixes.at("http://ex.org/terms#"), "ex");
+}
+
+TEST_F(LoaderTest, LoadEmptiesTheGraphFirst) {
+    m_graph.AddTriple("http://old/s", "http://old/p", rdf::StringObj::Resource("http://old/o"));
+    CDOMRDFloader loader(m_connection, m_graph);
+    ASSERT_TRUE(loader.Load(m_server.Url("/people"), ""));
+    EXPECT_EQ(m_graph.FindItem("http://old/s"), m_graph.items.end());
+    EXPECT_EQ(m_graph.baseUri, "");
+}
+
+TEST_F(LoaderTest, StatusOtherThan200LeavesExactlyTheBody) {
+    CDOMRDFloader loader(m_connection, m_graph);
+    EXPECT_FALSE(loader.Load(m_server.Url("/missing"), ""));
+    EXPECT_EQ(loader.errorBuffer, "graph 'x' does not exist");
+    EXPECT_TRUE(m_messages.entries.empty());
+    EXPECT_TRUE(m_graph.items.empty());
+}
+
+TEST_F(LoaderTest, RepliesThatAreNotRdfXmlGiveOneParseError) {
+    const struct {
+        const char* path;
+        const char* start;
+    } cases[] = {
+        {"/html", "Semantic error at line 1 prefix '' not declared"},
+        {"/xhtml", "Parse error at line 2 mismatched tag"},
+        {"/text", "Parse error at line 1 "},
+        {"/unfinished", "Parse error at line "},
+        {"/literal-type", "Semantic error at line 3 rdf:type is not a resource"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        m_messages.entries.clear();
+        CDOMRDFloader loader(m_connection, m_graph);
+        EXPECT_FALSE(loader.Load(m_server.Url(c.path), ""));
+        EXPECT_EQ(loader.errorBuffer.rfind(c.start, 0), 0u) << loader.errorBuffer;
+        EXPECT_EQ(Shown(), std::vector<std::string>{loader.errorBuffer});
+    }
+}
+
+TEST_F(LoaderTest, TriplesBeforeAnErrorStay) {
+    CDOMRDFloader loader(m_connection, m_graph);
+    EXPECT_FALSE(loader.Load(m_server.Url("/unfinished"), ""));
+    EXPECT_NE(m_graph.FindItem("people/ren\xc3\xa9"), m_graph.items.end());
+}
+
+TEST_F(LoaderTest, ReplyClosedMidDocumentFailsWithTheTransferError) {
+    CDOMRDFloader loader(m_connection, m_graph);
+    EXPECT_FALSE(loader.Load(m_server.Url("/closes"), ""));
+    ASSERT_EQ(m_messages.entries.size(), 1u);
+    EXPECT_EQ(m_messages.entries[0].text.find("Parse error"), std::string::npos);
+    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::Failed);
+}
+
+TEST_F(LoaderTest, CancelledLoadSaysSoInTheErrorBuffer) {
+    std::atomic<uint64_t> received{0};
+    m_connection.SetProgressCallback([&](uint64_t bytes, uint64_t) {
+        received = bytes;
+        return bytes == 0;  // cancel once anything arrived
+    });
+    CDOMRDFloader loader(m_connection, m_graph);
+    EXPECT_FALSE(loader.Load(m_server.Url("/slow"), ""));
+    EXPECT_EQ(loader.errorBuffer, "transfer cancelled");
+    EXPECT_TRUE(m_messages.entries.empty());
+    EXPECT_GT(received.load(), 0u);
+}
+
+TEST_F(LoaderTest, BadBaseAndBadUrlAreRefusedBeforeAnyRequest) {
+    const struct {
+        std::string url;
+        std::string base;
+        std::string message;
+    } cases[] = {
+        {m_server.Url("/people"), "not a base", "Bad default base URI not a base"},
+        {m_server.Url("/people"), "http://h/a b", "Bad default base URI http://h/a b"},
+        {"http://u:secret@h:123456/x", "", "bad URL http://u@h:123456/x"},
+        {"http://h/" + std::string(3000, 'p'), "", "bad URL http://h/" + std::string(3000, 'p')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.substr(0, 60));
+        m_messages.entries.clear();
+        CDOMRDFloader loader(m_connection, m_graph);
+        EXPECT_FALSE(loader.Load(c.url, c.base));
+        EXPECT_EQ(Shown(), std::vector<std::string>{c.message});
+    }
+    EXPECT_TRUE(m_server.Requests().empty());
+}
+
+TEST_F(LoaderTest, UrlWithoutSchemeIsHttp) {
+    std::string url = "127.0.0.1:" + std::to_string(m_server.Port()) + "/people";
+    CDOMRDFloader loader(m_connection, m_graph);
+    ASSERT_TRUE(loader.Load(url, "http://" + url)) << loader.errorBuffer;
+    EXPECT_EQ(NTriplesLines(m_graph), PeopleTriples("http://" + url));
+}
+
+TEST_F(LoaderTest, LoadsLocalFiles) {
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("orb-loader-" + std::to_string(::getpid()) + ".rdf");
+    std::ofstream(file, std::ios::binary) << kPeople;
+    std::string url = "file://" + file.string();
+    CDOMRDFloader loader(m_connection, m_graph);
+    bool loaded = loader.Load(url, url);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(loaded) << loader.errorBuffer;
+    EXPECT_EQ(NTriplesLines(m_graph), PeopleTriples(url));
+
+    CDOMRDFloader again(m_connection, m_graph);
+    EXPECT_FALSE(again.Load(url, url));
+    EXPECT_EQ(m_messages.entries.size(), 1u);
+}
+
+}  // namespace
+}  // namespace store

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Subcommands.h"
+#include "TestHttpServer.h"
+
+namespace {
+
+using store_test::TestHttpServer;
+
+struct CommandResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CommandResult RunTriples(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "triples");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int code = RunTriplesCommand(static_cast<int>(argv.size()), argv.data());
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    return {code, out, err};
+}
+
+const char* kDocument =
+    "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"\n"
+    "         xmlns:ex=\"http://ex.org/\">\n"
+    "  <ex:T rdf:about=\"b\"><ex:p>say \"hi\"\\</ex:p></ex:T>\n"
+    "  <rdf:Description rdf:about=\"a\"><ex:q><rdf:Description/></ex:q></rdf:Description>\n"
+    "</rdf:RDF>\n";
+
+class TriplesCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_file = std::filesystem::temp_directory_path() /
+                 ("orb-triples-" + std::to_string(::getpid()) + ".rdf");
+        std::ofstream(m_file, std::ios::binary) << kDocument;
+    }
+    void TearDown() override { std::filesystem::remove(m_file); }
+    std::filesystem::path m_file;
+};
+
+TEST_F(TriplesCommandTest, PrintsSortedNTriplesOfAFile) {
+    std::string url = "file://" + m_file.string();
+    std::string dir = "file://" + m_file.parent_path().string() + "/";
+    CommandResult result = RunTriples({url});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "<" + dir + "a> <http://ex.org/q> _:genid1 .\n" + "<" + dir +
+                              "b> <http://ex.org/p> \"say \\\"hi\\\"\\\\\" .\n" + "<" + dir +
+                              "b> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> "
+                              "<http://ex.org/T> .\n");
+    EXPECT_EQ(result.err, "");
+
+    // A plain path works as well; --base changes how relative names resolve.
+    CommandResult based = RunTriples({m_file.string(), "--base", "http://base.example/x/"});
+    EXPECT_EQ(based.exitCode, 0) << based.err;
+    EXPECT_NE(based.out.find("<http://base.example/x/a> <http://ex.org/q> _:genid1 .\n"),
+              std::string::npos);
+}
+
+TEST_F(TriplesCommandTest, FailuresPrintTheErrorAndExitNonZero) {
+    TestHttpServer server;
+    server.Route("/missing", TestHttpServer::Fixed(404, "no such graph"));
+    server.Route("/text", TestHttpServer::Fixed(200, "plain text"));
+
+    CommandResult missing = RunTriples({server.Url("/missing")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("status 404"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("no such graph\n"), std::string::npos) << missing.err;
+
+    CommandResult text = RunTriples({server.Url("/text")});
+    EXPECT_EQ(text.exitCode, 1);
+    EXPECT_EQ(text.out, "");
+    EXPECT_EQ(text.err.rfind("Parse error at line 1 ", 0), 0u) << text.err;
+    EXPECT_EQ(text.err.find("Parse error", 1), std::string::npos) << "shown twice: " << text.err;
+}
+
+TEST_F(TriplesCommandTest, WrongCommandLines) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{}, {"a", "b"}, {"--base"}, {"--verbose", "x"}}) {
+        CommandResult result = RunTriples(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find("usage: orb triples URL [--base IRI]"), std::string::npos);
+    }
+}
+
+}  // namespace
