@@ -1,0 +1,211 @@
+#include <climits>
+#include <string>
+
+#include "CSparqlScanner.h"
+#include "FormValues.h"
+#include "IsUrl.h"
+#include "KeywordTable.h"
+#include "NameRule.h"
+#include "TokenCodes.h"
+
+namespace sparql {
+
+namespace {
+
+// Reads [+-]? digits+ at `i`; true if at least one digit was read.
+bool ReadDigits(std::string_view text, std::size_t& i) {
+    const std::size_t start = i;
+    while (i < text.size() && IsDigit(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i > start;
+}
+
+void ReadSign(std::string_view text, std::size_t& i) {
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+}
+
+bool IsIntegerForm(std::string_view text) {
+    std::size_t i = 0;
+    ReadSign(text, i);
+    return ReadDigits(text, i) && i == text.size();
+}
+
+// [+-]? (digits (. digits*)? | . digits), the xsd:decimal form.
+bool IsDecimalForm(std::string_view text) {
+    std::size_t i = 0;
+    ReadSign(text, i);
+    const bool whole = ReadDigits(text, i);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        const bool fraction = ReadDigits(text, i);
+        return (whole || fraction) && i == text.size();
+    }
+    return whole && i == text.size();
+}
+
+// [+-]? (digits (. digits)? | . digits) ([eE] [+-]? digits)?: a number the
+// request can hold as it is (no dangling dot that would end a triple).
+bool IsDoubleForm(std::string_view text) {
+    std::size_t i = 0;
+    ReadSign(text, i);
+    const bool whole = ReadDigits(text, i);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (!ReadDigits(text, i))
+            return false;
+    } else if (!whole) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        ReadSign(text, i);
+        if (!ReadDigits(text, i))
+            return false;
+    }
+    return i == text.size();
+}
+
+// A name of the lexer that is not a keyword: starts with a letter.
+bool IsPlainName(std::string_view text) {
+    if (text.empty() || !IsAsciiLetter(static_cast<unsigned char>(text[0])))
+        return false;
+    for (const char c : text) {
+        if (!IsNameByte(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return text != "a" && KeywordCode(text.data(), text.size()) < 0;
+}
+
+// prefix:local or :local, as the request grammar reads a prefixed name.
+bool IsPrefixedName(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    const std::string_view prefix = text.substr(0, colon);
+    return (prefix.empty() || IsPlainName(prefix)) && IsPlainName(text.substr(colon + 1));
+}
+
+std::string StringLiteral(std::string_view value) {
+    std::string out = "\"";
+    for (const char c : value) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string BadValue(std::string_view datatype, std::string_view name) {
+    return "Bad " + std::string(datatype) + " value for variable '" + std::string(name) + "'";
+}
+
+}  // namespace
+
+bool FormatFormValue(std::string_view name, std::string_view datatype, std::string_view value,
+                     std::string& term, std::string& error) {
+    if (datatype.empty()) {
+        if (!IsSafeIri(value)) {
+            error = "Bad URL for variable '" + std::string(name) + "'";
+            return false;
+        }
+        term = "<" + std::string(value) + ">";
+    } else if (datatype == "xsd:string") {
+        term = StringLiteral(value);
+    } else if (datatype == "xsd:boolean") {
+        if (value != "true" && value != "false") {
+            error = BadValue(datatype, name);
+            return false;
+        }
+        term = value;
+    } else if (datatype == "xsd:integer" || datatype == "xsd:double") {
+        if (!(datatype == "xsd:integer" ? IsIntegerForm(value) : IsDoubleForm(value))) {
+            error = BadValue(datatype, name);
+            return false;
+        }
+        term = value;
+    } else if (datatype == "xsd:decimal") {
+        if (!IsDecimalForm(value)) {
+            error = BadValue(datatype, name);
+            return false;
+        }
+        term = StringLiteral(value) + "^^xsd:decimal";
+    } else if (datatype == "xsd:dateTime") {
+        term = StringLiteral(value) + "^^<http://www.w3.org/2001/XMLSchema#dateTime>";
+    } else if (IsUrl(datatype) && IsSafeIri(datatype)) {
+        term = StringLiteral(value) + "^^<" + std::string(datatype) + ">";
+    } else if (IsPrefixedName(datatype)) {
+        term = StringLiteral(value) + "^^" + std::string(datatype);
+    } else {
+        error =
+            "Bad datatype '" + std::string(datatype) + "' for variable '" + std::string(name) + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ApplyFormValues(const FormVariables& formVars, std::string& text, const FormValues& values,
+                     std::string* error) {
+    if (formVars.empty() || text.empty())
+        return true;
+    std::string message;
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+        if (error)
+            *error = "The request is too long for its form.";
+        return false;
+    }
+    // The lexer finds the variables, so a `$` inside a string, an IRI or a
+    // comment stays as it is and no value lands inside one.
+    CSparqlScanner scanner;
+    scanner.SetText(text.data(), static_cast<int>(text.size()));
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (int code = scanner.NextToken(); code != T_EOF; code = scanner.NextToken()) {
+        const auto start = static_cast<std::size_t>(scanner.tokenStart);
+        if (text[start] != '$')
+            continue;
+        out.append(text, copied, start - copied);
+        copied = static_cast<std::size_t>(scanner.pos);
+        if (code != T_VARIABLE) {
+            copied = start + 1;  // a `$` that starts no name is dropped
+            continue;
+        }
+        const std::string name = scanner.tokenText.substr(1);
+        const auto value = values.find(name);
+        if (value == values.end()) {
+            out += name;
+            continue;
+        }
+        const auto variable = formVars.find(name);
+        const std::string_view datatype =
+            variable == formVars.end() ? std::string_view() : variable->second.datatype;
+        std::string term;
+        if (!FormatFormValue(name, datatype, value->second, term, message)) {
+            if (error)
+                *error = message;
+            return false;
+        }
+        out += term;
+        out += ' ';
+    }
+    out.append(text, copied, std::string::npos);
+    text = std::move(out);
+    return true;
+}
+
+}  // namespace sparql
