@@ -1,0 +1,139 @@
+#pragma once
+// The 2D drawing window of a graph view: a scroll area that draws a document's
+// visual graph at a zoom from 10 to 1000 % (100 = one drawing unit per pixel).
+//
+// The window does not own the graph: the document view hands it a GraphScene
+// (plain pointers into the document) and tells it when a layout ran. Zoom
+// commands are slots; their enable rules are the Can* queries. While the scene
+// shows the 3D layout, the view commands, tool-tips and mouse do nothing.
+//
+// Mouse: left click selects through the select handler (Ctrl+click toggles); a
+// click that changes nothing drags the drawing; middle drag (or Shift+left
+// drag, or left drag in rubber-band mode) zooms to the dragged rectangle; the
+// wheel scrolls, except with Ctrl or Shift held.
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+#include "layout/VisualGraph.h"
+#include "render/DrawGraph.h"
+#include "render/DrawingObjects.h"
+
+class QRubberBand;
+
+namespace render {
+
+// What the window draws; pointers into the document, which outlives the window.
+struct GraphScene {
+    layout::VisualGraph* graph = nullptr;
+    const DrawingObjects* objects = nullptr;
+    QSize extent{50, 50};  // the drawing's size in drawing units (m_extent)
+    int layoutKind = 291;  // m_layoutKind; 296 is the 3D view
+    int highlightMode = kOutEdges;
+    // The document's drawing generation: when it moves (a layout, a prefix
+    // change), the mini-map image is made again.
+    unsigned generation = 0;
+};
+
+class CGraphCtrl : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Called for a left click at a point in drawing units; `toggle` for Ctrl+click.
+    // Returns whether the selection changed (the window then repaints).
+    using SelectHandler = std::function<bool(QPoint drawingPoint, bool toggle)>;
+
+    explicit CGraphCtrl(QWidget* parent = nullptr);
+    ~CGraphCtrl() override;
+
+    // A new scene (or the same scene after a selection, style or mode change):
+    // repaints, keeps zoom and scroll position.
+    void SetScene(const GraphScene& scene);
+    const GraphScene& Scene() const { return m_scene; }
+    void SetSelectHandler(SelectHandler handler) { m_selectHandler = std::move(handler); }
+
+    // After a 2D layout: the scroll area becomes the new extent, the view shows
+    // the top-left corner, and the mini-map image is made again.
+    void LayoutApplied();
+    // Drops the mini-map image (after a change of prefixes or anything else that
+    // changes the picture); the next MinimapImage() makes it again.
+    void InvalidateMinimap();
+    // The reduced image of the whole drawing; null in 3D or without a graph.
+    const QImage* MinimapImage();
+
+    bool Is3D() const;
+    int Zoom() const { return m_zoom; }
+    QPoint ScrollPosition() const;  // device pixels
+    QSize ClientSize() const;
+    // A point of the window (viewport coordinates) in drawing units.
+    QPoint WindowToDrawing(QPoint window) const;
+    // The node under a window point, if any.
+    const layout::CGraphNode* NodeAtWindow(QPoint window) const;
+    // The tool-tip text for a window point; empty when there is none.
+    QString ToolTipAt(QPoint window) const;
+
+    // Zoom to `zoom` (clamped to 10..1000) keeping the drawing point under
+    // `anchor` (window coordinates) in place.
+    void SetZoom(int zoom, QPoint anchor);
+    void ScrollTo(QPoint devicePosition);
+    void ScrollToDrawing(QPointF drawingPoint);
+    // Zoom so that `windowRect` (viewport coordinates) fills the window; rectangles
+    // smaller than 15 x 15 pixels are ignored. Returns whether it zoomed.
+    bool ZoomToWindowRect(const QRect& windowRect);
+
+    // Enable rules of the view commands.
+    bool CanZoomIn() const;
+    bool CanZoomOut() const;
+    bool CanZoomToFit() const { return true; }
+    bool CanRealSize() const;
+    bool RubberBandMode() const { return m_rubberBandMode; }
+
+    // Drawing options the window uses for the scene (also for exports of what it shows).
+    DrawOptions SceneDrawOptions() const;
+
+public slots:
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomToFit();
+    void RealSize();
+    // While on, a left drag zooms to the dragged rectangle; it turns itself off
+    // after one zoom.
+    void SetRubberBandMode(bool on);
+
+signals:
+    // The window painted, scrolled or zoomed: the mini-map repaints.
+    void viewChanged();
+    void zoomChanged(int zoom);
+    void rubberBandModeChanged(bool on);
+    // Right click: the view shows its Edit popup menu at `globalPos`.
+    void contextMenuRequested(QPoint globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    enum class Drag { None, Pan, RubberBand };
+    void UpdateScrollBars();
+    QSize ContentSize() const;  // device pixels at the current zoom
+    void StartRubberBand(QPoint at);
+
+    GraphScene m_scene;
+    SelectHandler m_selectHandler;
+    int m_zoom = 100;
+    bool m_rubberBandMode = false;
+    Drag m_drag = Drag::None;
+    QPoint m_dragStart;
+    QPoint m_dragScroll;
+    QRubberBand* m_rubberBand = nullptr;
+    std::optional<QImage> m_minimap;
+};
+
+}  // namespace render

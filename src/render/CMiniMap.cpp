@@ -1,0 +1,86 @@
+#include "render/CMiniMap.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "render/Minimap.h"
+
+namespace render {
+
+CMiniMap::CMiniMap(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(64, 64);
+}
+
+void CMiniMap::SetView(CGraphCtrl* view) {
+    if (view == m_view) return;
+    if (m_connection) disconnect(m_connection);
+    m_view = view;
+    m_dragging = false;
+    if (view) {
+        m_connection = connect(view, &CGraphCtrl::viewChanged, this, qOverload<>(&QWidget::update));
+    }
+    update();
+}
+
+void CMiniMap::PaintNoGraph(QPainter& painter) {
+    const QPalette& pal = palette();
+    painter.fillRect(rect(), pal.color(QPalette::Light));
+    painter.setPen(pal.color(QPalette::Dark));
+    painter.drawLine(0, 0, width() - 1, 0);
+    painter.drawLine(0, 0, 0, height() - 1);
+    painter.setPen(pal.color(QPalette::Midlight));
+    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    painter.setPen(pal.color(QPalette::ButtonText));
+    painter.setFont(font());
+    painter.drawText(QRect(10, 10, std::max(0, width() - 10), std::max(0, height() - 10)),
+                     Qt::AlignLeft | Qt::AlignTop, QStringLiteral("No Graph..."));
+    m_mapScale = 0;
+    m_visible = QRect();
+}
+
+void CMiniMap::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage* image = m_view ? m_view->MinimapImage() : nullptr;
+    if (!image) {
+        PaintNoGraph(painter);
+        return;
+    }
+    const MinimapPlacement placement =
+        PlaceMinimap(image->size(), size(), m_view->Scene().extent, m_view->ScrollPosition(),
+                     m_view->ClientSize(), m_view->Zoom());
+    m_mapScale = placement.mapScale;
+    m_visible = placement.visible;
+    painter.fillRect(rect(), Qt::white);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRect(QPoint(0, 0), placement.drawn), *image);
+    painter.setPen(QPen(QColor(0, 0, 255), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(m_dragging ? m_dragRect : m_visible);
+}
+
+void CMiniMap::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !m_view || m_mapScale <= 0 || !m_visible.contains(at))
+        return;
+    m_dragging = true;
+    m_dragStart = at;
+    m_dragRect = m_visible;
+}
+
+void CMiniMap::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging) return;
+    m_dragRect = m_visible.translated(event->position().toPoint() - m_dragStart);
+    update();
+}
+
+void CMiniMap::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragging || event->button() != Qt::LeftButton) return;
+    m_dragging = false;
+    m_dragRect = m_visible.translated(event->position().toPoint() - m_dragStart);
+    if (m_view && m_mapScale > 0) m_view->ScrollToDrawing(QPointF(m_dragRect.topLeft()) / m_mapScale);
+    update();
+}
+
+}  // namespace render

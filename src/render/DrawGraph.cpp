@@ -1,0 +1,324 @@
+#include "render/DrawGraph.h"
+
+#include <QPainterPath>
+#include <QPaintDevice>
+#include <QString>
+#include <cmath>
+#include <vector>
+
+#include "layout/LayoutKind.h"
+
+namespace render {
+namespace {
+
+// Arrow heads smaller than this on the device are not drawn.
+constexpr double kMinArrowPixels = 1.5;
+// Side of the marker square drawn for a node whose label is hidden.
+constexpr float kMarkerSize = 8.0f;
+
+QPointF ToQt(layout::PointF p) { return {p.x, p.y}; }
+
+double DeviceScale(const QPainter& painter) {
+    const QTransform& t = painter.combinedTransform();
+    return std::sqrt(std::abs(t.determinant()));
+}
+
+QRectF DeviceRect(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (!device) return {};
+    return QRectF(0, 0, device->width(), device->height());
+}
+
+// Lines and arrow heads of one pen, drawn in one go.
+struct LineBatch {
+    std::vector<QLineF> lines;
+    std::vector<QPointF> arrows;  // three points per head
+    std::vector<QPainterPath> curves;
+};
+
+void AddArrow(LineBatch& batch, QPointF from, QPointF tip, const ArrowCap& cap, double penWidth,
+              QPointF* lineEnd) {
+    const double dx = tip.x() - from.x();
+    const double dy = tip.y() - from.y();
+    const double length = std::hypot(dx, dy);
+    if (length <= 0) return;
+    const double ux = dx / length, uy = dy / length;
+    const double w = std::max(penWidth, 1.0);
+    const double along = cap.height * w;
+    const double half = cap.width * w / 2;
+    const QPointF base(tip.x() - ux * along, tip.y() - uy * along);
+    batch.arrows.push_back(tip);
+    batch.arrows.emplace_back(base.x() - uy * half, base.y() + ux * half);
+    batch.arrows.emplace_back(base.x() + uy * half, base.y() - ux * half);
+    if (lineEnd && along < length) *lineEnd = base;
+}
+
+// A smooth curve through all points (cardinal spline, tension one half).
+QPainterPath CurveThrough(const std::vector<layout::PointF>& points, QPointF* lastControl) {
+    QPainterPath path(ToQt(points.front()));
+    const size_t n = points.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const QPointF p0 = ToQt(points[i == 0 ? 0 : i - 1]);
+        const QPointF p1 = ToQt(points[i]);
+        const QPointF p2 = ToQt(points[i + 1]);
+        const QPointF p3 = ToQt(points[std::min(i + 2, n - 1)]);
+        const QPointF c1 = p1 + (p2 - p0) / 6.0;
+        const QPointF c2 = p2 - (p3 - p1) / 6.0;
+        path.cubicTo(c1, c2, p2);
+        *lastControl = c2;
+    }
+    return path;
+}
+
+QRectF BoundsOf(const std::vector<layout::PointF>& points) {
+    float x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
+    for (const layout::PointF& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return QRectF(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool Touches(const QRectF& a, const QRectF& b) {
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() &&
+           b.top() <= a.bottom();
+}
+
+class GraphPainter {
+public:
+    GraphPainter(QPainter& painter, const DrawingObjects& objects, const DrawOptions& options,
+                 const QRectF& visible, double scale)
+        : m_painter(painter), m_objects(objects), m_options(options), m_visible(visible),
+          m_scale(scale) {}
+
+    void DrawLinks(const layout::VisualGraph& graph);
+    void DrawNodes(const layout::VisualGraph& graph);
+
+private:
+    struct LinkLabel {
+        QPointF at;
+        const std::string* text;
+        bool full;
+    };
+
+    bool Readable(const QFont& font) const { return font.pixelSize() * m_scale >= m_options.minLabelPixels; }
+    void AddLink(const layout::CGraphLink& link, bool full);
+    void FlushLines(const PenObject* pen, LineBatch& batch);
+    void FlushRects();
+    void QueueRect(const QBrush* brush, const QPen* pen, const QRectF& rect);
+    void DrawLabel(const QFont& font, const QBrush& brush, QPointF topLeft, const std::string& text);
+
+    QPainter& m_painter;
+    const DrawingObjects& m_objects;
+    const DrawOptions& m_options;
+    QRectF m_visible;
+    double m_scale;
+
+    LineBatch m_full;
+    LineBatch m_faded;
+    std::vector<LinkLabel> m_linkLabels;
+    bool m_drawArrows = true;
+
+    const QBrush* m_rectBrush = nullptr;
+    const QPen* m_rectPen = nullptr;
+    std::vector<QRectF> m_rects;
+
+    const QFont* m_textFont = nullptr;
+    QColor m_textColour;
+    double m_textAscent = 0;
+};
+
+void GraphPainter::AddLink(const layout::CGraphLink& link, bool full) {
+    const std::vector<layout::PointF>& points = link.points;
+    LineBatch& batch = full ? m_full : m_faded;
+    const PenObject* pen = (full ? m_objects.links.fullPen : m_objects.links.fadedPen).get();
+    const ArrowCap* cap = pen && m_drawArrows ? pen->arrow.get() : nullptr;
+    const double penWidth = pen ? pen->pen.widthF() : 1.0;
+    const size_t n = points.size();
+    if (m_options.curvedLinks && n >= 3) {
+        QPointF lastControl;
+        batch.curves.push_back(CurveThrough(points, &lastControl));
+        const QPointF tip = ToQt(points.back());
+        if (cap) AddArrow(batch, lastControl == tip ? ToQt(points[n - 2]) : lastControl, tip, *cap, penWidth, nullptr);
+    } else {
+        for (size_t i = 0; i + 2 < n; ++i) batch.lines.emplace_back(ToQt(points[i]), ToQt(points[i + 1]));
+        const QPointF from = ToQt(points[n - 2]);
+        QPointF end = ToQt(points[n - 1]);
+        const QPointF tip = end;
+        if (cap) AddArrow(batch, from, tip, *cap, penWidth, &end);
+        batch.lines.emplace_back(from, end);
+    }
+    if (m_objects.links.labelFont && !link.label.empty()) {
+        m_linkLabels.push_back({QPointF((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2),
+                                &link.label, full});
+    }
+}
+
+void GraphPainter::FlushLines(const PenObject* pen, LineBatch& batch) {
+    if (!pen) return;
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.setPen(pen->pen);
+    if (!batch.lines.empty()) m_painter.drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
+    for (const QPainterPath& curve : batch.curves) m_painter.drawPath(curve);
+    if (!batch.arrows.empty()) {
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(pen->pen.color());
+        for (size_t i = 0; i + 2 < batch.arrows.size(); i += 3)
+            m_painter.drawConvexPolygon(&batch.arrows[i], 3);
+    }
+}
+
+void GraphPainter::DrawLinks(const layout::VisualGraph& graph) {
+    const PenObject* fullPen = m_objects.links.fullPen.get();
+    if (fullPen && fullPen->arrow) {
+        const double w = std::max(fullPen->pen.widthF(), 1.0);
+        m_drawArrows = fullPen->arrow->height * w * m_scale >= kMinArrowPixels;
+    }
+    for (const layout::CGraphNode& node : graph) {
+        for (const layout::CGraphLink& link : node.links) {
+            // A link needs two points; the orthogonal layout may leave fewer.
+            if (link.points.size() < 2 || !link.target) continue;
+            if (!Touches(BoundsOf(link.points), m_visible)) continue;
+            AddLink(link, IsHighlighted(node, link, m_options.highlightMode));
+        }
+    }
+    // Faded links first, so highlighted ones stay on top where they cross.
+    FlushLines(m_objects.links.fadedPen.get(), m_faded);
+    FlushLines(fullPen, m_full);
+
+    const QFont* font = m_objects.links.labelFont.get();
+    if (!font || !Readable(*font)) return;
+    for (const LinkLabel& label : m_linkLabels) {
+        const QBrush* brush =
+            (label.full ? m_objects.links.fullLabelBrush : m_objects.links.fadedLabelBrush).get();
+        if (brush) DrawLabel(*font, *brush, label.at, *label.text);
+    }
+}
+
+void GraphPainter::QueueRect(const QBrush* brush, const QPen* pen, const QRectF& rect) {
+    if (brush != m_rectBrush || pen != m_rectPen) {
+        FlushRects();
+        m_rectBrush = brush;
+        m_rectPen = pen;
+    }
+    m_rects.push_back(rect);
+}
+
+void GraphPainter::FlushRects() {
+    if (m_rects.empty()) return;
+    m_painter.setBrush(m_rectBrush ? *m_rectBrush : QBrush(Qt::NoBrush));
+    m_painter.setPen(m_rectPen ? *m_rectPen : QPen(Qt::NoPen));
+    m_painter.drawRects(m_rects.data(), static_cast<int>(m_rects.size()));
+    m_rects.clear();
+}
+
+void GraphPainter::DrawLabel(const QFont& font, const QBrush& brush, QPointF topLeft,
+                             const std::string& text) {
+    if (m_textFont != &font) {
+        m_painter.setFont(font);
+        m_textFont = &font;
+        m_textAscent = QFontMetricsF(font).ascent();
+    }
+    if (m_textColour != brush.color() || m_painter.pen().style() == Qt::NoPen) {
+        m_textColour = brush.color();
+        m_painter.setPen(QPen(m_textColour));
+    }
+    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_textAscent),
+                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
+    const bool readable[2] = {
+        m_objects.resources.labelFont && Readable(*m_objects.resources.labelFont),
+        m_objects.literals.labelFont && Readable(*m_objects.literals.labelFont)};
+    for (const layout::CGraphNode& node : graph) {
+        const QRectF box(node.left, node.top, node.width, node.height);
+        const bool literal = node.IsLiteral();
+        const NodeObjects& kind = m_objects.For(literal);
+        const bool full = node.selected;
+        const QBrush* text = (full ? kind.fullText : kind.fadedText).get();
+        if (!kind.labelFont) {
+            const QRectF marker(node.left + node.width / 2 - kMarkerSize / 2,
+                                node.top + node.height / 2 - kMarkerSize / 2, kMarkerSize, kMarkerSize);
+            if (text && Touches(marker, m_visible)) QueueRect(text, nullptr, marker);
+            continue;
+        }
+        if (!Touches(box, m_visible)) continue;
+        const QBrush* fill = (full ? kind.fullFill : kind.fadedFill).get();
+        const PenObject* boxPen = (full ? kind.fullBox : kind.fadedBox).get();
+        const QPen* pen = boxPen ? &boxPen->pen : nullptr;
+        if (!readable[literal] || !text || node.label.empty()) {
+            if (fill || pen) QueueRect(fill, pen, box);
+            continue;
+        }
+        FlushRects();
+        if (fill) m_painter.fillRect(box, *fill);
+        DrawLabel(*kind.labelFont, *text, box.topLeft(), node.label);
+        if (pen) {
+            m_painter.setBrush(Qt::NoBrush);
+            m_painter.setPen(*pen);
+            m_painter.drawRect(box);
+            m_textColour = QColor();  // the text pen must be set again
+        }
+    }
+    FlushRects();
+}
+
+}  // namespace
+
+bool CurvedLinksFor(int layoutKind) { return layoutKind == layout::kHierarchical; }
+
+bool IsHighlighted(const layout::CGraphNode& source, const layout::CGraphLink& link,
+                   int highlightMode) {
+    const bool target = link.target && link.target->selected;
+    switch (highlightMode) {
+        case kInEdges:
+            return target;
+        case kInOutEdges:
+            return source.selected || target;
+        default:
+            return source.selected;
+    }
+}
+
+void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const DrawingObjects& objects,
+               const DrawOptions& options) {
+    painter.save();
+    const bool fast = options.quality == DrawOptions::Quality::Fast ||
+                      (options.quality == DrawOptions::Quality::Automatic &&
+                       graph.size() > kFastRenderingNodes);
+    painter.setRenderHint(QPainter::Antialiasing, !fast);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !fast);
+
+    const QRectF device = DeviceRect(painter);
+    if (options.clear && !device.isEmpty()) {
+        painter.save();
+        painter.resetTransform();
+        painter.setClipping(false);
+        painter.fillRect(device, Qt::white);
+        painter.restore();
+    }
+    QRectF visible;
+    if (options.visible) {
+        visible = *options.visible;
+    } else {
+        bool invertible = false;
+        const QTransform inverse = painter.combinedTransform().inverted(&invertible);
+        visible = invertible && !device.isEmpty() ? inverse.mapRect(device)
+                                                  : QRectF(-1e9, -1e9, 2e9, 2e9);
+    }
+    const double scale = DeviceScale(painter);
+    // Pens and arrow heads reach a little beyond the points they join.
+    const double margin = 16.0 / std::max(scale, 1e-6) + 16.0;
+    visible.adjust(-margin, -margin, margin, margin);
+
+    GraphPainter drawer(painter, objects, options, visible, scale);
+    drawer.DrawLinks(graph);
+    drawer.DrawNodes(graph);
+    painter.restore();
+}
+
+}  // namespace render

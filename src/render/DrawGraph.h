@@ -1,0 +1,50 @@
+#pragma once
+// Drawing a visual graph with a set of drawing objects. One routine feeds the
+// screen, the mini-map image and every export: the painter's transform already
+// maps drawing units (pixels at zoom 100 %) to device pixels.
+//
+// Links are drawn under all boxes; boxes in list order, so a later box covers an
+// earlier one. Selected nodes use the full objects, the others the faded ones;
+// a link is full when the highlight mode says it touches the selection. Items
+// outside the painter's device are skipped, and so are labels too small to read.
+#include <QPainter>
+#include <QRectF>
+#include <optional>
+
+#include "layout/VisualGraph.h"
+#include "render/DrawingObjects.h"
+
+namespace render {
+
+// Above this many nodes the drawing switches to fast rendering (no anti-aliasing).
+inline constexpr size_t kFastRenderingNodes = 500;
+
+// Which links are drawn in full colour: those leaving the selection, entering
+// it, or either.
+enum HighlightMode : int { kOutEdges = 0, kInEdges = 1, kInOutEdges = 2 };
+
+struct DrawOptions {
+    int highlightMode = kOutEdges;
+    // Links of three or more points are drawn as smooth curves through their points.
+    bool curvedLinks = false;
+    enum class Quality { Automatic, Fast, Fine };
+    Quality quality = Quality::Automatic;  // Automatic: fast above kFastRenderingNodes
+    // Labels whose font would be smaller than this on the device are left out.
+    double minLabelPixels = 4.0;
+    // The part of the drawing (in drawing units) to draw; by default what the
+    // painter's device shows.
+    std::optional<QRectF> visible;
+    bool clear = true;  // clear the device to opaque white first
+};
+
+// True for the layout whose multi-point links are drawn as curves (hierarchical).
+bool CurvedLinksFor(int layoutKind);
+
+// Whether `link`, leaving `source`, is drawn in full colour under `highlightMode`.
+bool IsHighlighted(const layout::CGraphNode& source, const layout::CGraphLink& link,
+                   int highlightMode);
+
+void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const DrawingObjects& objects,
+               const DrawOptions& options = {});
+
+}  // namespace render

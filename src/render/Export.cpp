@@ -1,0 +1,74 @@
+#include "render/Export.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <cmath>
+
+namespace render {
+namespace {
+
+QSize PixelSize(const QRectF& source, double scale) {
+    return QSize(std::max(1, static_cast<int>(std::ceil(source.width() * scale))),
+                 std::max(1, static_cast<int>(std::ceil(source.height() * scale))));
+}
+
+void Paint(QPainter& painter, const layout::VisualGraph& graph, const DrawingObjects& objects,
+           const DrawOptions& options, const QRectF& source, double scale) {
+    painter.scale(scale, scale);
+    painter.translate(-source.topLeft());
+    DrawOptions drawOptions = options;
+    if (!drawOptions.visible) drawOptions.visible = source;
+    DrawGraph(painter, graph, objects, drawOptions);
+}
+
+}  // namespace
+
+QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& objects,
+                     const DrawOptions& options, const QRectF& source, double scale) {
+    QImage image(PixelSize(source, scale), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Paint(painter, graph, objects, options, source, scale);
+    painter.end();
+    return image;
+}
+
+bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph,
+                 const DrawingObjects& objects, const DrawOptions& options, const QRectF& source,
+                 double scale, const QString& title) {
+    const QSize size = PixelSize(source, scale);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(96);
+    if (!title.isEmpty()) generator.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&generator)) return false;
+    Paint(painter, graph, objects, options, source, scale);
+    return painter.end();
+}
+
+bool RenderToSvgFile(const QString& path, const layout::VisualGraph& graph,
+                     const DrawingObjects& objects, const DrawOptions& options,
+                     const QRectF& source, double scale, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    if (!RenderToSvg(file, graph, objects, options, source, scale)) {
+        if (error) *error = QStringLiteral("the drawing could not be written");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace render

@@ -1,0 +1,31 @@
+#pragma once
+// Off-screen drawing of a graph: a raster image or an SVG document of any part
+// of the drawing at any scale, through the same DrawGraph as the screen.
+#include <QIODevice>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include "layout/VisualGraph.h"
+#include "render/DrawGraph.h"
+#include "render/DrawingObjects.h"
+
+namespace render {
+
+// `source` (drawing units) drawn at `scale` device pixels per unit into an
+// image of ceil(source size * scale) pixels, cleared to opaque white.
+QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& objects,
+                     const DrawOptions& options, const QRectF& source, double scale = 1.0);
+
+// The same as an SVG document at 96 dpi. False when the device cannot be written.
+bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph,
+                 const DrawingObjects& objects, const DrawOptions& options, const QRectF& source,
+                 double scale = 1.0, const QString& title = {});
+
+// Writes the SVG to `path` through a temporary file renamed into place, so a
+// failed write never leaves a half-written file. On failure `error` says why.
+bool RenderToSvgFile(const QString& path, const layout::VisualGraph& graph,
+                     const DrawingObjects& objects, const DrawOptions& options,
+                     const QRectF& source, double scale, QString* error);
+
+}  // namespace render

@@ -1,0 +1,35 @@
+#include "render/QtTextMeasurer.h"
+
+#include <QString>
+
+namespace render {
+namespace {
+
+void Fill(const NodeObjects& objects, std::shared_ptr<const QFont>& font,
+          std::optional<QFontMetricsF>& metrics, bool& border) {
+    font = objects.labelFont;
+    if (font) metrics.emplace(*font);
+    border = objects.fullBox != nullptr;
+}
+
+}  // namespace
+
+QtTextMeasurer::QtTextMeasurer(const DrawingObjects& objects) {
+    Fill(objects.resources, m_resources.font, m_resources.metrics, m_resources.border);
+    Fill(objects.literals, m_literals.font, m_literals.metrics, m_literals.border);
+}
+
+std::optional<layout::RectF> QtTextMeasurer::MeasureLabel(layout::NodeKind kind,
+                                                          std::string_view label,
+                                                          layout::PointF topLeft) const {
+    const Kind& k = For(kind);
+    if (!k.metrics) return std::nullopt;
+    const QString text = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+    const float width = static_cast<float>(k.metrics->horizontalAdvance(text));
+    const float height = static_cast<float>(k.metrics->height());
+    return layout::RectF{topLeft.x, topLeft.y, width, height};
+}
+
+bool QtTextMeasurer::HasBoxBorder(layout::NodeKind kind) const { return For(kind).border; }
+
+}  // namespace render

@@ -1,0 +1,224 @@
+#include "render/CGraphCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include "ViewFixture.h"
+#include "layout/LayoutKind.h"
+
+namespace render {
+namespace {
+
+using test::ViewFixture;
+
+TEST(CGraphCtrl, ZoomStepsWalkUpAndDownWithTheirEnableRules) {
+    ViewFixture f;
+    ASSERT_EQ(f.view.Zoom(), 100);
+    EXPECT_FALSE(f.view.CanRealSize());
+    for (int expected : {200, 300, 400, 500}) {
+        ASSERT_TRUE(f.view.CanZoomIn());
+        f.view.ZoomIn();
+        EXPECT_EQ(f.view.Zoom(), expected);
+    }
+    EXPECT_FALSE(f.view.CanZoomIn());
+    f.view.ZoomIn();
+    EXPECT_EQ(f.view.Zoom(), 500);
+    for (int expected : {400, 300, 200, 100, 50, 25, 10}) {
+        ASSERT_TRUE(f.view.CanZoomOut());
+        f.view.ZoomOut();
+        EXPECT_EQ(f.view.Zoom(), expected);
+    }
+    EXPECT_FALSE(f.view.CanZoomOut());
+    EXPECT_TRUE(f.view.CanRealSize());
+    f.view.RealSize();
+    EXPECT_EQ(f.view.Zoom(), 100);
+}
+
+TEST(CGraphCtrl, ZoomInAndOutKeepTheCentreInPlace) {
+    ViewFixture f;
+    f.view.ScrollTo(QPoint(300, 200));
+    const QPoint centre = f.view.viewport()->rect().center();
+    const QPoint before = f.view.WindowToDrawing(centre);
+    f.view.ZoomIn();
+    const QPoint afterIn = f.view.WindowToDrawing(centre);
+    EXPECT_NEAR(afterIn.x(), before.x(), 1);
+    EXPECT_NEAR(afterIn.y(), before.y(), 1);
+    f.view.ZoomOut();
+    f.view.ZoomOut();
+    const QPoint afterOut = f.view.WindowToDrawing(centre);
+    EXPECT_NEAR(afterOut.x(), before.x(), 2);
+    EXPECT_NEAR(afterOut.y(), before.y(), 2);
+}
+
+TEST(CGraphCtrl, FitShowsTheWholeDrawingFromTheTopLeft) {
+    ViewFixture f;
+    f.view.ScrollTo(QPoint(500, 500));
+    f.view.ZoomToFit();
+    EXPECT_EQ(f.view.Zoom(), 20);  // min(400 * 100 / 2000, 300 * 100 / 1000)
+    EXPECT_EQ(f.view.ScrollPosition(), QPoint(0, 0));
+    EXPECT_TRUE(f.view.CanZoomToFit());
+}
+
+TEST(CGraphCtrl, ScrollingIsLimitedToTheZoomedDrawing) {
+    ViewFixture f;
+    f.view.ScrollTo(QPoint(100000, 100000));
+    EXPECT_EQ(f.view.ScrollPosition(), QPoint(2000 - 400, 1000 - 300));
+    f.view.SetZoom(200, QPoint(0, 0));
+    f.view.ScrollTo(QPoint(100000, 100000));
+    EXPECT_EQ(f.view.ScrollPosition(), QPoint(4000 - 400, 2000 - 300));
+}
+
+TEST(CGraphCtrl, WindowPointsConvertThroughScrollAndZoom) {
+    ViewFixture f;
+    f.view.SetZoom(200, QPoint(0, 0));
+    f.view.ScrollTo(QPoint(100, 60));
+    EXPECT_EQ(f.view.WindowToDrawing(QPoint(20, 40)), QPoint(60, 50));
+    // The red box spans (100..200, 100..150) in drawing units: window (100..300, 140..240).
+    EXPECT_NE(f.view.NodeAtWindow(QPoint(101, 141)), nullptr);
+    EXPECT_EQ(f.view.NodeAtWindow(QPoint(99, 141)), nullptr);
+}
+
+TEST(CGraphCtrl, GrabShowsTheBoxFillAtTheZoom) {
+    ViewFixture f;
+    f.view.SetZoom(200, QPoint(0, 0));
+    const QImage image = f.view.viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(250, 250), QColor(255, 0, 0));  // drawing (125, 125)
+    EXPECT_EQ(image.pixelColor(150, 150), QColor(Qt::white));  // drawing (75, 75)
+}
+
+TEST(CGraphCtrl, MiddleDragZoomsToTheRectangle) {
+    ViewFixture f;
+    QWidget* vp = f.view.viewport();
+    QTest::mousePress(vp, Qt::MiddleButton, {}, QPoint(100, 100));
+    QTest::mouseMove(vp, QPoint(150, 130));
+    QTest::mouseRelease(vp, Qt::MiddleButton, {}, QPoint(200, 150));
+    // 100 x 50 pixels at zoom 100 fill 400 x 300: zoom min(400, 600) = 400,
+    // and the rectangle's centre (150, 125) comes to the window's centre.
+    EXPECT_EQ(f.view.Zoom(), 400);
+    const QPoint centre = f.view.WindowToDrawing(vp->rect().center());
+    EXPECT_NEAR(centre.x(), 150, 1);
+    EXPECT_NEAR(centre.y(), 125, 1);
+}
+
+TEST(CGraphCtrl, RubberBandLimitsAndMode) {
+    ViewFixture f;
+    QWidget* vp = f.view.viewport();
+    // Smaller than 15 x 15: ignored.
+    QTest::mousePress(vp, Qt::MiddleButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(vp, Qt::MiddleButton, {}, QPoint(114, 200));
+    EXPECT_EQ(f.view.Zoom(), 100);
+    // A tiny but valid rectangle zooms to at most 1000.
+    EXPECT_TRUE(f.view.ZoomToWindowRect(QRect(0, 0, 15, 15)));
+    EXPECT_EQ(f.view.Zoom(), 1000);
+    f.view.RealSize();
+    // Rubber-band mode: a left drag zooms once, then the mode ends.
+    f.view.SetRubberBandMode(true);
+    ASSERT_TRUE(f.view.RubberBandMode());
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(1, 1));  // QTest takes (0, 0) as the centre
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(201, 151));
+    EXPECT_EQ(f.view.Zoom(), 200);
+    EXPECT_FALSE(f.view.RubberBandMode());
+}
+
+TEST(CGraphCtrl, LeftClicksGoToTheSelectHandlerInDrawingUnits) {
+    ViewFixture f;
+    f.view.SetZoom(200, QPoint(0, 0));
+    std::vector<std::pair<QPoint, bool>> calls;
+    f.view.SetSelectHandler([&](QPoint p, bool toggle) {
+        calls.emplace_back(p, toggle);
+        return true;
+    });
+    QWidget* vp = f.view.viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(250, 250));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 20));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], std::make_pair(QPoint(125, 125), false));
+    EXPECT_EQ(calls[1], std::make_pair(QPoint(50, 10), true));
+}
+
+TEST(CGraphCtrl, ClickThatSelectsNothingDragsTheDrawing) {
+    ViewFixture f;
+    f.view.SetSelectHandler([](QPoint, bool) { return false; });
+    f.view.ScrollTo(QPoint(200, 200));
+    QWidget* vp = f.view.viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 70), vp->mapToGlobal(QPointF(60, 70)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(60, 70));
+    EXPECT_EQ(f.view.ScrollPosition(), QPoint(240, 230));
+}
+
+TEST(CGraphCtrl, WheelScrollsExceptWithCtrlOrShift) {
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        bool scrolls;
+    } cases[] = {{Qt::NoModifier, true},
+                 {Qt::ControlModifier, false},
+                 {Qt::ShiftModifier, false},
+                 {Qt::ControlModifier | Qt::ShiftModifier, false}};
+    for (const auto& c : cases) {
+        ViewFixture f;
+        QWidget* vp = f.view.viewport();
+        QWheelEvent wheel(QPointF(50, 50), vp->mapToGlobal(QPointF(50, 50)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, c.modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &wheel);
+        EXPECT_EQ(f.view.ScrollPosition() != QPoint(0, 0), c.scrolls) << int(c.modifiers);
+    }
+}
+
+TEST(CGraphCtrl, ToolTipsNameTheNodeUnderTheCursor) {
+    ViewFixture f;
+    f.view.ScrollTo(QPoint(1400, 700));
+    EXPECT_EQ(f.view.ToolTipAt(QPoint(150, 120)),
+              QStringLiteral("http://www.w3.org/2001/XMLSchema#string\nhello"));
+    EXPECT_EQ(f.view.ToolTipAt(QPoint(10, 10)), QString());
+    f.view.ScrollTo(QPoint(0, 0));
+    EXPECT_EQ(f.view.ToolTipAt(QPoint(150, 120)), QStringLiteral("http://example.org/a"));
+
+    QWidget* vp = f.view.viewport();
+    QHelpEvent help(QEvent::ToolTip, QPoint(150, 120), vp->mapToGlobal(QPoint(150, 120)));
+    QApplication::sendEvent(vp, &help);
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("http://example.org/a")));
+    QToolTip::hideText();
+}
+
+TEST(CGraphCtrl, The3DViewDisablesZoomToolTipsAndMinimap) {
+    ViewFixture f;
+    f.scene.layoutKind = layout::k3D;
+    f.view.SetScene(f.scene);
+    EXPECT_TRUE(f.view.Is3D());
+    f.view.ZoomIn();
+    f.view.ZoomToFit();
+    EXPECT_EQ(f.view.Zoom(), 100);
+    EXPECT_EQ(f.view.ToolTipAt(QPoint(150, 120)), QString());
+    EXPECT_EQ(f.view.MinimapImage(), nullptr);
+}
+
+TEST(CGraphCtrl, MinimapImageIsKeptUntilTheDrawingChanges) {
+    ViewFixture f;
+    const QImage* first = f.view.MinimapImage();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->size(), QSize(255, 127));
+    const qint64 key = first->cacheKey();
+    f.view.SetScene(f.scene);  // a repaint after a selection: same image
+    EXPECT_EQ(f.view.MinimapImage()->cacheKey(), key);
+    f.scene.generation += 1;  // a layout or prefix change
+    f.scene.extent = QSize(800, 200);
+    f.view.SetScene(f.scene);
+    EXPECT_EQ(f.view.MinimapImage()->size(), QSize(255, 63));
+}
+
+TEST(CGraphCtrl, LayoutAppliedShowsTheTopLeftCorner) {
+    ViewFixture f;
+    f.view.ScrollTo(QPoint(300, 300));
+    f.view.LayoutApplied();
+    EXPECT_EQ(f.view.ScrollPosition(), QPoint(0, 0));
+}
+
+}  // namespace
+}  // namespace render

@@ -1,0 +1,244 @@
+#include "render/DrawGraph.h"
+
+#include <gtest/gtest.h>
+
+#include "GraphFixture.h"
+#include "layout/LayoutKind.h"
+#include "render/Export.h"
+
+namespace render {
+namespace {
+
+using test::AddLiteral;
+using test::AddResource;
+using test::Grey;
+using test::Link;
+
+QImage Draw(const layout::VisualGraph& graph, const catalog::CDrawStyle& style,
+            DrawOptions options = {}, QRectF source = QRectF(0, 0, 200, 120), double scale = 1.0) {
+    const DrawingObjects objects = RebuildDrawingObjects(style);
+    return RenderToImage(graph, objects, options, source, scale);
+}
+
+// Red boxes without text, so a sample anywhere inside shows the fill.
+catalog::CDrawStyle RedBoxes() {
+    catalog::CDrawStyle style;
+    style.resources.fill = 0xFFFF0000;
+    style.resources.textColour = 0;
+    style.literals.fill = 0xFF0000FF;
+    style.literals.textColour = 0;
+    style.literals.boxWidth = 0;
+    return style;
+}
+
+TEST(DrawGraph, FillsBoxesAndClearsTheRestToWhite) {
+    layout::VisualGraph graph;
+    AddResource(graph, "ex:a", 20, 20, 60, 30);
+    const QImage image = Draw(graph, RedBoxes());
+    EXPECT_EQ(image.pixelColor(50, 35), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(150, 100), QColor(Qt::white));
+}
+
+TEST(DrawGraph, UnselectedNodesAreFaded) {
+    layout::VisualGraph graph;
+    layout::CGraphNode& a = AddResource(graph, "ex:a", 20, 20, 60, 30);
+    layout::CGraphNode& b = AddResource(graph, "ex:b", 120, 20, 60, 30);
+    test::SelectOnly(graph, &b);
+    (void)a;
+    const QImage image = Draw(graph, RedBoxes());
+    EXPECT_EQ(image.pixelColor(150, 35), QColor(255, 0, 0));  // selected: full
+    const QColor faded = image.pixelColor(50, 35);             // red at alpha 80 on white
+    EXPECT_EQ(faded.red(), 255);
+    EXPECT_NEAR(faded.green(), 175, 2);
+    EXPECT_NEAR(faded.blue(), 175, 2);
+}
+
+TEST(DrawGraph, StyleAlphaIsKeptWhenFullAndReplacedWhenFaded) {
+    catalog::CDrawStyle style = RedBoxes();
+    style.resources.fill = 0x80000000;  // black at alpha 128
+    layout::VisualGraph graph;
+    AddResource(graph, "ex:a", 20, 20, 60, 30);
+    EXPECT_NEAR(Grey(Draw(graph, style), 50, 35), 127, 2);
+    graph.front().selected = false;
+    EXPECT_NEAR(Grey(Draw(graph, style), 50, 35), 175, 2);
+}
+
+// Three nodes in a row, a -> b -> c, with thick links; only b is selected.
+struct Chain {
+    layout::VisualGraph graph;
+    catalog::CDrawStyle style = RedBoxes();
+    Chain() {
+        layout::CGraphNode& a = AddResource(graph, "ex:a", 10, 50, 30, 20);
+        layout::CGraphNode& b = AddResource(graph, "ex:b", 80, 50, 30, 20);
+        layout::CGraphNode& c = AddResource(graph, "ex:c", 150, 50, 30, 20);
+        Link(a, b);
+        Link(b, c);
+        style.relations.width = 3;
+    }
+};
+
+TEST(DrawGraph, HighlightModeDecidesWhichLinksAreFull) {
+    const struct {
+        int mode;
+        bool selection;
+        bool abFull;
+        bool bcFull;
+    } cases[] = {
+        {kOutEdges, true, false, true},    {kInEdges, true, true, false},
+        {kInOutEdges, true, true, true},   {kOutEdges, false, true, true},
+        {kInEdges, false, true, true},     {kInOutEdges, false, true, true},
+    };
+    for (const auto& c : cases) {
+        Chain chain;
+        if (c.selection) test::SelectOnly(chain.graph, &chain.graph[1]);
+        DrawOptions options;
+        options.highlightMode = c.mode;
+        const QImage image = Draw(chain.graph, chain.style, options);
+        // Midpoints of the two links: black when full, black at alpha 80 when faded.
+        EXPECT_NEAR(Grey(image, 58, 60), c.abFull ? 0 : 175, 3) << "mode " << c.mode;
+        EXPECT_NEAR(Grey(image, 128, 60), c.bcFull ? 0 : 175, 3) << "mode " << c.mode;
+    }
+}
+
+TEST(DrawGraph, IsHighlightedFollowsTheMode) {
+    layout::VisualGraph graph;
+    layout::CGraphNode& s = AddResource(graph, "ex:s", 0, 0);
+    layout::CGraphNode& t = AddResource(graph, "ex:t", 100, 0);
+    const layout::CGraphLink& link = Link(s, t);
+    const struct {
+        bool source, target;
+        bool out, in, both;
+    } cases[] = {{true, true, true, true, true},
+                 {true, false, true, false, true},
+                 {false, true, false, true, true},
+                 {false, false, false, false, false}};
+    for (const auto& c : cases) {
+        s.selected = c.source;
+        t.selected = c.target;
+        EXPECT_EQ(IsHighlighted(s, link, kOutEdges), c.out);
+        EXPECT_EQ(IsHighlighted(s, link, kInEdges), c.in);
+        EXPECT_EQ(IsHighlighted(s, link, kInOutEdges), c.both);
+    }
+}
+
+TEST(DrawGraph, ArrowHeadSitsAtTheTargetEnd) {
+    Chain chain;
+    const QImage image = Draw(chain.graph, chain.style);
+    // The a -> b link runs from x 40 to x 80 at y 60; its head is (2 * 3 + 2) * 3 = 24
+    // long and (3 + 2) * 3 = 15 wide, so 18 before the tip it is 11 wide.
+    EXPECT_LT(Grey(image, 62, 56), 100);  // beside the line near the target: inside the head
+    EXPECT_LT(Grey(image, 62, 64), 100);
+    EXPECT_EQ(Grey(image, 45, 55), 255);  // beside the line near the source: nothing
+}
+
+TEST(DrawGraph, LinksAreDrawnUnderBoxes) {
+    layout::VisualGraph graph;
+    layout::CGraphNode& a = AddResource(graph, "ex:a", 10, 50, 30, 20);
+    layout::CGraphNode& b = AddResource(graph, "ex:b", 80, 50, 30, 20);
+    layout::CGraphLink& link = Link(a, b);
+    link.points = {{25, 60}, {95, 60}};  // from centre to centre, through both boxes
+    catalog::CDrawStyle style = RedBoxes();
+    style.relations.width = 3;
+    const QImage image = Draw(graph, style);
+    EXPECT_EQ(image.pixelColor(30, 60), QColor(255, 0, 0));
+    EXPECT_EQ(Grey(image, 60, 60), 0);
+}
+
+TEST(DrawGraph, LaterBoxesCoverEarlierOnes) {
+    for (bool literalLast : {true, false}) {
+        layout::VisualGraph graph;
+        if (literalLast) {
+            AddResource(graph, "ex:a", 20, 20, 60, 30);
+            AddLiteral(graph, "x", "xsd:string", 50, 30, 60, 30);
+        } else {
+            AddLiteral(graph, "x", "xsd:string", 50, 30, 60, 30);
+            AddResource(graph, "ex:a", 20, 20, 60, 30);
+        }
+        const QImage image = Draw(graph, RedBoxes());
+        EXPECT_EQ(image.pixelColor(65, 40), literalLast ? QColor(0, 0, 255) : QColor(255, 0, 0));
+    }
+}
+
+TEST(DrawGraph, HiddenLabelShowsAMarkerSquareAtTheCentre) {
+    catalog::CDrawStyle style;
+    style.resources.showLabel = 0;
+    style.resources.fill = 0xFFFF0000;
+    layout::VisualGraph graph;
+    AddResource(graph, "ex:a", 20, 20, 60, 30);  // centre (50, 35)
+    const QImage image = Draw(graph, style);
+    EXPECT_EQ(Grey(image, 50, 35), 0);
+    EXPECT_EQ(Grey(image, 47, 32), 0);
+    EXPECT_EQ(image.pixelColor(42, 27), QColor(Qt::white));  // outside the 8 x 8 square
+    EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::white));  // no fill for a marker
+}
+
+TEST(DrawGraph, LabelsAreDrawnInTheBoxUnlessTooSmallToRead) {
+    catalog::CDrawStyle style = RedBoxes();
+    style.resources.textColour = 0xFF000000;
+    style.resources.fontSize = 40;
+    layout::VisualGraph graph;
+    AddResource(graph, "MMMM", 0, 0, 400, 60);
+    auto darkPixels = [](const QImage& image, QRect area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) dark += Grey(image, x, y) < 40;
+        return dark;
+    };
+    const QImage full = Draw(graph, style, {}, QRectF(0, 0, 400, 60), 1.0);
+    EXPECT_GT(darkPixels(full, QRect(0, 0, 200, 60)), 50);
+    // At a tenth of the size the 40-pixel font is 4 pixels high: still drawn at
+    // the default threshold, left out when the threshold asks for 5.
+    DrawOptions strict;
+    strict.minLabelPixels = 5;
+    const QImage small = Draw(graph, style, strict, QRectF(0, 0, 400, 60), 0.1);
+    EXPECT_EQ(darkPixels(small, QRect(0, 0, 40, 6)), 0);
+    EXPECT_EQ(small.pixelColor(20, 3), QColor(255, 0, 0));
+}
+
+TEST(DrawGraph, NodesOutsideTheVisiblePartAreSkipped) {
+    layout::VisualGraph graph;
+    AddResource(graph, "ex:a", 20, 20, 60, 30);
+    DrawOptions options;
+    options.visible = QRectF(500, 500, 100, 100);
+    const QImage image = Draw(graph, RedBoxes(), options);
+    EXPECT_EQ(image.pixelColor(50, 35), QColor(Qt::white));
+}
+
+TEST(DrawGraph, LinksWithoutTwoPointsOrTargetAreSkipped) {
+    layout::VisualGraph graph;
+    layout::CGraphNode& a = AddResource(graph, "ex:a", 20, 20);
+    layout::CGraphNode& b = AddResource(graph, "ex:b", 120, 20);
+    Link(a, b).points = {{60, 30}};
+    Link(a, b).points.clear();
+    Link(a, b).target = nullptr;
+    const QImage image = Draw(graph, RedBoxes());
+    EXPECT_EQ(image.pixelColor(90, 30), QColor(Qt::white));
+}
+
+TEST(DrawGraph, CurvedLinksPassThroughTheirPointsWithTheLabelOnTheFirstSegment) {
+    catalog::CDrawStyle style = RedBoxes();
+    style.relations.width = 3;
+    style.relations.showLabel = 1;
+    style.relations.fontSize = 16;
+    layout::VisualGraph graph;
+    layout::CGraphNode& a = AddResource(graph, "ex:a", 0, 0, 20, 20);
+    layout::CGraphNode& b = AddResource(graph, "ex:b", 180, 0, 20, 20);
+    layout::CGraphLink& link = Link(a, b, "WWW");
+    link.points = {{20, 10}, {100, 100}, {180, 10}};
+    DrawOptions options;
+    options.curvedLinks = CurvedLinksFor(layout::kHierarchical);
+    EXPECT_FALSE(CurvedLinksFor(layout::kForceDirected));
+    const QImage image = Draw(graph, style, options, QRectF(0, 0, 200, 130));
+    EXPECT_LT(Grey(image, 100, 100), 60);  // the curve reaches the middle point
+    int blue = 0;  // label pixels right of and below (60, 55), the first segment's midpoint
+    for (int y = 55; y < 75; ++y)
+        for (int x = 60; x < 100; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            blue += c.blue() > 150 && c.red() < 100;
+        }
+    EXPECT_GT(blue, 10);
+}
+
+}  // namespace
+}  // namespace render

@@ -1,0 +1,52 @@
+#include "render/Export.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include "GraphFixture.h"
+
+namespace render {
+namespace {
+
+TEST(Export, ImageCoversTheSourceAtTheScale) {
+    layout::VisualGraph graph;
+    test::AddResource(graph, "ex:a", 100, 50, 40, 20);
+    catalog::CDrawStyle style;
+    style.resources.fill = 0xFF00FF00;
+    style.resources.textColour = 0;
+    const QImage image =
+        RenderToImage(graph, RebuildDrawingObjects(style), {}, QRectF(80, 40, 100, 50), 2.0);
+    ASSERT_EQ(image.size(), QSize(200, 100));
+    EXPECT_EQ(image.pixelColor(60, 40), QColor(0, 255, 0));  // (110, 60) in drawing units
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
+}
+
+TEST(Export, SvgHoldsTheLabels) {
+    layout::VisualGraph graph;
+    test::AddResource(graph, "ex:alpha", 10, 10, 60, 20);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(RenderToSvg(buffer, graph, RebuildDrawingObjects({}), {}, QRectF(0, 0, 100, 40)));
+    const QByteArray svg = buffer.data();
+    EXPECT_TRUE(svg.contains("<svg"));
+    EXPECT_TRUE(svg.contains("ex:alpha"));
+}
+
+TEST(Export, SvgFileIsWrittenWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    layout::VisualGraph graph;
+    test::AddResource(graph, "ex:a", 10, 10);
+    const DrawingObjects objects = RebuildDrawingObjects({});
+    QString error;
+    const QString path = dir.filePath("out.svg");
+    EXPECT_TRUE(RenderToSvgFile(path, graph, objects, {}, QRectF(0, 0, 100, 40), 1.0, &error));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(RenderToSvgFile(dir.filePath("missing/out.svg"), graph, objects, {},
+                                 QRectF(0, 0, 100, 40), 1.0, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+}  // namespace render
