@@ -40,19 +40,27 @@ struct CDrawStyle {
     std::string name;
     CLinkStyle relations;
     CNodeStyle resources;
-    CNodeStyle literals;
+    CNodeStyle literals = {.boxWidth = 1.0f, .boxDash = {}};  // literals are framed
     friend bool operator==(const CDrawStyle&, const CDrawStyle&) = default;
 };
 
 // The default style: borderless resource labels on white, literals in a
 // one-pixel black frame, predicate labels hidden.
+// A default-constructed CDrawStyle is the same style.
 inline CDrawStyle DefaultDrawStyle() {
-    CDrawStyle style;
-    style.literals.boxWidth = 1.0f;
-    return style;
+    return CDrawStyle{};
 }
 
 // Named styles by byte order of the name (the catalog's g_drawStyles).
 using DrawStyleMap = std::map<std::string, CDrawStyle>;
+
+// The style under `name`, created as the default style carrying that name when
+// there is none yet (looking a name up for reading never fails).
+inline CDrawStyle& DrawStyleFor(DrawStyleMap& styles, const std::string& name) {
+    auto [it, inserted] = styles.try_emplace(name);
+    if (inserted)
+        it->second.name = name;
+    return it->second;
+}
 
 }  // namespace catalog

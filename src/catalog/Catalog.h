@@ -1,0 +1,65 @@
+#pragma once
+// The application's one catalog: the entries, the global namespaces and the
+// named styles, with the file they were read from or written to and whether
+// they changed since. The application owns it for the life of the program;
+// panes and dialogs hold plain pointers into it.
+//
+// Who marks it modified: adding or deleting an entry from the catalog panel,
+// accepting the SPARQL editor when EntryDiffers, accepting the form
+// definition, saving a document's style under a name. Only a successful read
+// or write clears the mark.
+#include <optional>
+#include <string>
+
+#include "catalog/CatalogContent.h"
+#include "catalog/CatalogHost.h"
+#include "rdf/MessageSink.h"
+
+namespace catalog {
+
+class Catalog : public CatalogContent {
+public:
+    // Empty, except for the standard prefixes in the global table.
+    Catalog(rdf::MessageSink& sink, CatalogHost& host);
+
+    // Deletes every entry.
+    void ClearRequests();
+    // Appends `entry`, which the catalog owns from now on; returns it.
+    CSparqlStruct* AddRequest(std::unique_ptr<CSparqlStruct> entry);
+    // Deletes `entry` if it is in the list; false otherwise.
+    bool RemoveRequest(const CSparqlStruct* entry);
+
+    void SetCatalogModified() { m_catalogModified = true; }
+    bool IsCatalogModified() const { return m_catalogModified; }
+    const std::string& CatalogPath() const { return m_catalogPath; }
+    // The last catalog file read or written (the setting lastDefinition).
+    const std::string& LastDefinition() const { return m_lastDefinition; }
+
+    // Reads a catalog file: the entries are replaced, its namespaces added,
+    // its styles added or replaced by name. On any error the message is shown
+    // and the catalog stays exactly as it was.
+    bool ReadCatalog(const std::string& path);
+    // Writes the catalog to `path`; without a path, or with an empty one, the
+    // host is asked for one. The old file is replaced only by a complete new
+    // one; a failure is shown and the catalog stays modified.
+    bool WriteCatalog(std::optional<std::string> path = std::nullopt);
+    // Open of a catalog file: saves a modified catalog first (to its file, or
+    // where the host says when it has none), then reads `path` and remembers
+    // it. After true the catalog panel refills its folders.
+    bool OpenCatalogFile(const std::string& path);
+    // Start-up with the setting lastDefinition: an empty setting does nothing;
+    // a file that cannot be read is reported and the catalog stays empty.
+    bool OpenAtStartup(const std::string& lastDefinition);
+    // Closing the main window: a modified catalog asks whether to save; true
+    // when the window may close.
+    bool ConfirmClose();
+
+private:
+    rdf::MessageSink& m_sink;
+    CatalogHost& m_host;
+    std::string m_catalogPath;
+    std::string m_lastDefinition;
+    bool m_catalogModified = false;
+};
+
+}  // namespace catalog

@@ -1,0 +1,23 @@
+#pragma once
+// What a catalog file holds: the entries, the global namespaces and the named
+// drawing styles.
+#include <memory>
+#include <vector>
+
+#include "catalog/CSparqlStruct.h"
+#include "catalog/DrawStyle.h"
+#include "rdf/PrefixTable.h"
+
+namespace catalog {
+
+// Owned entries in reading and adding order. Panes hold plain pointers into
+// it, so an entry lives until it is removed from the list.
+using CatalogRequests = std::vector<std::unique_ptr<CSparqlStruct>>;
+
+struct CatalogContent {
+    CatalogRequests g_catalogRequests;
+    rdf::PrefixTable g_globalPrefixes;  // namespace URI -> prefix
+    DrawStyleMap g_drawStyles;          // by name, byte order
+};
+
+}  // namespace catalog

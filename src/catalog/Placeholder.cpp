@@ -1,4 +1,0 @@
-// Keeps the library buildable until its first source lands; delete it then.
-namespace catalog_placeholder {
-int Unused() { return 0; }
-}
