@@ -1,0 +1,305 @@
+// The RDF/XML parser on its own: literal text kept exactly, chunk boundaries,
+// no length cap, rdf:ID and xml:base resolution, blank-node labels, error
+// texts with line numbers, and hostile input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestTriples.h"
+#include "rdf/Namespaces.h"
+
+namespace rdf::test {
+namespace {
+
+const std::string kHead =
+    "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+    "xmlns:ex=\"http://example.org/ns#\">";
+const std::string kTail = "</rdf:RDF>";
+const std::string kEx = "http://example.org/ns#";
+const std::string kBase = "http://example.org/dir/doc.rdf";
+
+std::string Doc(const std::string& body) {
+    return kHead + body + kTail;
+}
+
+// The one literal value the document gives.
+std::string LiteralOf(const std::string& document) {
+    RecordingParser parser;
+    EXPECT_TRUE(parser.Parse(document, kBase)) << parser.ErrorText();
+    EXPECT_EQ(parser.statements.size(), 1u);
+    return parser.statements.empty() ? std::string("<none>") : parser.statements[0].object.value;
+}
+
+TEST(RdfXmlParser, LiteralTextIsKeptExactly) {
+    const struct {
+        const char* xml;
+        const char* value;
+    } cases[] = {
+        {"<ex:p>\"quoted\"</ex:p>", "\"quoted\""},
+        {"<ex:p>a &amp; b</ex:p>", "a & b"},
+        {"<ex:p>line one\n    line two\n</ex:p>", "line one\n    line two\n"},
+        {"<ex:p>   indented</ex:p>", "   indented"},
+        {"<ex:p>\"</ex:p>", "\""},
+        {"<ex:p>x<![CDATA[<not a tag>]]>y</ex:p>", "x<not a tag>y"},
+        {"<ex:p>caf&#xE9; \xE6\x97\xA5\xE6\x9C\xAC</ex:p>", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"},
+        {"<ex:p>  </ex:p>", "  "},
+        {"<ex:p></ex:p>", ""},
+        {"<ex:p/>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        EXPECT_EQ(LiteralOf(Doc("<rdf:Description rdf:about=\"http://s\">" + std::string(c.xml) +
+                                "</rdf:Description>")),
+                  c.value);
+    }
+}
+
+TEST(RdfXmlParser, FeedingByteByByteReadsTheSame) {
+    const std::string document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+        Doc("\n  <ex:Thing rdf:about=\"#t\" ex:attr=\"v &amp; w\">\n"
+            "    <ex:text xml:lang=\"fr\">\"Caf\xC3\xA9\" &lt;b&gt;\n  deux "
+            "lignes\xE2\x80\xA6</ex:text>\n"
+            "    <ex:xml rdf:parseType=\"Literal\"><b xmlns=\"http://h\">x &amp; y</b> "
+            "tail</ex:xml>\n"
+            "    <ex:n rdf:datatype=\"http://www.w3.org/2001/XMLSchema#integer\">42</ex:n>\n"
+            "    <ex:list rdf:parseType=\"Collection\"><ex:A/><ex:B/></ex:list>\n"
+            "  </ex:Thing>\n");
+    RecordingParser whole;
+    ASSERT_TRUE(whole.Parse(document, kBase)) << whole.ErrorText();
+    for (size_t chunk : {1u, 2u, 3u, 7u, 1023u}) {
+        SCOPED_TRACE(chunk);
+        RecordingParser pieces;
+        ASSERT_TRUE(pieces.Parse(document, kBase, chunk)) << pieces.ErrorText();
+        EXPECT_EQ(pieces.statements, whole.statements);
+    }
+}
+
+TEST(RdfXmlParser, LongLiteralsHaveNoCap) {
+    const std::string text(100000, 'x');
+    EXPECT_EQ(LiteralOf(Doc("<rdf:Description rdf:about=\"http://s\"><ex:p>" + text +
+                            "</ex:p></rdf:Description>")),
+              text);
+    EXPECT_EQ(
+        LiteralOf(Doc("<rdf:Description rdf:about=\"http://s\"><ex:p rdf:parseType=\"Literal\">" +
+                      text + "</ex:p></rdf:Description>")),
+        text);
+}
+
+TEST(RdfXmlParser, FiftyMegabyteLiteralLoads) {
+    std::string document =
+        Doc("<rdf:Description rdf:about=\"http://s\"><ex:p>@</ex:p></rdf:Description>");
+    const size_t at = document.find('@');
+    document.replace(at, 1, std::string(50u << 20, 'y'));
+    RecordingParser parser;
+    ASSERT_TRUE(parser.Parse(document, kBase, 1 << 16)) << parser.ErrorText();
+    ASSERT_EQ(parser.statements.size(), 1u);
+    EXPECT_EQ(parser.statements[0].object.value.size(), 50u << 20);
+}
+
+TEST(RdfXmlParser, IdsAndBasesResolveAgainstTheBaseInScope) {
+    const struct {
+        const char* body;
+        const char* base;
+        const char* subject;
+    } cases[] = {
+        {"<rdf:Description rdf:ID=\"a\" ex:p=\"v\"/>", "http://example.org/dir/doc.rdf",
+         "http://example.org/dir/doc.rdf#a"},
+        {"<rdf:Description rdf:ID=\"a\" ex:p=\"v\"/>", "http://example.org/doc.rdf#frag",
+         "http://example.org/doc.rdf#a"},
+        {"<rdf:Description xml:base=\"http://other.org/x/y\" rdf:ID=\"a\" ex:p=\"v\"/>", "",
+         "http://other.org/x/y#a"},
+        {"<rdf:Description xml:base=\"../up/\" rdf:about=\"z\" ex:p=\"v\"/>",
+         "http://example.org/dir/doc.rdf", "http://example.org/up/z"},
+        {"<rdf:Description rdf:about=\"\" ex:p=\"v\"/>", "http://example.org/doc.rdf#f",
+         "http://example.org/doc.rdf"},
+        {"<rdf:Description rdf:about=\"a/./b/../c?q\" ex:p=\"v\"/>",
+         "http://example.org/dir/doc.rdf", "http://example.org/dir/a/c?q"},
+        {"<rdf:Description rdf:ID=\"a\" ex:p=\"v\"/>", "", "#a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        RecordingParser parser;
+        ASSERT_TRUE(parser.Parse(Doc(c.body), c.base)) << parser.ErrorText();
+        ASSERT_EQ(parser.statements.size(), 1u);
+        EXPECT_EQ(parser.statements[0].subject, c.subject);
+    }
+}
+
+TEST(RdfXmlParser, BlankNodesAreGenidCountersAndNodeIds) {
+    RecordingParser parser;
+    const std::string document =
+        Doc("<ex:T/><rdf:Description "
+            "rdf:nodeID=\"x\"><ex:p><rdf:Description/></ex:p></rdf:Description>");
+    for (int run = 0; run < 2; ++run) {  // a new document starts counting again
+        ASSERT_TRUE(parser.Parse(document, kBase)) << parser.ErrorText();
+        ASSERT_EQ(parser.statements.size(), 2u);
+        EXPECT_EQ(parser.statements[0].subject, "genid1");
+        EXPECT_EQ(parser.statements[0].predicate, kRdfType);
+        EXPECT_EQ(parser.statements[1].subject, "_x");
+        EXPECT_EQ(parser.statements[1].object.uri, "genid2");
+    }
+}
+
+TEST(RdfXmlParser, WhitespaceBesideNodeElementsIsIgnored) {
+    RecordingParser parser;
+    ASSERT_TRUE(parser.Parse(Doc("\n  <rdf:Description rdf:about=\"http://s\">\n    <ex:p>\n      "
+                                 "<rdf:Description rdf:about=\"http://o\"/>\n    </ex:p>\n  "
+                                 "</rdf:Description>\n"),
+                             kBase))
+        << parser.ErrorText();
+    ASSERT_EQ(parser.statements.size(), 1u);
+    EXPECT_EQ(parser.statements[0].object, StringObj::Resource("http://o"));
+}
+
+TEST(RdfXmlParser, LanguageHoldsForItsElementOnly) {
+    RecordingParser parser;
+    ASSERT_TRUE(parser.Parse(
+        Doc("<rdf:Description rdf:about=\"http://s\" xml:lang=\"de\">"
+            "<ex:a xml:lang=\"fr\">x</ex:a><ex:b>y</ex:b></rdf:Description>"
+            "<rdf:Description rdf:about=\"http://t\"><ex:c>z</ex:c></rdf:Description>"),
+        kBase));
+    ASSERT_EQ(parser.statements.size(), 3u);
+    EXPECT_EQ(parser.statements[0].object.lang, "fr");
+    EXPECT_EQ(parser.statements[1].object.lang, "de");
+    EXPECT_EQ(parser.statements[2].object.lang, "");
+    EXPECT_EQ(parser.statements[2].object.datatype, kXsdString);
+}
+
+TEST(RdfXmlParser, NamespacesAreReported) {
+    RecordingParser parser;
+    ASSERT_TRUE(
+        parser.Parse(Doc("<rdf:Description xmlns=\"http://d/\" rdf:about=\"http://s\"/>"), kBase));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"rdf", std::string(kRdfNs)}, {"ex", kEx}, {"rdf", std::string(kRdfNs)}, {"", "http://d/"}};
+    EXPECT_EQ(parser.namespaces, expected);
+}
+
+// Errors: one message, with the line where the document went wrong.
+TEST(RdfXmlParser, ErrorTextsNameTheLine) {
+    const struct {
+        std::string document;
+        std::string error;
+    } cases[] = {
+        {kHead + "\n<rdf:Description>\n<zz:p>x</zz:p>",
+         "Semantic error at line 3 prefix 'zz' not declared"},
+        {"<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"\n"
+         " xmlns:r=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/>",
+         "Semantic error at line 1 not using conventional prefix 'rdf' for rdf namespace"},
+        {Doc("\n<rdf:Description rdf:aboutEach=\"#bag\" ex:p=\"v\"/>"),
+         "Semantic error at line 2 rdf:aboutEach is not taken in account"},
+        {Doc("\n\n<rdf:Description xml:base=\"http://bad base/\" ex:p=\"v\"/>"),
+         "Semantic error at line 3 RFC 2396 error for base"},
+        {Doc("<rdf:Description>\n<ex:p rdf:parseType=\"Resource\" "
+             "rdf:resource=\"http://x\"/></rdf:Description>"),
+         "Semantic error at line 2 unexpected rdf:parseType"},
+        {Doc("<rdf:Description rdf:nodeID=\"1x\" ex:p=\"v\"/>"),
+         "Semantic error at line 1 blank node bad named"},
+        {Doc("\n<rdf:Description rdf:about=\"http://a\" rdf:nodeID=\"b\" ex:p=\"v\"/>"),
+         "Semantic error at line 2 no rdf:about for this node"},
+        {Doc("<rdf:Description rdf:ID=\"a\"/>\n<rdf:Description rdf:ID=\"a\"/>"),
+         "Semantic error at line 2 rdf:ID 'a' used twice"},
+        {kHead + "\n<rdf:Description rdf:about=\"http://s\">\n<ex:p>text",
+         "Parse error at line 3 no element found"},
+        {"this is not XML", "Parse error at line 1 syntax error"},
+        {"<html><body><h1>404 Not Found</h1></body></html>",
+         "Semantic error at line 1 prefix '' not declared"},
+        {"", "Parse error at line 1 no element found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        RecordingParser parser;
+        EXPECT_FALSE(parser.Parse(c.document, kBase));
+        EXPECT_EQ(parser.ErrorText(), c.error);
+        // Once in error, the document stays in error with the same text.
+        EXPECT_FALSE(parser.Feed("<x/>", 4, true));
+        EXPECT_EQ(parser.ErrorText(), c.error);
+    }
+}
+
+TEST(RdfXmlParser, LiteralTypeIsRefusedByTheModel) {
+    CDOMRDFgraph graph;
+    GraphParser parser(graph);
+    EXPECT_FALSE(parser.Parse(Doc("<rdf:Description rdf:about=\"http://s\">\n<ex:p>kept</ex:p>\n"
+                                  "<rdf:type>Person</rdf:type></rdf:Description>"),
+                              kBase));
+    EXPECT_EQ(parser.ErrorText(), "Semantic error at line 3 rdf:type is not a resource");
+    // What was read before the error stays.
+    ASSERT_NE(graph.FindItem("http://s"), graph.items.end());
+    EXPECT_EQ(graph.FindItem("http://s")->second.properties.size(), 1u);
+}
+
+TEST(RdfXmlParser, EntityBombsAndExternalEntitiesAreRefused) {
+    std::string bomb =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE rdf:RDF [\n<!ENTITY a0 \"xxxxxxxxxxxxxxxx\">\n";
+    for (int i = 1; i < 12; ++i)
+        bomb += "<!ENTITY a" + std::to_string(i) + " \"" + [&] {
+            std::string s;
+            for (int k = 0; k < 10; ++k)
+                s += "&a" + std::to_string(i - 1) + ";";
+            return s;
+        }() + "\">\n";
+    bomb += "]>\n" +
+            Doc("<rdf:Description rdf:about=\"http://s\"><ex:p>&a11;</ex:p></rdf:Description>");
+    RecordingParser parser;
+    EXPECT_FALSE(parser.Parse(bomb, kBase));
+    EXPECT_TRUE(parser.ErrorText().starts_with("Parse error at line ")) << parser.ErrorText();
+
+    const std::string external =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE rdf:RDF [<!ENTITY ext SYSTEM "
+        "\"file:///etc/passwd\">]>\n" +
+        Doc("<rdf:Description rdf:about=\"http://s\"><ex:p>&ext;</ex:p></rdf:Description>");
+    EXPECT_FALSE(parser.Parse(external, kBase));
+    EXPECT_TRUE(parser.ErrorText().starts_with("Parse error at line 3")) << parser.ErrorText();
+
+    // Internal entities within reason still work.
+    const std::string internal = "<!DOCTYPE rdf:RDF [<!ENTITY ex \"http://example.org/ns#\">]>\n" +
+                                 Doc("<rdf:Description rdf:about=\"&ex;s\" ex:p=\"v\"/>");
+    ASSERT_TRUE(parser.Parse(internal, kBase)) << parser.ErrorText();
+    EXPECT_EQ(parser.statements.at(0).subject, kEx + "s");
+}
+
+TEST(RdfXmlParser, DeepNestingIsReadWithoutRecursion) {
+    const int levels = 100000;  // node and property elements alternate
+    std::string document = kHead;
+    for (int i = 0; i < levels / 2; ++i)
+        document += "<rdf:Description><ex:p>";
+    document += "end";
+    for (int i = 0; i < levels / 2; ++i)
+        document += "</ex:p></rdf:Description>";
+    document += kTail;
+    RecordingParser parser;
+    ASSERT_TRUE(parser.Parse(document, kBase, 4096)) << parser.ErrorText();
+    EXPECT_EQ(parser.statements.size(), static_cast<size_t>(levels / 2));
+
+    // The same depth of property elements inside property elements is refused, once.
+    std::string wrong = kHead + "<rdf:Description>";
+    for (int i = 0; i < levels; ++i)
+        wrong += "<ex:p>";
+    RecordingParser refusing;
+    EXPECT_FALSE(refusing.Parse(wrong, kBase));
+    EXPECT_FALSE(refusing.ErrorText().empty());
+}
+
+TEST(RdfXmlParser, XmlLiteralsAreCanonical) {
+    const struct {
+        const char* xml;
+        const char* value;
+    } cases[] = {
+        {"<br/>", "<br></br>"},
+        {"<a:b xmlns:a=\"http://a/\" z=\"1\" a:y=\"2\" x=\"&quot;\">t &gt; s</a:b>",
+         "<a:b xmlns:a=\"http://a/\" x=\"&quot;\" z=\"1\" a:y=\"2\">t &gt; s</a:b>"},
+        {"<ex:q>in</ex:q>", "<ex:q xmlns:ex=\"http://example.org/ns#\">in</ex:q>"},
+        {"text <!--note--> more", "text <!--note--> more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        EXPECT_EQ(LiteralOf(Doc(
+                      "<rdf:Description rdf:about=\"http://s\"><ex:p rdf:parseType=\"Literal\">" +
+                      std::string(c.xml) + "</ex:p></rdf:Description>")),
+                  c.value);
+    }
+}
+
+}  // namespace
+}  // namespace rdf::test
