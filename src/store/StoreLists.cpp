@@ -1,0 +1,93 @@
+#include "store/StoreLists.h"
+
+#include <cctype>
+#include <climits>
+
+#include "rdf/Namespaces.h"
+#include "store/CDOMRDFloader.h"
+#include "store/StoreUrls.h"
+
+namespace store {
+
+std::string TripleCountUri() {
+    return std::string(rdf::kGroNs) + "tripleCount";
+}
+std::string TimeStampUri() {
+    return std::string(rdf::kGroNs) + "timeStamp";
+}
+std::string NbRulesUri() {
+    return std::string(rdf::kGroNs) + "nbRules";
+}
+
+bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, StoreList which,
+                   rdf::CDOMRDFgraph& list) {
+    bool graphs = which == StoreList::Graphs;
+    std::string url = graphs ? GraphListUrl(storeUrl) : RuleListUrl(storeUrl);
+    list.Reset();
+    CDOMRDFloader loader(connection, list);
+    if (loader.Load(url, ""))
+        return true;
+    std::string message = graphs ? "Failure in retrieving graphs from RDF store '"
+                                 : "Failure in retrieving rules from RDF store '";
+    message += StripUrlPassword(url);
+    message += "'\n";
+    message += loader.errorBuffer;
+    connection.Messages().ShowMessage(message);
+    return false;
+}
+
+StoreListsLoaded RefreshStoreLists(StoreConnection& connection, std::string_view storeUrl,
+                                   rdf::CDOMRDFgraph& graphList, rdf::CDOMRDFgraph& ruleList) {
+    StoreListsLoaded loaded;
+    loaded.graphs = LoadStoreList(connection, storeUrl, StoreList::Graphs, graphList);
+    if (!loaded.graphs)
+        return loaded;
+    loaded.rules = LoadStoreList(connection, storeUrl, StoreList::Rules, ruleList);
+    return loaded;
+}
+
+long long ReadDecimalCount(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        int digit = text[i] - '0';
+        if (value > (LLONG_MAX - digit) / 10)
+            return LLONG_MAX;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+std::optional<long long> GraphTripleCount(const rdf::CDOMRDFgraph& graphList,
+                                          std::string_view graphName) {
+    auto item = graphList.FindItem(graphName);
+    if (item == graphList.items.end())
+        return std::nullopt;
+    auto property = item->second.properties.find(TripleCountUri());
+    if (property == item->second.properties.end())
+        return std::nullopt;
+    std::string_view value = property->second.value;
+    return ReadDecimalCount(value);
+}
+
+GraphSizeCheck CheckGraphSize(const rdf::CDOMRDFgraph& graphList, std::string_view graphName,
+                              long long maxTriples, rdf::MessageSink& messages) {
+    if (graphList.FindItem(graphName) == graphList.items.end())
+        return GraphSizeCheck::NotListed;
+    std::optional<long long> count = GraphTripleCount(graphList, graphName);
+    if (!count) {
+        messages.ShowMessage("tripleCount not found");
+        return GraphSizeCheck::NoTripleCount;
+    }
+    if (*count > maxTriples) {
+        messages.ShowWarning("this graph has " + std::to_string(*count) +
+                             " triples\nmax allowed for LoadGraph is " +
+                             std::to_string(maxTriples) + " triples");
+        return GraphSizeCheck::TooLarge;
+    }
+    return GraphSizeCheck::Loadable;
+}
+
+}  // namespace store

@@ -1,0 +1,59 @@
+#pragma once
+// What the program reads from the store's lists: the graph list and the rule
+// list, each loaded into a CDOMRDFgraph (one subject per graph or rule set),
+// and the size check made before a graph of the list is loaded whole.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "rdf/CDOMRDFgraph.h"
+#include "rdf/MessageSink.h"
+#include "store/StoreConnection.h"
+
+namespace store {
+
+// The store vocabulary terms the program reads, as full URIs.
+std::string TripleCountUri();  // on a graph of the graph list
+std::string TimeStampUri();    // on a graph or a rule set
+std::string NbRulesUri();      // on a rule set of the rule list
+
+enum class StoreList { Graphs, Rules };
+
+// Empties `list` and loads the graph list (STORE?graphs&format=rdf) or the rule
+// list (STORE?rules&format=rdf) into it, with no base. On failure shows
+// "Failure in retrieving graphs from RDF store 'URL'\nREASON" (or "rules")
+// with the loader's error text, and gives false. Whatever points into `list`
+// must be dropped before the call.
+bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, StoreList which,
+                   rdf::CDOMRDFgraph& list);
+
+// Both lists, graphs first; when the graph list fails the rule list is not
+// asked for and keeps what it had.
+struct StoreListsLoaded {
+    bool graphs = false;
+    bool rules = false;
+};
+StoreListsLoaded RefreshStoreLists(StoreConnection& connection, std::string_view storeUrl,
+                                   rdf::CDOMRDFgraph& graphList, rdf::CDOMRDFgraph& ruleList);
+
+// A lexical form read as a decimal count: leading white space skipped, reading
+// stops at the first non-digit, no digits give 0; too large a number gives the
+// largest long long.
+long long ReadDecimalCount(std::string_view text);
+
+// The first tripleCount of a graph of the list; nothing when the graph is not
+// listed or has none.
+std::optional<long long> GraphTripleCount(const rdf::CDOMRDFgraph& graphList,
+                                          std::string_view graphName);
+
+enum class GraphSizeCheck { NotListed, NoTripleCount, TooLarge, Loadable };
+
+// Load Graph's check: a graph that is not listed is ignored; one without
+// tripleCount shows "tripleCount not found"; one with more than `maxTriples`
+// shows the warning "this graph has N triples\nmax allowed for LoadGraph is M
+// triples". Exactly `maxTriples` passes; then the graph's URL is
+// GraphUrl(storeUrl, graphName).
+GraphSizeCheck CheckGraphSize(const rdf::CDOMRDFgraph& graphList, std::string_view graphName,
+                              long long maxTriples, rdf::MessageSink& messages);
+
+}  // namespace store
