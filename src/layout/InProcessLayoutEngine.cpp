@@ -25,6 +25,43 @@ std::vector<PointF> StraightRoute(const EngineGraph& graph, const std::vector<Po
     return {ClipToBox(box(e.source), cS, cT), ClipToBox(box(e.target), cT, cS)};
 }
 
+RectF BoxAt(const EngineGraph& graph, const std::vector<PointF>& centres, int i) {
+    return RectF{centres[i].x - graph.sizes[i].x / 2, centres[i].y - graph.sizes[i].y / 2,
+                 graph.sizes[i].x, graph.sizes[i].y};
+}
+
+bool StrictlyInside(const RectF& box, PointF p) {
+    return p.x > box.left && p.x < box.right() && p.y > box.top && p.y < box.bottom();
+}
+
+// Makes a polyline start on the source box border and end on the target box
+// border: points inside a box are dropped and the crossing put in their place,
+// an end short of its box is joined to the box's border.
+std::vector<PointF> FitPolylineToBoxes(std::vector<PointF> route, const RectF& source,
+                                       const RectF& target) {
+    auto centre = [](const RectF& r) { return PointF{r.left + r.width / 2, r.top + r.height / 2}; };
+    auto fitStart = [&](std::vector<PointF>& line, const RectF& box) {
+        size_t i = 0;
+        while (i < line.size() && StrictlyInside(box, line[i]))
+            ++i;
+        if (i == line.size())
+            return false;
+        const PointF start =
+            i > 0 ? ClipToBox(box, line[i - 1], line[i]) : ClipToBox(box, centre(box), line[0]);
+        line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!(line.front() == start))
+            line.insert(line.begin(), start);
+        return true;
+    };
+    if (route.empty() || !fitStart(route, source))
+        return {};
+    std::reverse(route.begin(), route.end());
+    if (!fitStart(route, target))
+        return {};
+    std::reverse(route.begin(), route.end());
+    return route;
+}
+
 }  // namespace
 
 void NormaliseOrigin(EngineResult& result, const EngineGraph& graph, float margin) {
@@ -111,10 +148,17 @@ EngineResult InProcessLayoutEngine::Run(const EngineGraph& graph, int kind,
         }
     }
     if (kind == kOrthogonal) {
-        // An edge the orthogonal router left without a polyline is drawn straight.
-        for (size_t i = 0; i < graph.edges.size(); ++i)
+        // Polylines run from border to border; an edge the orthogonal router
+        // left without one (a self-loop, for one) is drawn straight.
+        for (size_t i = 0; i < graph.edges.size(); ++i) {
+            const EngineEdge& e = graph.edges[i];
+            if (e.source != e.target)
+                result.routes[i] = FitPolylineToBoxes(std::move(result.routes[i]),
+                                                      BoxAt(graph, result.centres, e.source),
+                                                      BoxAt(graph, result.centres, e.target));
             if (result.routes[i].size() < 2)
-                result.routes[i] = StraightRoute(graph, result.centres, graph.edges[i]);
+                result.routes[i] = StraightRoute(graph, result.centres, e);
+        }
     }
     NormaliseOrigin(result, graph, kOriginMargin);
     return result;

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "document/COrbDoc.h"
+#include "document/GraphDocuments.h"
+
+namespace document {
+namespace {
+
+const std::string kEx = "http://example.org/";
+const std::string kXsdString = "http://www.w3.org/2001/XMLSchema#string";
+
+// Serves models by URL; anything else fails with a text.
+class FakeLoader : public GraphLoader {
+public:
+    std::map<std::string, std::function<void(rdf::CDOMRDFgraph&)>> models;
+    int loads = 0;
+    bool Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) override {
+        ++loads;
+        auto found = models.find(url);
+        if (found == models.end()) {
+            // Like a real load: some triples may already be in before the error.
+            graph.AddTriple(kEx + "partial", kEx + "p", rdf::StringObj::Resource(kEx + "x"));
+            errorText = "Parse error at line 3: not well-formed (invalid token)";
+            return false;
+        }
+        found->second(graph);
+        return true;
+    }
+};
+
+// A chain of n resource nodes (n - 1 links).
+std::function<void(rdf::CDOMRDFgraph&)> Chain(int n) {
+    return [n](rdf::CDOMRDFgraph& g) {
+        for (int i = 0; i + 1 < n; ++i)
+            g.AddTriple(kEx + "n" + std::to_string(i), kEx + "next",
+                        rdf::StringObj::Resource(kEx + "n" + std::to_string(i + 1)));
+    };
+}
+
+// Records the kind it was asked for and places nodes on a row.
+class RecordingEngine : public layout::LayoutEngine {
+public:
+    std::vector<int> kinds;
+    std::vector<int> qualities;
+    bool fail = false;
+    layout::EngineResult Run(const layout::EngineGraph& graph, int kind,
+                             const layout::EngineSettings& settings) override {
+        kinds.push_back(kind);
+        qualities.push_back(settings.quality);
+        layout::EngineResult r;
+        if (fail) {
+            r.error = "The layout engine stopped unexpectedly (signal 6).";
+            return r;
+        }
+        r.ok = true;
+        float x = 10;
+        for (layout::PointF s : graph.sizes) {
+            r.centres.push_back({x + s.x / 2, 10 + s.y / 2});
+            x += s.x + 10;
+        }
+        r.routes.assign(graph.edges.size(), {});
+        return r;
+    }
+};
+
+class DocumentTest : public ::testing::Test {
+protected:
+    FakeLoader loader;
+    rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
+    RecordingEngine engine;
+
+    std::unique_ptr<COrbDoc> NewDoc() {
+        auto doc = std::make_unique<COrbDoc>(loader, globalPrefixes);
+        doc->SetLayoutEngine(&engine);
+        return doc;
+    }
+};
+
+TEST_F(DocumentTest, PipelineMergesPrefixesBuildsGraphAndLayoutStructures) {
+    globalPrefixes["http://global.example/"] = "glob";
+    globalPrefixes[kEx] = "globalname";
+    loader.models["u"] = [](rdf::CDOMRDFgraph& g) {
+        g.AddNamespace("ex", kEx);
+        g.AddTriple(kEx + "s", "http://global.example/p", rdf::StringObj::Literal("v", kXsdString));
+    };
+    auto doc = NewDoc();
+    ASSERT_TRUE(doc->OnOpenDocument("u"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->m_graphPrefixes.at(kEx), "ex");  // the document's own declaration wins
+    EXPECT_EQ(doc->m_graphPrefixes.at("http://global.example/"), "glob");
+    ASSERT_EQ(doc->m_graph.size(), 2u);
+    EXPECT_EQ(doc->m_graph[0].label, "ex:s");
+    EXPECT_EQ(doc->m_graph[0].links[0].label, "glob:p");
+    EXPECT_GT(doc->m_graph[0].width, 0);
+    EXPECT_EQ(doc->m_graph[0].links[0].ogdfEdge, 0);
+    EXPECT_EQ(doc->m_layout.Graph().sizes.size(), 2u);
+    EXPECT_EQ(doc->m_layoutKind, layout::kForceDirected);
+    EXPECT_TRUE(engine.kinds.empty());  // no layout until the view asks
+}
+
+TEST_F(DocumentTest, FailedLoadLeavesNothingAndUsesNoTitleNumber) {
+    loader.models[kEx + "good"] = Chain(2);
+    GraphDocuments documents([this] { return NewDoc(); });
+    const int counterBefore = TitleCounter();
+    std::string error;
+    EXPECT_EQ(documents.OpenGraphDocument(kEx + "bad", &error), nullptr);
+    EXPECT_EQ(error, "Parse error at line 3: not well-formed (invalid token)");
+    EXPECT_TRUE(documents.Documents().empty());
+    EXPECT_EQ(TitleCounter(), counterBefore);
+
+    COrbDoc* doc = documents.OpenGraphDocument(kEx + "good");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Title(), "graph" + std::to_string(counterBefore));
+    EXPECT_EQ(doc->DisplayName(), kEx + "good");
+
+    // A document that failed keeps no partial graph.
+    auto lone = NewDoc();
+    EXPECT_FALSE(lone->OnOpenDocument(kEx + "bad"));
+    EXPECT_TRUE(lone->m_graph.empty());
+    EXPECT_TRUE(lone->m_layout.Graph().sizes.empty());
+}
+
+TEST_F(DocumentTest, SameUrlTwiceGivesTheFirstDocumentButRequestsRunAgain) {
+    loader.models["http://h/store?graph=g"] = Chain(3);
+    loader.models["http://h/store?query=q"] = Chain(3);
+    GraphDocuments documents([this] { return NewDoc(); });
+    bool existed = true;
+    COrbDoc* first = documents.OpenGraphDocument("http://h/store?graph=g", nullptr, &existed);
+    EXPECT_FALSE(existed);
+    COrbDoc* second = documents.OpenGraphDocument("http://h/store?graph=g", nullptr, &existed);
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(loader.loads, 1);
+    EXPECT_EQ(first->Title(), "g");
+
+    COrbDoc* q1 = documents.OpenNewDocument("http://h/store?query=q");
+    COrbDoc* q2 = documents.OpenNewDocument("http://h/store?query=q");
+    EXPECT_NE(q1, q2);
+    EXPECT_EQ(loader.loads, 3);
+    EXPECT_NE(q1->Title(), q2->Title());
+    documents.Close(q1);
+    EXPECT_EQ(documents.Documents().size(), 2u);
+}
+
+TEST_F(DocumentTest, LayoutFallbacksByNodeCount) {
+    struct Case {
+        int nodes, kind, expected;
+    };
+    const Case cases[] = {
+        {100, layout::kOrthogonal, layout::kOrthogonal},
+        {101, layout::kOrthogonal, layout::kHierarchical},
+        {500, layout::kHierarchical, layout::kHierarchical},
+        {501, layout::kHierarchical, layout::kForceDirected},
+        {501, layout::kOrthogonal, layout::kForceDirected},
+        {501, layout::kCircular, layout::kCircular},
+    };
+    for (const Case& c : cases) {
+        const std::string url = "chain" + std::to_string(c.nodes);
+        loader.models[url] = Chain(c.nodes);
+        auto doc = NewDoc();
+        ASSERT_TRUE(doc->OnOpenDocument(url));
+        ASSERT_EQ(doc->m_graph.size(), static_cast<size_t>(c.nodes));
+        ASSERT_TRUE(doc->ApplyLayout(c.kind)) << doc->LastError();
+        EXPECT_EQ(engine.kinds.back(), c.expected) << c.nodes << "/" << c.kind;
+        EXPECT_EQ(doc->m_layoutKind, c.expected) << c.nodes << "/" << c.kind;
+    }
+}
+
+TEST_F(DocumentTest, LayoutSetsExtentAndAFailedLayoutKeepsTheDrawing) {
+    loader.models["u"] = Chain(3);
+    auto doc = NewDoc();
+    ASSERT_TRUE(doc->OnOpenDocument("u"));
+    const unsigned generation = doc->DrawingGeneration();
+    ASSERT_TRUE(doc->ApplyLayout(layout::kCircular));
+    EXPECT_NE(doc->DrawingGeneration(), generation);
+    float maxRight = 0, maxBottom = 0;
+    for (const layout::CGraphNode& n : doc->m_graph) {
+        maxRight = std::max(maxRight, n.left + n.width);
+        maxBottom = std::max(maxBottom, n.top + n.height);
+    }
+    EXPECT_EQ(doc->m_extent,
+              (layout::Extent{static_cast<int>(maxRight) + 50, static_cast<int>(maxBottom) + 50}));
+    const float left = doc->m_graph[1].left;
+    const auto points = doc->m_graph[0].links[0].points;
+
+    engine.fail = true;
+    EXPECT_FALSE(doc->ApplyLayout(layout::kHierarchical));
+    EXPECT_EQ(doc->LastError(), "The layout engine stopped unexpectedly (signal 6).");
+    EXPECT_EQ(doc->m_layoutKind, layout::kCircular);
+    EXPECT_EQ(doc->m_graph[1].left, left);
+    EXPECT_EQ(doc->m_graph[0].links[0].points, points);
+    EXPECT_FALSE(doc->ApplyLayout(layout::k3D));
+}
+
+TEST_F(DocumentTest, DeleteContentsResetsKindAndGraph) {
+    loader.models["u"] = Chain(3);
+    auto doc = NewDoc();
+    ASSERT_TRUE(doc->OnOpenDocument("u"));
+    ASSERT_TRUE(doc->ApplyLayout(layout::kEnergy));
+    EXPECT_EQ(doc->m_layoutKind, layout::kEnergy);
+    doc->DeleteContents();
+    EXPECT_EQ(doc->m_layoutKind, layout::kForceDirected);
+    EXPECT_TRUE(doc->m_graph.empty());
+    EXPECT_EQ(doc->m_extent, (layout::Extent{50, 50}));
+}
+
+TEST_F(DocumentTest, PrefixEditRelabelsNodesAndRemeasures) {
+    loader.models["u"] = [](rdf::CDOMRDFgraph& g) {
+        g.AddNamespace("ex", kEx);
+        g.AddTriple(kEx + "s", kEx + "p", rdf::StringObj::Resource(kEx + "o"));
+    };
+    auto doc = NewDoc();
+    layout::FixedTextMeasurer measurer;
+    doc->SetTextMeasurer(&measurer);
+    ASSERT_TRUE(doc->OnOpenDocument("u"));
+    EXPECT_FLOAT_EQ(doc->m_graph[0].width, 4 * 6.0f);  // "ex:s"
+    doc->m_graphPrefixes[kEx] = "longer";
+    doc->UpdateLabels();
+    EXPECT_EQ(doc->m_graph[0].label, "longer:s");
+    EXPECT_FLOAT_EQ(doc->m_graph[0].width, 8 * 6.0f);
+    EXPECT_EQ(doc->m_graph[0].links[0].label, "ex:p");
+    EXPECT_EQ(doc->NodeAt(doc->m_graph[0].left + 1, doc->m_graph[0].top + 1), &doc->m_graph[0]);
+}
+
+}  // namespace
+}  // namespace document

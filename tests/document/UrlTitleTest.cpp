@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "document/UrlTitle.h"
+
+namespace document {
+namespace {
+
+TEST(UrlTitle, TitlesAndCounter) {
+    // One run: the counter is shared by graph and query titles; graph names do not use it.
+    struct Case {
+        const char* url;
+        const char* title;
+        int counterAfter;
+    };
+    const Case cases[] = {
+        {"http://h/store?graph=http://g/one", "http://g/one", 0},
+        {"http://h/store?graph=urn%3Aa%20b", "urn:a b", 0},
+        {"http://h/store?query=CONSTRUCT%7B%7D&default-graph-uri=x", "query0", 1},
+        {"http://h/store?query=x", "query1", 2},
+        {"http://h/data.rdf", "graph2", 3},
+        {"http://h/data?format=rdf", "graph3", 4},
+        {"file:///tmp/a.rdf#frag", "graph4", 5},
+    };
+    int counter = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(TitleFor(c.url, counter), c.title) << c.url;
+        EXPECT_EQ(counter, c.counterAfter) << c.url;
+    }
+}
+
+TEST(UrlTitle, DisplayNames) {
+    struct Case {
+        const char* url;
+        const char* displayName;
+    };
+    const Case cases[] = {
+        {"http://h/store?graph=urn%3Ag", "urn:g"},
+        {"http://h/store?query=CONSTRUCT%20%7B%3Fs%20%3Fp%20%3Fo%7D&default-graph-uri=urn%3Ag",
+         "CONSTRUCT {?s ?p ?o}&default-graph-uri=urn:g"},
+        {"http://h/data.rdf", "http://h/data.rdf"},
+        {"http://h/data?x=1", "http://h/data?x=1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DisplayNameFor(c.url), c.displayName) << c.url;
+}
+
+TEST(UrlTitle, BrokenEscapesStayAsTheyAre) {
+    EXPECT_EQ(DecodedExtraPart("http://h/?graph=a%2"), "?graph=a%2");
+    EXPECT_EQ(DecodedExtraPart("http://h/?graph=a%zz%41"), "?graph=a%zzA");
+    EXPECT_EQ(DecodedExtraPart("http://h/path"), "");
+}
+
+}  // namespace
+}  // namespace document
