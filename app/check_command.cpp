@@ -1,8 +1,57 @@
+// orb check FILE|-: runs the request checker on a request text (a file, or
+// standard input for "-") and prints "OK" followed by the sorted form
+// variable names, one a line, or the checker's error text. The exit code is 0
+// when the request is accepted, 1 when it is refused, 2 for a wrong command
+// line or an unreadable file.
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
 
 #include "Subcommands.h"
+#include "sparql/CheckSparql.h"
 
-int RunCheckCommand(int, char**) {
-    std::fprintf(stderr, "This command is not available yet.\n");
-    return 2;
+namespace {
+
+bool ReadAll(std::istream& in, std::string& text) {
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+int RunCheckCommand(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: orb check FILE|-\n");
+        return 2;
+    }
+    const std::string path = argv[1];
+    std::string text;
+    if (path == "-") {
+        if (!ReadAll(std::cin, text)) {
+            std::fprintf(stderr, "orb check: cannot read standard input\n");
+            return 2;
+        }
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        if (!file || !ReadAll(file, text)) {
+            std::fprintf(stderr, "orb check: cannot read %s\n", path.c_str());
+            return 2;
+        }
+    }
+    const sparql::CheckResult result = sparql::CheckRequest(text);
+    if (!result.accepted) {
+        std::fwrite(result.errorText.data(), 1, result.errorText.size(), stdout);
+        std::fputc('\n', stdout);
+        return 1;
+    }
+    std::fputs("OK\n", stdout);
+    for (const std::string& name : result.formVariables) {
+        std::fwrite(name.data(), 1, name.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    return 0;
 }
