@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "catalog/AtomicFile.h"
 #include "catalog/CatalogReader.h"
@@ -43,16 +44,16 @@ bool Catalog::ReadCatalog(const std::string& path) {
     staged.g_globalPrefixes = g_globalPrefixes;
     staged.g_drawStyles = g_drawStyles;
     CCatalogReader reader(staged);
-    char block[4096];
+    std::vector<char> block(64 * 1024);  // the block size only changes the speed
     bool ok = true;
     for (;;) {
-        const size_t n = std::fread(block, 1, sizeof block, file);
+        const size_t n = std::fread(block.data(), 1, block.size(), file);
         if (n == 0 && std::ferror(file)) {
             m_sink.ShowMessage("File read error " + path);
             ok = false;
             break;
         }
-        if (!reader.Parse(std::string_view(block, n), n == 0)) {
+        if (!reader.Parse(std::string_view(block.data(), n), n == 0)) {
             ok = false;
             break;
         }

@@ -73,6 +73,7 @@ struct CCatalogReader::State {
     bool inCdata = false;
     bool styleOpen = false;
     CStyleReader styles;
+    XmlAttributes attributeBuffer;  // reused from element to element
 
     void Fail(std::string message) {
         if (stopped)
@@ -93,11 +94,11 @@ struct CCatalogReader::State {
 
 namespace {
 
-XmlAttributes Attributes(const XML_Char** atts) {
-    XmlAttributes out;
-    for (int i = 0; atts[i] != nullptr; i += 2)
+void ReadAttributes(const XML_Char** atts, XmlAttributes& out) {
+    out.clear();
+    for (int i = 0; atts[i] != nullptr; i += 2) {
         out.emplace_back(atts[i], atts[i + 1]);
-    return out;
+    }
 }
 
 std::string_view Find(const XmlAttributes& attributes, std::string_view name) {
@@ -123,7 +124,8 @@ void CCatalogReader::State::Start(std::string_view name, const XML_Char** atts) 
         return;
     ++depth;
     currentElement = name;
-    const XmlAttributes attributes = Attributes(atts);
+    ReadAttributes(atts, attributeBuffer);
+    const XmlAttributes& attributes = attributeBuffer;
     if (depth == 1) {
         if (name != "tarnClient") {
             Fail("unexpected tag '" + std::string(name) + "', waiting 'tarnClient'");

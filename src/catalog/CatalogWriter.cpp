@@ -29,7 +29,7 @@ void AppendEntry(std::string& out, const CSparqlStruct& entry) {
             out += '\n';
             AppendCdata(out, entry.comment);
         } else {
-            out += XmlSafe(entry.comment);
+            out += IsXmlSafe(entry.comment) ? entry.comment : XmlSafe(entry.comment);
         }
         out += "</comment>\n";
     }

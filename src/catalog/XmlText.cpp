@@ -48,6 +48,11 @@ size_t ValidCharLength(std::string_view text) {
 
 bool IsXmlSafe(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c >= 0x20 && c < 0x80) || c == '\n' || c == '\t') {  // the common case
+            ++i;
+            continue;
+        }
         const size_t length = ValidCharLength(text.substr(i));
         if (length == 0)
             return false;
@@ -110,8 +115,12 @@ void AppendAttribute(std::string& out, std::string_view value) {
 }
 
 void AppendCdata(std::string& out, std::string_view text) {
-    const std::string safe = XmlSafe(text);
-    std::string_view rest = safe;
+    std::string mended;
+    if (!IsXmlSafe(text)) {
+        mended = XmlSafe(text);
+        text = mended;
+    }
+    std::string_view rest = text;
     out += "<![CDATA[\n";
     for (size_t end; (end = rest.find("]]>")) != std::string_view::npos;) {
         out.append(rest.substr(0, end + 2));
