@@ -36,7 +36,8 @@ void CGraphCtrl::SetScene(const GraphScene& scene) {
         InvalidateMinimap();
     }
     m_scene = scene;
-    if (extentChanged) UpdateScrollBars();
+    if (extentChanged)
+        UpdateScrollBars();
     viewport()->update();
 }
 
@@ -48,10 +49,13 @@ void CGraphCtrl::LayoutApplied() {
     emit viewChanged();
 }
 
-void CGraphCtrl::InvalidateMinimap() { m_minimap.reset(); }
+void CGraphCtrl::InvalidateMinimap() {
+    m_minimap.reset();
+}
 
 const QImage* CGraphCtrl::MinimapImage() {
-    if (Is3D() || !m_scene.graph || !m_scene.objects) return nullptr;
+    if (Is3D() || !m_scene.graph || !m_scene.objects)
+        return nullptr;
     if (!m_minimap) {
         DrawOptions options = SceneDrawOptions();
         m_minimap = MakeMinimapImage(*m_scene.graph, *m_scene.objects, m_scene.extent, options);
@@ -59,20 +63,25 @@ const QImage* CGraphCtrl::MinimapImage() {
     return m_minimap->isNull() ? nullptr : &*m_minimap;
 }
 
-bool CGraphCtrl::Is3D() const { return m_scene.layoutKind == layout::k3D; }
+bool CGraphCtrl::Is3D() const {
+    return m_scene.layoutKind == layout::k3D;
+}
 
 QPoint CGraphCtrl::ScrollPosition() const {
     return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
-QSize CGraphCtrl::ClientSize() const { return viewport()->size(); }
+QSize CGraphCtrl::ClientSize() const {
+    return viewport()->size();
+}
 
 QPoint CGraphCtrl::WindowToDrawing(QPoint window) const {
     return render::WindowToDrawing(window, ScrollPosition(), m_zoom);
 }
 
 const layout::CGraphNode* CGraphCtrl::NodeAtWindow(QPoint window) const {
-    if (!m_scene.graph || Is3D()) return nullptr;
+    if (!m_scene.graph || Is3D())
+        return nullptr;
     const QPoint p = WindowToDrawing(window);
     return layout::NodeAt(*static_cast<const layout::VisualGraph*>(m_scene.graph),
                           static_cast<float>(p.x()), static_cast<float>(p.y()));
@@ -115,7 +124,8 @@ void CGraphCtrl::ScrollToDrawing(QPointF drawingPoint) {
 
 void CGraphCtrl::SetZoom(int zoom, QPoint anchor) {
     zoom = ClampZoom(zoom);
-    if (zoom == m_zoom) return;
+    if (zoom == m_zoom)
+        return;
     const QPointF scroll = ScrollPosition();
     const QPointF drawing = (QPointF(anchor) + scroll) * 100.0 / m_zoom;
     m_zoom = zoom;
@@ -128,48 +138,60 @@ void CGraphCtrl::SetZoom(int zoom, QPoint anchor) {
     emit viewChanged();
 }
 
-bool CGraphCtrl::CanZoomIn() const { return render::CanZoomIn(m_zoom); }
-bool CGraphCtrl::CanZoomOut() const { return render::CanZoomOut(m_zoom); }
-bool CGraphCtrl::CanRealSize() const { return render::CanRealSize(m_zoom); }
+bool CGraphCtrl::CanZoomIn() const {
+    return render::CanZoomIn(m_zoom);
+}
+bool CGraphCtrl::CanZoomOut() const {
+    return render::CanZoomOut(m_zoom);
+}
+bool CGraphCtrl::CanRealSize() const {
+    return render::CanRealSize(m_zoom);
+}
 
 void CGraphCtrl::ZoomIn() {
-    if (Is3D() || !CanZoomIn()) return;
+    if (Is3D() || !CanZoomIn())
+        return;
     SetZoom(ZoomInStep(m_zoom), viewport()->rect().center());
 }
 
 void CGraphCtrl::ZoomOut() {
-    if (Is3D() || !CanZoomOut()) return;
+    if (Is3D() || !CanZoomOut())
+        return;
     SetZoom(ZoomOutStep(m_zoom), viewport()->rect().center());
 }
 
 void CGraphCtrl::ZoomToFit() {
-    if (Is3D()) return;
+    if (Is3D())
+        return;
     SetZoom(FitZoom(viewport()->size(), m_scene.extent), QPoint(0, 0));
     ScrollTo(QPoint(0, 0));
 }
 
 void CGraphCtrl::RealSize() {
-    if (Is3D()) return;
+    if (Is3D())
+        return;
     SetZoom(100, QPoint(0, 0));
 }
 
 void CGraphCtrl::SetRubberBandMode(bool on) {
-    if (on == m_rubberBandMode) return;
+    if (on == m_rubberBandMode)
+        return;
     m_rubberBandMode = on;
     emit rubberBandModeChanged(on);
 }
 
 bool CGraphCtrl::ZoomToWindowRect(const QRect& windowRect) {
     const QRect r = windowRect.normalized();
-    if (Is3D() || r.width() < kMinRubberBand || r.height() < kMinRubberBand) return false;
+    if (Is3D() || r.width() < kMinRubberBand || r.height() < kMinRubberBand)
+        return false;
     const QPointF scroll = ScrollPosition();
     const QRectF drawing((QPointF(r.topLeft()) + scroll) * 100.0 / m_zoom,
                          QSizeF(r.size()) * 100.0 / m_zoom);
     const int zoom = RubberBandZoom(
-        viewport()->size(),
-        QSize(std::max(1, static_cast<int>(std::ceil(drawing.width()))),
-              std::max(1, static_cast<int>(std::ceil(drawing.height())))));
-    if (zoom <= 0) return false;
+        viewport()->size(), QSize(std::max(1, static_cast<int>(std::ceil(drawing.width()))),
+                                  std::max(1, static_cast<int>(std::ceil(drawing.height())))));
+    if (zoom <= 0)
+        return false;
     const int old = m_zoom;
     m_zoom = zoom;
     UpdateScrollBars();
@@ -178,7 +200,8 @@ bool CGraphCtrl::ZoomToWindowRect(const QRect& windowRect) {
     ScrollTo(QPoint(static_cast<int>(std::lround(centre.x())),
                     static_cast<int>(std::lround(centre.y()))));
     viewport()->update();
-    if (old != m_zoom) emit zoomChanged(m_zoom);
+    if (old != m_zoom)
+        emit zoomChanged(m_zoom);
     emit viewChanged();
     return true;
 }
@@ -193,8 +216,8 @@ void CGraphCtrl::paintEvent(QPaintEvent*) {
     painter.translate(-scroll);
     painter.scale(m_zoom / 100.0, m_zoom / 100.0);
     DrawOptions options = SceneDrawOptions();
-    options.visible = QRectF(QPointF(scroll) * 100.0 / m_zoom,
-                             QSizeF(viewport()->size()) * 100.0 / m_zoom);
+    options.visible =
+        QRectF(QPointF(scroll) * 100.0 / m_zoom, QSizeF(viewport()->size()) * 100.0 / m_zoom);
     DrawGraph(painter, *m_scene.graph, *m_scene.objects, options);
     painter.end();
     emit viewChanged();
@@ -224,14 +247,16 @@ QRect DragRect(QPoint a, QPoint b) {
 void CGraphCtrl::StartRubberBand(QPoint at) {
     m_drag = Drag::RubberBand;
     m_dragStart = at;
-    if (!m_rubberBand) m_rubberBand = new QRubberBand(QRubberBand::Rectangle, viewport());
+    if (!m_rubberBand)
+        m_rubberBand = new QRubberBand(QRubberBand::Rectangle, viewport());
     m_rubberBand->setGeometry(QRect(at, QSize()));
     m_rubberBand->show();
 }
 
 void CGraphCtrl::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (!viewport()->rect().contains(at) || Is3D() || m_drag != Drag::None) return;
+    if (!viewport()->rect().contains(at) || Is3D() || m_drag != Drag::None)
+        return;
     const Qt::KeyboardModifiers mods = event->modifiers();
     switch (event->button()) {
         case Qt::MiddleButton:
@@ -251,7 +276,8 @@ void CGraphCtrl::mousePressEvent(QMouseEvent* event) {
     }
     const bool toggle = mods & Qt::ControlModifier;
     bool changed = false;
-    if (m_selectHandler && m_scene.graph) changed = m_selectHandler(WindowToDrawing(at), toggle);
+    if (m_selectHandler && m_scene.graph)
+        changed = m_selectHandler(WindowToDrawing(at), toggle);
     if (changed) {
         viewport()->update();
         return;
@@ -279,7 +305,8 @@ void CGraphCtrl::mouseReleaseEvent(QMouseEvent* event) {
     if (drag == Drag::Pan) {
         viewport()->unsetCursor();
     } else if (drag == Drag::RubberBand) {
-        if (m_rubberBand) m_rubberBand->hide();
+        if (m_rubberBand)
+            m_rubberBand->hide();
         if (ZoomToWindowRect(DragRect(m_dragStart, event->position().toPoint())))
             SetRubberBandMode(false);
     }

@@ -13,8 +13,10 @@ CMiniMap::CMiniMap(QWidget* parent) : QWidget(parent) {
 }
 
 void CMiniMap::SetView(CGraphCtrl* view) {
-    if (view == m_view) return;
-    if (m_connection) disconnect(m_connection);
+    if (view == m_view)
+        return;
+    if (m_connection)
+        disconnect(m_connection);
     m_view = view;
     m_dragging = false;
     if (view) {
@@ -70,16 +72,19 @@ void CMiniMap::mousePressEvent(QMouseEvent* event) {
 }
 
 void CMiniMap::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_dragging) return;
+    if (!m_dragging)
+        return;
     m_dragRect = m_visible.translated(event->position().toPoint() - m_dragStart);
     update();
 }
 
 void CMiniMap::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_dragging || event->button() != Qt::LeftButton) return;
+    if (!m_dragging || event->button() != Qt::LeftButton)
+        return;
     m_dragging = false;
     m_dragRect = m_visible.translated(event->position().toPoint() - m_dragStart);
-    if (m_view && m_mapScale > 0) m_view->ScrollToDrawing(QPointF(m_dragRect.topLeft()) / m_mapScale);
+    if (m_view && m_mapScale > 0)
+        m_view->ScrollToDrawing(QPointF(m_dragRect.topLeft()) / m_mapScale);
     update();
 }
 

@@ -1,7 +1,7 @@
 #include "render/DrawGraph.h"
 
-#include <QPainterPath>
 #include <QPaintDevice>
+#include <QPainterPath>
 #include <QString>
 #include <cmath>
 #include <vector>
@@ -16,7 +16,9 @@ constexpr double kMinArrowPixels = 1.5;
 // Side of the marker square drawn for a node whose label is hidden.
 constexpr float kMarkerSize = 8.0f;
 
-QPointF ToQt(layout::PointF p) { return {p.x, p.y}; }
+QPointF ToQt(layout::PointF p) {
+    return {p.x, p.y};
+}
 
 double DeviceScale(const QPainter& painter) {
     const QTransform& t = painter.combinedTransform();
@@ -25,7 +27,8 @@ double DeviceScale(const QPainter& painter) {
 
 QRectF DeviceRect(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
-    if (!device) return {};
+    if (!device)
+        return {};
     return QRectF(0, 0, device->width(), device->height());
 }
 
@@ -41,7 +44,8 @@ void AddArrow(LineBatch& batch, QPointF from, QPointF tip, const ArrowCap& cap, 
     const double dx = tip.x() - from.x();
     const double dy = tip.y() - from.y();
     const double length = std::hypot(dx, dy);
-    if (length <= 0) return;
+    if (length <= 0)
+        return;
     const double ux = dx / length, uy = dy / length;
     const double w = std::max(penWidth, 1.0);
     const double along = cap.height * w;
@@ -50,7 +54,8 @@ void AddArrow(LineBatch& batch, QPointF from, QPointF tip, const ArrowCap& cap, 
     batch.arrows.push_back(tip);
     batch.arrows.emplace_back(base.x() - uy * half, base.y() + ux * half);
     batch.arrows.emplace_back(base.x() + uy * half, base.y() - ux * half);
-    if (lineEnd && along < length) *lineEnd = base;
+    if (lineEnd && along < length)
+        *lineEnd = base;
 }
 
 // A smooth curve through all points (cardinal spline, tension one half).
@@ -90,7 +95,10 @@ class GraphPainter {
 public:
     GraphPainter(QPainter& painter, const DrawingObjects& objects, const DrawOptions& options,
                  const QRectF& visible, double scale)
-        : m_painter(painter), m_objects(objects), m_options(options), m_visible(visible),
+        : m_painter(painter),
+          m_objects(objects),
+          m_options(options),
+          m_visible(visible),
           m_scale(scale) {}
 
     void DrawLinks(const layout::VisualGraph& graph);
@@ -103,12 +111,15 @@ private:
         bool full;
     };
 
-    bool Readable(const QFont& font) const { return font.pixelSize() * m_scale >= m_options.minLabelPixels; }
+    bool Readable(const QFont& font) const {
+        return font.pixelSize() * m_scale >= m_options.minLabelPixels;
+    }
     void AddLink(const layout::CGraphLink& link, bool full);
     void FlushLines(const PenObject* pen, LineBatch& batch);
     void FlushRects();
     void QueueRect(const QBrush* brush, const QPen* pen, const QRectF& rect);
-    void DrawLabel(const QFont& font, const QBrush& brush, QPointF topLeft, const std::string& text);
+    void DrawLabel(const QFont& font, const QBrush& brush, QPointF topLeft,
+                   const std::string& text);
 
     QPainter& m_painter;
     const DrawingObjects& m_objects;
@@ -141,27 +152,35 @@ void GraphPainter::AddLink(const layout::CGraphLink& link, bool full) {
         QPointF lastControl;
         batch.curves.push_back(CurveThrough(points, &lastControl));
         const QPointF tip = ToQt(points.back());
-        if (cap) AddArrow(batch, lastControl == tip ? ToQt(points[n - 2]) : lastControl, tip, *cap, penWidth, nullptr);
+        if (cap)
+            AddArrow(batch, lastControl == tip ? ToQt(points[n - 2]) : lastControl, tip, *cap,
+                     penWidth, nullptr);
     } else {
-        for (size_t i = 0; i + 2 < n; ++i) batch.lines.emplace_back(ToQt(points[i]), ToQt(points[i + 1]));
+        for (size_t i = 0; i + 2 < n; ++i)
+            batch.lines.emplace_back(ToQt(points[i]), ToQt(points[i + 1]));
         const QPointF from = ToQt(points[n - 2]);
         QPointF end = ToQt(points[n - 1]);
         const QPointF tip = end;
-        if (cap) AddArrow(batch, from, tip, *cap, penWidth, &end);
+        if (cap)
+            AddArrow(batch, from, tip, *cap, penWidth, &end);
         batch.lines.emplace_back(from, end);
     }
     if (m_objects.links.labelFont && !link.label.empty()) {
-        m_linkLabels.push_back({QPointF((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2),
-                                &link.label, full});
+        m_linkLabels.push_back(
+            {QPointF((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2), &link.label,
+             full});
     }
 }
 
 void GraphPainter::FlushLines(const PenObject* pen, LineBatch& batch) {
-    if (!pen) return;
+    if (!pen)
+        return;
     m_painter.setBrush(Qt::NoBrush);
     m_painter.setPen(pen->pen);
-    if (!batch.lines.empty()) m_painter.drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
-    for (const QPainterPath& curve : batch.curves) m_painter.drawPath(curve);
+    if (!batch.lines.empty())
+        m_painter.drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
+    for (const QPainterPath& curve : batch.curves)
+        m_painter.drawPath(curve);
     if (!batch.arrows.empty()) {
         m_painter.setPen(Qt::NoPen);
         m_painter.setBrush(pen->pen.color());
@@ -179,8 +198,10 @@ void GraphPainter::DrawLinks(const layout::VisualGraph& graph) {
     for (const layout::CGraphNode& node : graph) {
         for (const layout::CGraphLink& link : node.links) {
             // A link needs two points; the orthogonal layout may leave fewer.
-            if (link.points.size() < 2 || !link.target) continue;
-            if (!Touches(BoundsOf(link.points), m_visible)) continue;
+            if (link.points.size() < 2 || !link.target)
+                continue;
+            if (!Touches(BoundsOf(link.points), m_visible))
+                continue;
             AddLink(link, IsHighlighted(node, link, m_options.highlightMode));
         }
     }
@@ -189,11 +210,13 @@ void GraphPainter::DrawLinks(const layout::VisualGraph& graph) {
     FlushLines(fullPen, m_full);
 
     const QFont* font = m_objects.links.labelFont.get();
-    if (!font || !Readable(*font)) return;
+    if (!font || !Readable(*font))
+        return;
     for (const LinkLabel& label : m_linkLabels) {
         const QBrush* brush =
             (label.full ? m_objects.links.fullLabelBrush : m_objects.links.fadedLabelBrush).get();
-        if (brush) DrawLabel(*font, *brush, label.at, *label.text);
+        if (brush)
+            DrawLabel(*font, *brush, label.at, *label.text);
     }
 }
 
@@ -207,7 +230,8 @@ void GraphPainter::QueueRect(const QBrush* brush, const QPen* pen, const QRectF&
 }
 
 void GraphPainter::FlushRects() {
-    if (m_rects.empty()) return;
+    if (m_rects.empty())
+        return;
     m_painter.setBrush(m_rectBrush ? *m_rectBrush : QBrush(Qt::NoBrush));
     m_painter.setPen(m_rectPen ? *m_rectPen : QPen(Qt::NoPen));
     m_painter.drawRects(m_rects.data(), static_cast<int>(m_rects.size()));
@@ -241,20 +265,25 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
         const QBrush* text = (full ? kind.fullText : kind.fadedText).get();
         if (!kind.labelFont) {
             const QRectF marker(node.left + node.width / 2 - kMarkerSize / 2,
-                                node.top + node.height / 2 - kMarkerSize / 2, kMarkerSize, kMarkerSize);
-            if (text && Touches(marker, m_visible)) QueueRect(text, nullptr, marker);
+                                node.top + node.height / 2 - kMarkerSize / 2, kMarkerSize,
+                                kMarkerSize);
+            if (text && Touches(marker, m_visible))
+                QueueRect(text, nullptr, marker);
             continue;
         }
-        if (!Touches(box, m_visible)) continue;
+        if (!Touches(box, m_visible))
+            continue;
         const QBrush* fill = (full ? kind.fullFill : kind.fadedFill).get();
         const PenObject* boxPen = (full ? kind.fullBox : kind.fadedBox).get();
         const QPen* pen = boxPen ? &boxPen->pen : nullptr;
         if (!readable[literal] || !text || node.label.empty()) {
-            if (fill || pen) QueueRect(fill, pen, box);
+            if (fill || pen)
+                QueueRect(fill, pen, box);
             continue;
         }
         FlushRects();
-        if (fill) m_painter.fillRect(box, *fill);
+        if (fill)
+            m_painter.fillRect(box, *fill);
         DrawLabel(*kind.labelFont, *text, box.topLeft(), node.label);
         if (pen) {
             m_painter.setBrush(Qt::NoBrush);
@@ -268,7 +297,9 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
 
 }  // namespace
 
-bool CurvedLinksFor(int layoutKind) { return layoutKind == layout::kHierarchical; }
+bool CurvedLinksFor(int layoutKind) {
+    return layoutKind == layout::kHierarchical;
+}
 
 bool IsHighlighted(const layout::CGraphNode& source, const layout::CGraphLink& link,
                    int highlightMode) {
@@ -286,9 +317,9 @@ bool IsHighlighted(const layout::CGraphNode& source, const layout::CGraphLink& l
 void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const DrawingObjects& objects,
                const DrawOptions& options) {
     painter.save();
-    const bool fast = options.quality == DrawOptions::Quality::Fast ||
-                      (options.quality == DrawOptions::Quality::Automatic &&
-                       graph.size() > kFastRenderingNodes);
+    const bool fast =
+        options.quality == DrawOptions::Quality::Fast ||
+        (options.quality == DrawOptions::Quality::Automatic && graph.size() > kFastRenderingNodes);
     painter.setRenderHint(QPainter::Antialiasing, !fast);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !fast);

@@ -32,10 +32,14 @@ SharedCache<CapKey, ArrowCap>& CapCache() {
 }
 
 Qt::PenStyle DashStyle(const std::string& dash) {
-    if (dash == "dash") return Qt::DashLine;
-    if (dash == "dot") return Qt::DotLine;
-    if (dash == "dashdot") return Qt::DashDotLine;
-    if (dash == "dashdotdot") return Qt::DashDotDotLine;
+    if (dash == "dash")
+        return Qt::DashLine;
+    if (dash == "dot")
+        return Qt::DotLine;
+    if (dash == "dashdot")
+        return Qt::DashDotLine;
+    if (dash == "dashdotdot")
+        return Qt::DashDotDotLine;
     return Qt::SolidLine;
 }
 
@@ -86,7 +90,8 @@ void MakeNodeObjects(const catalog::CNodeStyle& style, NodeObjects& out) {
         out.fullText = SharedBrush(style.textColour);
         out.fadedText = SharedBrush(Faded(style.textColour));
     }
-    if (style.showLabel) out.labelFont = SharedFont(style.fontFamily, style.fontSize, style.fontStyle);
+    if (style.showLabel)
+        out.labelFont = SharedFont(style.fontFamily, style.fontSize, style.fontStyle);
     if (style.boxWidth > 0) {
         out.fullBox = SharedPen(style.boxColour, style.boxWidth, style.boxDash, false);
         out.fadedBox = SharedPen(Faded(style.boxColour), style.boxWidth, style.boxDash, false);
@@ -99,7 +104,9 @@ QColor ColourOf(catalog::Argb argb) {
     return QColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
 }
 
-QColor FadedColourOf(catalog::Argb argb) { return ColourOf(Faded(argb)); }
+QColor FadedColourOf(catalog::Argb argb) {
+    return ColourOf(Faded(argb));
+}
 
 std::shared_ptr<const ArrowCap> SharedArrowCap(float height, float width) {
     return CapCache().Get(CapKey{height, width}, [](const CapKey& key) {
@@ -112,7 +119,8 @@ std::shared_ptr<const PenObject> SharedPen(catalog::Argb colour, float width,
     const PenKey key{colour, width, dash, arrow};
     return PenCache().Get(key, [width, arrow](const PenKey& k) {
         std::shared_ptr<const ArrowCap> cap;
-        if (arrow) cap = SharedArrowCap(2 * width + 2, width + 2);
+        if (arrow)
+            cap = SharedArrowCap(2 * width + 2, width + 2);
         return MakePen(k, std::move(cap));
     });
 }

@@ -19,7 +19,8 @@ void Paint(QPainter& painter, const layout::VisualGraph& graph, const DrawingObj
     painter.scale(scale, scale);
     painter.translate(-source.topLeft());
     DrawOptions drawOptions = options;
-    if (!drawOptions.visible) drawOptions.visible = source;
+    if (!drawOptions.visible)
+        drawOptions.visible = source;
     DrawGraph(painter, graph, objects, drawOptions);
 }
 
@@ -35,18 +36,20 @@ QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& obj
     return image;
 }
 
-bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph,
-                 const DrawingObjects& objects, const DrawOptions& options, const QRectF& source,
-                 double scale, const QString& title) {
+bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph, const DrawingObjects& objects,
+                 const DrawOptions& options, const QRectF& source, double scale,
+                 const QString& title) {
     const QSize size = PixelSize(source, scale);
     QSvgGenerator generator;
     generator.setOutputDevice(&device);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setResolution(96);
-    if (!title.isEmpty()) generator.setTitle(title);
+    if (!title.isEmpty())
+        generator.setTitle(title);
     QPainter painter;
-    if (!painter.begin(&generator)) return false;
+    if (!painter.begin(&generator))
+        return false;
     Paint(painter, graph, objects, options, source, scale);
     return painter.end();
 }
@@ -56,16 +59,19 @@ bool RenderToSvgFile(const QString& path, const layout::VisualGraph& graph,
                      const QRectF& source, double scale, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
     }
     if (!RenderToSvg(file, graph, objects, options, source, scale)) {
-        if (error) *error = QStringLiteral("the drawing could not be written");
+        if (error)
+            *error = QStringLiteral("the drawing could not be written");
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        if (error) *error = file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
     }
     return true;

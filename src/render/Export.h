@@ -18,9 +18,9 @@ QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& obj
                      const DrawOptions& options, const QRectF& source, double scale = 1.0);
 
 // The same as an SVG document at 96 dpi. False when the device cannot be written.
-bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph,
-                 const DrawingObjects& objects, const DrawOptions& options, const QRectF& source,
-                 double scale = 1.0, const QString& title = {});
+bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph, const DrawingObjects& objects,
+                 const DrawOptions& options, const QRectF& source, double scale = 1.0,
+                 const QString& title = {});
 
 // Writes the SVG to `path` through a temporary file renamed into place, so a
 // failed write never leaves a half-written file. On failure `error` says why.

@@ -7,16 +7,19 @@ namespace render {
 
 MinimapFormat MinimapImageFormat(QSize extent) {
     const int w = extent.width(), h = extent.height();
-    if (w <= 0 || h <= 0) return {};
+    if (w <= 0 || h <= 0)
+        return {};
     // A very long, thin drawing still gets one pixel across.
-    if (w > h) return {QSize(kMinimapSide, std::max(1, static_cast<int>(255.0 * h / w))), 255.0 / w};
+    if (w > h)
+        return {QSize(kMinimapSide, std::max(1, static_cast<int>(255.0 * h / w))), 255.0 / w};
     return {QSize(std::max(1, static_cast<int>(255.0 * w / h)), kMinimapSide), 255.0 / h};
 }
 
 QImage MakeMinimapImage(const layout::VisualGraph& graph, const DrawingObjects& objects,
                         QSize extent, const DrawOptions& options) {
     const MinimapFormat format = MinimapImageFormat(extent);
-    if (format.size.isEmpty()) return {};
+    if (format.size.isEmpty())
+        return {};
     QImage image(format.size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -33,7 +36,8 @@ MinimapPlacement PlaceMinimap(QSize imageSize, QSize pane, QSize extent, QPoint 
     MinimapPlacement placement;
     const int iw = imageSize.width(), ih = imageSize.height();
     const int cw = pane.width(), ch = pane.height();
-    if (iw <= 0 || ih <= 0 || cw <= 0 || ch <= 0 || extent.isEmpty()) return placement;
+    if (iw <= 0 || ih <= 0 || cw <= 0 || ch <= 0 || extent.isEmpty())
+        return placement;
     if (static_cast<double>(iw) / ih > static_cast<double>(cw) / ch) {
         placement.drawn = QSize(cw, static_cast<int>(static_cast<double>(cw) * ih / iw));
         placement.mapScale = static_cast<double>(cw) / extent.width();
@@ -41,7 +45,8 @@ MinimapPlacement PlaceMinimap(QSize imageSize, QSize pane, QSize extent, QPoint 
         placement.drawn = QSize(static_cast<int>(static_cast<double>(ch) * iw / ih), ch);
         placement.mapScale = static_cast<double>(ch) / extent.height();
     }
-    if (zoom <= 0) zoom = 100;
+    if (zoom <= 0)
+        zoom = 100;
     const double s = placement.mapScale;
     const double x = scroll.x() * 100.0 / zoom, y = scroll.y() * 100.0 / zoom;
     const double w = client.width() * 100.0 / zoom, h = client.height() * 100.0 / zoom;

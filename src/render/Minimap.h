@@ -30,9 +30,9 @@ QImage MakeMinimapImage(const layout::VisualGraph& graph, const DrawingObjects& 
 
 // How the image and the visible rectangle sit in a pane.
 struct MinimapPlacement {
-    QSize drawn;            // the image stretched to this size at the pane's top-left
-    double mapScale = 0;    // pane pixels per drawing unit
-    QRect visible;          // the view's visible part, in pane pixels
+    QSize drawn;          // the image stretched to this size at the pane's top-left
+    double mapScale = 0;  // pane pixels per drawing unit
+    QRect visible;        // the view's visible part, in pane pixels
 };
 
 // `imageSize` is the image's size, `pane` the pane's client size; `scroll`,

@@ -8,7 +8,8 @@ namespace {
 void Fill(const NodeObjects& objects, std::shared_ptr<const QFont>& font,
           std::optional<QFontMetricsF>& metrics, bool& border) {
     font = objects.labelFont;
-    if (font) metrics.emplace(*font);
+    if (font)
+        metrics.emplace(*font);
     border = objects.fullBox != nullptr;
 }
 
@@ -23,13 +24,16 @@ std::optional<layout::RectF> QtTextMeasurer::MeasureLabel(layout::NodeKind kind,
                                                           std::string_view label,
                                                           layout::PointF topLeft) const {
     const Kind& k = For(kind);
-    if (!k.metrics) return std::nullopt;
+    if (!k.metrics)
+        return std::nullopt;
     const QString text = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
     const float width = static_cast<float>(k.metrics->horizontalAdvance(text));
     const float height = static_cast<float>(k.metrics->height());
     return layout::RectF{topLeft.x, topLeft.y, width, height};
 }
 
-bool QtTextMeasurer::HasBoxBorder(layout::NodeKind kind) const { return For(kind).border; }
+bool QtTextMeasurer::HasBoxBorder(layout::NodeKind kind) const {
+    return For(kind).border;
+}
 
 }  // namespace render

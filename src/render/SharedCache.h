@@ -16,10 +16,12 @@ public:
     template <typename Make>
     std::shared_ptr<const Value> Get(const Key& key, Make&& make) {
         std::lock_guard lock(m_mutex);
-        if (++m_requests % 64 == 0) Prune();
+        if (++m_requests % 64 == 0)
+            Prune();
         auto it = m_entries.find(key);
         if (it != m_entries.end()) {
-            if (auto alive = it->second.lock()) return alive;
+            if (auto alive = it->second.lock())
+                return alive;
         }
         auto made = std::make_shared<const Value>(make(key));
         m_entries[key] = made;
@@ -30,7 +32,8 @@ public:
     size_t LiveCount() const {
         std::lock_guard lock(m_mutex);
         size_t count = 0;
-        for (const auto& [key, weak] : m_entries) count += weak.expired() ? 0 : 1;
+        for (const auto& [key, weak] : m_entries)
+            count += weak.expired() ? 0 : 1;
         return count;
     }
 

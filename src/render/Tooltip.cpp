@@ -5,7 +5,8 @@
 namespace render {
 
 std::string TooltipText(const layout::CGraphNode* node) {
-    if (!node) return {};
+    if (!node)
+        return {};
     const std::string text =
         node->IsLiteral() ? node->term.datatype + "\n" + node->term.value : node->term.uri;
     return std::string(rdf::Utf8Prefix(text, kTooltipBytes));

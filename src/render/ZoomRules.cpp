@@ -4,46 +4,60 @@
 
 namespace render {
 
-int ClampZoom(int zoom) { return std::clamp(zoom, kMinZoom, kMaxZoom); }
+int ClampZoom(int zoom) {
+    return std::clamp(zoom, kMinZoom, kMaxZoom);
+}
 
 int ZoomInStep(int zoom) {
     for (int step : kZoomSteps) {
-        if (step > zoom) return step;
+        if (step > zoom)
+            return step;
     }
     return zoom;
 }
 
 int ZoomOutStep(int zoom) {
     for (auto it = kZoomSteps.rbegin(); it != kZoomSteps.rend(); ++it) {
-        if (*it < zoom) return *it;
+        if (*it < zoom)
+            return *it;
     }
     return zoom;
 }
 
-bool CanZoomIn(int zoom) { return zoom < kZoomSteps.back(); }
-bool CanZoomOut(int zoom) { return zoom > kZoomSteps.front(); }
-bool CanRealSize(int zoom) { return zoom != 100; }
+bool CanZoomIn(int zoom) {
+    return zoom < kZoomSteps.back();
+}
+bool CanZoomOut(int zoom) {
+    return zoom > kZoomSteps.front();
+}
+bool CanRealSize(int zoom) {
+    return zoom != 100;
+}
 
 int FitZoom(QSize client, QSize content) {
-    if (content.width() <= 0 || content.height() <= 0) return 100;
+    if (content.width() <= 0 || content.height() <= 0)
+        return 100;
     const long long byWidth = 100LL * client.width() / content.width();
     const long long byHeight = 100LL * client.height() / content.height();
     return ClampZoom(static_cast<int>(std::min({byWidth, byHeight, 1LL * kMaxZoom})));
 }
 
 int RubberBandZoom(QSize client, QSize rect) {
-    if (rect.width() <= 0 || rect.height() <= 0) return 0;
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return 0;
     return FitZoom(client, rect);
 }
 
 QPoint WindowToDrawing(QPoint window, QPoint scroll, int zoom) {
     QPoint p = window + scroll;
-    if (zoom != 100 && zoom > 0) p = QPoint(p.x() * 100 / zoom, p.y() * 100 / zoom);
+    if (zoom != 100 && zoom > 0)
+        p = QPoint(p.x() * 100 / zoom, p.y() * 100 / zoom);
     return p;
 }
 
 QRect VisibleDrawingRect(QPoint scroll, QSize client, int zoom) {
-    if (zoom <= 0) zoom = 100;
+    if (zoom <= 0)
+        zoom = 100;
     return QRect(scroll.x() * 100 / zoom, scroll.y() * 100 / zoom, client.width() * 100 / zoom,
                  client.height() * 100 / zoom);
 }

@@ -15,7 +15,8 @@ TEST(CMiniMap, WithoutAViewItSaysNoGraph) {
     EXPECT_TRUE(map.VisibleRect().isNull());
     int dark = 0;  // the "No Graph..." text near (10, 10)
     for (int y = 10; y < 30; ++y)
-        for (int x = 10; x < 80; ++x) dark += qGray(image.pixel(x, y)) < 128;
+        for (int x = 10; x < 80; ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
     EXPECT_GT(dark, 10);
 }
 

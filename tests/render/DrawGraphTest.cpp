@@ -48,7 +48,7 @@ TEST(DrawGraph, UnselectedNodesAreFaded) {
     (void)a;
     const QImage image = Draw(graph, RedBoxes());
     EXPECT_EQ(image.pixelColor(150, 35), QColor(255, 0, 0));  // selected: full
-    const QColor faded = image.pixelColor(50, 35);             // red at alpha 80 on white
+    const QColor faded = image.pixelColor(50, 35);            // red at alpha 80 on white
     EXPECT_EQ(faded.red(), 255);
     EXPECT_NEAR(faded.green(), 175, 2);
     EXPECT_NEAR(faded.blue(), 175, 2);
@@ -85,13 +85,14 @@ TEST(DrawGraph, HighlightModeDecidesWhichLinksAreFull) {
         bool abFull;
         bool bcFull;
     } cases[] = {
-        {kOutEdges, true, false, true},    {kInEdges, true, true, false},
-        {kInOutEdges, true, true, true},   {kOutEdges, false, true, true},
-        {kInEdges, false, true, true},     {kInOutEdges, false, true, true},
+        {kOutEdges, true, false, true},  {kInEdges, true, true, false},
+        {kInOutEdges, true, true, true}, {kOutEdges, false, true, true},
+        {kInEdges, false, true, true},   {kInOutEdges, false, true, true},
     };
     for (const auto& c : cases) {
         Chain chain;
-        if (c.selection) test::SelectOnly(chain.graph, &chain.graph[1]);
+        if (c.selection)
+            test::SelectOnly(chain.graph, &chain.graph[1]);
         DrawOptions options;
         options.highlightMode = c.mode;
         const QImage image = Draw(chain.graph, chain.style, options);
@@ -182,7 +183,8 @@ TEST(DrawGraph, LabelsAreDrawnInTheBoxUnlessTooSmallToRead) {
     auto darkPixels = [](const QImage& image, QRect area) {
         int dark = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) dark += Grey(image, x, y) < 40;
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += Grey(image, x, y) < 40;
         return dark;
     };
     const QImage full = Draw(graph, style, {}, QRectF(0, 0, 400, 60), 1.0);

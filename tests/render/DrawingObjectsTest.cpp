@@ -86,9 +86,9 @@ TEST(DrawingObjects, DashNamesAreMatchedExactly) {
     const struct {
         const char* name;
         Qt::PenStyle style;
-    } cases[] = {{"dash", Qt::DashLine},         {"dot", Qt::DotLine},
-                 {"dashdot", Qt::DashDotLine},   {"dashdotdot", Qt::DashDotDotLine},
-                 {"", Qt::SolidLine},            {"Dash", Qt::SolidLine},
+    } cases[] = {{"dash", Qt::DashLine},       {"dot", Qt::DotLine},
+                 {"dashdot", Qt::DashDotLine}, {"dashdotdot", Qt::DashDotDotLine},
+                 {"", Qt::SolidLine},          {"Dash", Qt::SolidLine},
                  {"dashed", Qt::SolidLine}};
     for (const auto& c : cases) {
         EXPECT_EQ(SharedPen(0xFF000000, 1, c.name, false)->pen.style(), c.style) << c.name;

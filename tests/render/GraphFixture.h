@@ -20,8 +20,8 @@ inline layout::CGraphNode& AddResource(layout::VisualGraph& graph, std::string u
 }
 
 inline layout::CGraphNode& AddLiteral(layout::VisualGraph& graph, std::string value,
-                                      std::string datatype, float left, float top,
-                                      float width = 40, float height = 20) {
+                                      std::string datatype, float left, float top, float width = 40,
+                                      float height = 20) {
     layout::CGraphNode& node = graph.emplace_back();
     node.term = rdf::StringObj::Literal(value, std::move(datatype));
     node.label = std::move(value);
@@ -44,9 +44,12 @@ inline layout::CGraphLink& Link(layout::CGraphNode& from, layout::CGraphNode& to
 }
 
 inline void SelectOnly(layout::VisualGraph& graph, const layout::CGraphNode* selected) {
-    for (layout::CGraphNode& node : graph) node.selected = &node == selected;
+    for (layout::CGraphNode& node : graph)
+        node.selected = &node == selected;
 }
 
-inline int Grey(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
+inline int Grey(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y));
+}
 
 }  // namespace render::test

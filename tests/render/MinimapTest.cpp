@@ -12,10 +12,8 @@ TEST(Minimap, ImageSizeFollowsTheExtent) {
         QSize extent, image;
         double scale;
     } cases[] = {
-        {{800, 200}, {255, 63}, 255.0 / 800},
-        {{200, 800}, {63, 255}, 255.0 / 800},
-        {{300, 300}, {255, 255}, 255.0 / 300},
-        {{50, 50}, {255, 255}, 255.0 / 50},
+        {{800, 200}, {255, 63}, 255.0 / 800},   {{200, 800}, {63, 255}, 255.0 / 800},
+        {{300, 300}, {255, 255}, 255.0 / 300},  {{50, 50}, {255, 255}, 255.0 / 50},
         {{20000, 50}, {255, 1}, 255.0 / 20000},  // never thinner than a pixel
     };
     for (const auto& c : cases) {
@@ -40,7 +38,8 @@ TEST(Minimap, ImageShowsTheWholeDrawing) {
 
 TEST(Minimap, PlacementStretchesTheImageAndMapsTheVisibleRect) {
     // A wide image in a tall pane: the width decides.
-    MinimapPlacement wide = PlaceMinimap({255, 63}, {200, 300}, {800, 200}, {0, 0}, {400, 100}, 100);
+    MinimapPlacement wide =
+        PlaceMinimap({255, 63}, {200, 300}, {800, 200}, {0, 0}, {400, 100}, 100);
     EXPECT_EQ(wide.drawn, QSize(200, 49));
     EXPECT_DOUBLE_EQ(wide.mapScale, 0.25);
     EXPECT_EQ(wide.visible, QRect(0, 0, 100, 25));

@@ -11,10 +11,10 @@ TEST(ZoomRules, StepsAndEnableRules) {
         int in, out;
         bool canIn, canOut, canReal;
     } cases[] = {
-        {10, 25, 10, true, false, true},      {25, 50, 10, true, true, true},
-        {37, 50, 25, true, true, true},       {100, 200, 50, true, true, false},
-        {400, 500, 300, true, true, true},    {500, 500, 400, false, true, true},
-        {750, 750, 500, false, true, true},   {1000, 1000, 500, false, true, true},
+        {10, 25, 10, true, false, true},    {25, 50, 10, true, true, true},
+        {37, 50, 25, true, true, true},     {100, 200, 50, true, true, false},
+        {400, 500, 300, true, true, true},  {500, 500, 400, false, true, true},
+        {750, 750, 500, false, true, true}, {1000, 1000, 500, false, true, true},
         {12, 25, 10, true, true, true},
     };
     for (const auto& c : cases) {
@@ -31,14 +31,14 @@ TEST(ZoomRules, FitTakesTheSmallerRatioWithinLimits) {
         QSize client, content;
         int zoom;
     } cases[] = {
-        {{370, 1000}, {1000, 1000}, 37},   // off the step list
-        {{800, 600}, {400, 1200}, 50},     // height decides
-        {{800, 600}, {100, 50}, 800},
-        {{800, 600}, {10, 10}, 1000},      // at most 1000
-        {{800, 600}, {100000, 100}, 10},   // at least 10
-        {{800, 600}, {0, 0}, 100},         // nothing to fit
+        {{370, 1000}, {1000, 1000}, 37},                                // off the step list
+        {{800, 600}, {400, 1200}, 50},                                  // height decides
+        {{800, 600}, {100, 50}, 800},    {{800, 600}, {10, 10}, 1000},  // at most 1000
+        {{800, 600}, {100000, 100}, 10},                                // at least 10
+        {{800, 600}, {0, 0}, 100},                                      // nothing to fit
     };
-    for (const auto& c : cases) EXPECT_EQ(FitZoom(c.client, c.content), c.zoom);
+    for (const auto& c : cases)
+        EXPECT_EQ(FitZoom(c.client, c.content), c.zoom);
 }
 
 TEST(ZoomRules, RubberBandZoomFillsTheWindow) {
@@ -57,10 +57,11 @@ TEST(ZoomRules, WindowPointToDrawingUnits) {
         {{10, 20}, {0, 0}, 100, {10, 20}},
         {{10, 20}, {100, 50}, 100, {110, 70}},
         {{10, 20}, {100, 50}, 200, {55, 35}},
-        {{10, 20}, {0, 0}, 300, {3, 6}},       // integer division truncates
+        {{10, 20}, {0, 0}, 300, {3, 6}},  // integer division truncates
         {{7, 3}, {3, 2}, 25, {40, 20}},
     };
-    for (const auto& c : cases) EXPECT_EQ(WindowToDrawing(c.window, c.scroll, c.zoom), c.drawing);
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowToDrawing(c.window, c.scroll, c.zoom), c.drawing);
     EXPECT_EQ(VisibleDrawingRect({200, 100}, {400, 300}, 200), QRect(100, 50, 200, 150));
 }
 
