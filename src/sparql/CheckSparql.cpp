@@ -137,8 +137,6 @@ constexpr Terminals kBuiltInCall{T(K_STR),     T(K_LANG),      T(K_LANGMATCHES),
                                  T(K_BOUND),   T(K_SAMETERM),  T(K_ISIRI),       T(K_ISURI),
                                  T(K_ISBLANK), T(K_ISLITERAL), T(K_REGEX)};
 constexpr Terminals kConstraint = Terminals{tOpenParen} | kBuiltInCall | kIRIref;
-constexpr Terminals kPrimaryExpression = Terminals{tOpenParen, T(T_STRING), T(T_VARIABLE)} |
-                                         kBuiltInCall | kIRIref | kNumeric | kBoolean;
 constexpr Terminals kOrderCondition = Terminals{T(K_ASC), T(K_DESC), T(T_VARIABLE)} | kConstraint;
 constexpr Terminals kPatternOrFilter{T(K_OPTIONAL), T(K_GRAPH), tOpenBrace, T(K_FILTER)};
 constexpr Terminals kArgList{T(T_NIL), tOpenParen};
