@@ -1,6 +1,7 @@
 #include "render/Export.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -34,6 +35,42 @@ QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& obj
     Paint(painter, graph, objects, options, source, scale);
     painter.end();
     return image;
+}
+
+bool RenderToImageFile(const QString& path, const layout::VisualGraph& graph,
+                       const DrawingObjects& objects, const DrawOptions& options,
+                       const QRectF& source, double scale, QString* error) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const char* format = suffix == "png"                       ? "PNG"
+                         : suffix == "jpg" || suffix == "jpeg" ? "JPEG"
+                         : suffix == "bmp"                     ? "BMP"
+                                                               : nullptr;
+    if (!format) {
+        if (error)
+            *error = QStringLiteral("unknown image format '%1'").arg(suffix);
+        return false;
+    }
+    QImage image = RenderToImage(graph, objects, options, source, scale);
+    if (QByteArray(format) != "PNG")
+        image = image.convertToFormat(QImage::Format_RGB32);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!image.save(&file, format)) {
+        if (error)
+            *error = QStringLiteral("the image could not be encoded");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph, const DrawingObjects& objects,

@@ -17,6 +17,12 @@ namespace render {
 QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& objects,
                      const DrawOptions& options, const QRectF& source, double scale = 1.0);
 
+// Writes the image to `path` in the format its suffix names (png, jpg, jpeg, bmp)
+// through a temporary file renamed into place. On failure `error` says why.
+bool RenderToImageFile(const QString& path, const layout::VisualGraph& graph,
+                       const DrawingObjects& objects, const DrawOptions& options,
+                       const QRectF& source, double scale, QString* error);
+
 // The same as an SVG document at 96 dpi. False when the device cannot be written.
 bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph, const DrawingObjects& objects,
                  const DrawOptions& options, const QRectF& source, double scale = 1.0,

@@ -90,6 +90,23 @@ TEST(CGraphCtrl, GrabShowsTheBoxFillAtTheZoom) {
     EXPECT_EQ(image.pixelColor(150, 150), QColor(Qt::white));  // drawing (75, 75)
 }
 
+TEST(CGraphCtrl, GrabShowsLinksFadedOnlyOnceASelectionExists) {
+    ViewFixture f;
+    catalog::CDrawStyle style = catalog::DefaultDrawStyle();
+    style.relations.width = 3;
+    f.objects = RebuildDrawingObjects(style);
+    layout::CGraphNode& c = test::AddResource(f.graph, "ex:c", 300, 100, 50, 50);
+    test::Link(f.graph[0], c);  // from (200, 125) to (300, 125)
+    f.view.SetScene(f.scene);
+    EXPECT_EQ(test::Grey(f.view.viewport()->grab().toImage(), 250, 125), 0);
+    test::SelectOnly(f.graph, &c);  // the link leaves an unselected node: faded
+    f.view.SetScene(f.scene);
+    EXPECT_NEAR(test::Grey(f.view.viewport()->grab().toImage(), 250, 125), 175, 3);
+    f.scene.highlightMode = kInEdges;  // it enters the selected node: full again
+    f.view.SetScene(f.scene);
+    EXPECT_EQ(test::Grey(f.view.viewport()->grab().toImage(), 250, 125), 0);
+}
+
 TEST(CGraphCtrl, MiddleDragZoomsToTheRectangle) {
     ViewFixture f;
     QWidget* vp = f.view.viewport();

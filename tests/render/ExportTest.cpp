@@ -34,6 +34,25 @@ TEST(Export, SvgHoldsTheLabels) {
     EXPECT_TRUE(svg.contains("ex:alpha"));
 }
 
+TEST(Export, ImageFilesTakeTheirFormatFromTheSuffix) {
+    QTemporaryDir dir;
+    layout::VisualGraph graph;
+    test::AddResource(graph, "ex:a", 10, 10);
+    const DrawingObjects objects = RebuildDrawingObjects(catalog::DefaultDrawStyle());
+    const QRectF source(0, 0, 120, 40);
+    QString error;
+    for (const char* name : {"a.png", "b.JPG", "c.jpeg"}) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(RenderToImageFile(path, graph, objects, {}, source, 1.0, &error)) << name;
+        EXPECT_EQ(QImage(path).size(), QSize(120, 40)) << name;
+    }
+    EXPECT_FALSE(RenderToImageFile(dir.filePath("d.xyz"), graph, objects, {}, source, 1.0, &error));
+    EXPECT_TRUE(error.contains("xyz"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("d.xyz")));
+    EXPECT_FALSE(
+        RenderToImageFile(dir.filePath("missing/e.png"), graph, objects, {}, source, 1.0, &error));
+}
+
 TEST(Export, SvgFileIsWrittenWholeOrNotAtAll) {
     QTemporaryDir dir;
     layout::VisualGraph graph;
