@@ -1,6 +1,7 @@
 #include "layout/InProcessLayoutEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -23,6 +24,15 @@ std::vector<PointF> StraightRoute(const EngineGraph& graph, const std::vector<Po
     };
     const PointF cS = centres[e.source], cT = centres[e.target];
     return {ClipToBox(box(e.source), cS, cT), ClipToBox(box(e.target), cT, cS)};
+}
+
+// circo caches attribute handles of the last graph it saw in static variables
+// and finds them again by the graph's address; a later graph allocated at the
+// same address makes it read freed memory. So circo runs once per process; a
+// worker process lays out one graph and exits, and always gets its turn.
+bool TakeCircoTurn() {
+    static std::atomic<bool> used{false};
+    return !used.exchange(true);
 }
 
 RectF BoxAt(const EngineGraph& graph, const std::vector<PointF>& centres, int i) {
@@ -126,7 +136,7 @@ EngineResult InProcessLayoutEngine::Run(const EngineGraph& graph, int kind,
     const int n = static_cast<int>(graph.sizes.size());
     if (kind == kEnergy)
         result = RunEnergy(graph, settings);
-    else if (kind == kCircular && n > kCircoMaxNodes)
+    else if (kind == kCircular && (n > kCircoMaxNodes || !TakeCircoTurn()))
         result = RunSingleCircle(graph);
     else
         result = RunGraphviz(graph, kind, settings);

@@ -10,7 +10,9 @@
 
 namespace layout {
 
-// Above this many nodes the circular layout is our single circle instead of circo.
+// Above this many nodes the circular layout is our single circle instead of
+// circo. circo also runs only once per process (it keeps stale state between
+// graphs): later circular layouts in the same process use the single circle.
 inline constexpr int kCircoMaxNodes = 150;
 
 class InProcessLayoutEngine : public LayoutEngine {

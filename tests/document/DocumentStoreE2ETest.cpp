@@ -10,6 +10,7 @@
 #include "document/COrbDoc.h"
 #include "document/StoreGraphLoader.h"
 #include "layout/OverlapRemoval.h"
+#include "layout/WorkerLayoutEngine.h"
 #include "rdf/Namespaces.h"
 #include "store/StoreUrls.h"
 
@@ -87,11 +88,14 @@ protected:
 testsupport::TarnStoreProcess* DocumentStoreE2E::s_store = nullptr;
 
 TEST_F(DocumentStoreE2E, EveryLayoutOfAStoreGraphIsSound) {
-    // The fixed-metrics measurer stands in for the renderer's font metrics.
+    // Layouts run in worker processes, as in the application; the default
+    // fixed-metrics measurer stands in for the renderer's font metrics.
+    layout::WorkerLayoutEngine worker({TEST_LAYOUT_WORKER, "normal"});
     const char* graphs[] = {"http://graphs.tarndb.org/library/people",
                             "http://graphs.tarndb.org/library/catalogue"};
     for (const char* name : graphs) {
         COrbDoc doc(loader, globalPrefixes);
+        doc.SetLayoutEngine(&worker);
         const std::string url = store::GraphUrl(s_store->StoreUrl(), name);
         ASSERT_TRUE(doc.OnOpenDocument(url)) << doc.LastError();
         EXPECT_EQ(doc.m_graphPrefixes.count(rdf::kRdfNs), 1u);
