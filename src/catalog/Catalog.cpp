@@ -33,6 +33,22 @@ bool Catalog::RemoveRequest(const CSparqlStruct* entry) {
     return true;
 }
 
+void Catalog::AcceptEditedEntry(const CSparqlStruct& edited, CSparqlStruct& entry) {
+    const bool differs = EntryDiffers(edited, entry);
+    CopyEntry(edited, entry);
+    if (differs)
+        SetCatalogModified();
+}
+
+bool Catalog::SaveStyleAs(CDrawStyle& current, const std::string& name) {
+    if (name.empty())
+        return false;
+    current.name = name;
+    g_drawStyles[name] = current;
+    SetCatalogModified();
+    return true;
+}
+
 bool Catalog::ReadCatalog(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {

@@ -29,6 +29,15 @@ public:
     // Deletes `entry` if it is in the list; false otherwise.
     bool RemoveRequest(const CSparqlStruct* entry);
 
+    // The SPARQL editor was accepted on `entry` with its working copy `edited`
+    // (made by CopyEntry): the copy goes back, and the catalog is marked
+    // modified only when name, comment or text changed.
+    void AcceptEditedEntry(const CSparqlStruct& edited, CSparqlStruct& entry);
+    // Save As of a document's style: with a non-empty name the current style
+    // takes that name and a copy of it is stored under it (created or
+    // replaced), and the catalog is marked modified. False for an empty name.
+    bool SaveStyleAs(CDrawStyle& current, const std::string& name);
+
     void SetCatalogModified() { m_catalogModified = true; }
     bool IsCatalogModified() const { return m_catalogModified; }
     const std::string& CatalogPath() const { return m_catalogPath; }

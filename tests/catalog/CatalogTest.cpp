@@ -77,6 +77,43 @@ TEST_F(CatalogFiles, AddAndRemoveRequests) {
     EXPECT_FALSE(catalog.IsCatalogModified()) << "callers mark the catalog";
 }
 
+TEST_F(CatalogFiles, EditorAcceptMarksOnlyChangedTexts) {
+    Catalog catalog(sink, host);
+    Fill(catalog);
+    CSparqlStruct& entry = *catalog.g_catalogRequests[1];
+    CFullSparqlStruct copy;
+    CopyEntry(entry, copy);
+    copy.formVars["t"].datatype = "xsd:string";
+    catalog.AcceptEditedEntry(copy, entry);
+    EXPECT_EQ(entry.formVars.at("t").datatype, "xsd:string");
+    EXPECT_FALSE(catalog.IsCatalogModified()) << "a form change alone leaves the mark";
+    EXPECT_EQ(entry.kind, kRequestKind);
+
+    copy.comment = "new comment";
+    catalog.AcceptEditedEntry(copy, entry);
+    EXPECT_EQ(entry.comment, "new comment");
+    EXPECT_TRUE(catalog.IsCatalogModified());
+}
+
+TEST_F(CatalogFiles, SaveStyleAs) {
+    Catalog catalog(sink, host);
+    CDrawStyle current = DefaultDrawStyle();
+    current.relations.colour = 0xFF112233;
+    EXPECT_FALSE(catalog.SaveStyleAs(current, ""));
+    EXPECT_TRUE(catalog.g_drawStyles.empty());
+    EXPECT_FALSE(catalog.IsCatalogModified());
+
+    ASSERT_TRUE(catalog.SaveStyleAs(current, "Blue"));
+    EXPECT_EQ(current.name, "Blue");
+    EXPECT_EQ(catalog.g_drawStyles.at("Blue"), current);
+    EXPECT_TRUE(catalog.IsCatalogModified());
+    current.relations.colour = 0xFF000000;
+    EXPECT_EQ(catalog.g_drawStyles.at("Blue").relations.colour, 0xFF112233u) << "a copy is stored";
+    ASSERT_TRUE(catalog.SaveStyleAs(current, "Blue"));  // replaces
+    EXPECT_EQ(catalog.g_drawStyles.size(), 1u);
+    EXPECT_EQ(catalog.g_drawStyles.at("Blue").relations.colour, 0xFF000000u);
+}
+
 TEST_F(CatalogFiles, WriteThenReadClearsTheMarkAndRemembersThePath) {
     Catalog catalog(sink, host);
     Fill(catalog);
