@@ -92,7 +92,8 @@ function loadStore({ dataDir, rulesDir, graphBase = DEFAULT_GRAPH_BASE, ruleBase
       graphs.set(name, { name, timeStamp: timeStamp(file), tripleCount: 0 });
     }
     for (const g of graphs.values()) {
-      g.tripleCount = store.match(null, null, null, ox.namedNode(g.name)).length;
+      const [row] = store.query(`SELECT (COUNT(*) AS ?n) WHERE { GRAPH <${g.name}> { ?s ?p ?o } }`);
+      g.tripleCount = Number(row.get('n').value);
     }
   }
 

@@ -41,17 +41,14 @@ function splitPredicate(iri) {
   return [cps.slice(0, start).join(''), cps.slice(start).join('')];
 }
 
-// Characters XML 1.0 allows in a document.
+// Characters XML 1.0 does not allow in a document.
+const NOT_XML_CHAR = /[^\t\n\r\x20-\uD7FF\uE000-\uFFFD\u{10000}-\u{10FFFF}]/u;
+
 function checkXmlChars(text, what) {
-  for (const ch of text) {
-    const cp = ch.codePointAt(0);
-    const ok =
-      cp === 0x9 || cp === 0xa || cp === 0xd || (cp >= 0x20 && cp <= 0xd7ff) ||
-      (cp >= 0xe000 && cp <= 0xfffd) || (cp >= 0x10000 && cp <= 0x10ffff);
-    if (!ok) {
-      const hex = cp.toString(16).toUpperCase().padStart(4, '0');
-      throw new RdfXmlError(`${what} holds the character U+${hex}, which RDF/XML cannot carry`);
-    }
+  const bad = NOT_XML_CHAR.exec(text);
+  if (bad) {
+    const hex = bad[0].codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
+    throw new RdfXmlError(`${what} holds the character U+${hex}, which RDF/XML cannot carry`);
   }
 }
 

@@ -18,6 +18,7 @@ const ox = require('oxigraph');
 const { writeRdfXml, RdfXmlError } = require('./rdfxml');
 const { scanRequest, withoutClauses } = require('./sparqlText');
 const { applyRules } = require('./rules');
+const { parseNTriples } = require('./ntriples');
 const { GRO_NS } = require('./loader');
 
 const XSD = 'http://www.w3.org/2001/XMLSchema#';
@@ -151,7 +152,8 @@ function createHandler(state, { log = () => {} } = {}) {
     throw new HttpError(404, `unknown ${what}: ${shown}`);
   };
 
-  const graphQuads = (name) => store.match(null, null, null, ox.namedNode(name));
+  // Statements of a graph as plain terms (one crossing into the engine).
+  const graphQuads = (name) => parseNTriples(store.dump({ format: 'nt', from_graph_name: ox.namedNode(name) }));
 
   // Evaluates a request text over a dataset. Options:
   //   defaultGraphs, namedGraphs: protocol parameters (names);
@@ -192,8 +194,10 @@ function createHandler(state, { log = () => {} } = {}) {
     const base = defaultGraphs.length ? defaultGraphs : scan.from.length ? scan.from : [...graphs.keys()];
     const named = namedGraphs.length ? namedGraphs : scan.fromNamed;
     const scratch = new ox.Store();
-    for (const g of base) for (const q of graphQuads(g)) scratch.add(ox.triple(q.subject, q.predicate, q.object));
-    for (const g of named) for (const q of graphQuads(g)) scratch.add(q);
+    for (const g of base) scratch.load(store.dump({ format: 'nt', from_graph_name: ox.namedNode(g) }), { format: 'nt' });
+    for (const g of named) {
+      scratch.load(store.dump({ format: 'nt', from_graph_name: ox.namedNode(g) }), { format: 'nt', to_graph_name: ox.namedNode(g) });
+    }
     applyRules(scratch, ruleSets);
     const query = withoutClauses(text, scan, ['rules', 'from', 'named']);
     return run(scratch, query, named.length ? { default_graph: ox.defaultGraph(), named_graphs: toNodes(named) } : {});
@@ -211,11 +215,10 @@ function createHandler(state, { log = () => {} } = {}) {
       defaultGraphs: all(params, 'default-graph-uri'),
       namedGraphs: all(params, 'named-graph-uri'),
       strictGraphs: true,
+      resultsFormat: 'nt',
     });
-    if (!Array.isArray(result) || (result.length && !result[0].subject)) {
-      throw new HttpError(400, 'this form answers CONSTRUCT and DESCRIBE requests only');
-    }
-    return rdfXml(result);
+    if (typeof result !== 'string') throw new HttpError(400, 'this form answers CONSTRUCT and DESCRIBE requests only');
+    return rdfXml(parseNTriples(result));
   };
 
   const handleStore = (rawQuery) => {
@@ -243,11 +246,14 @@ function createHandler(state, { log = () => {} } = {}) {
     throw new HttpError(400, `unknown request: ${key}`);
   };
 
-  const graphReply = (quads, accept) => {
+  // A graph reply from N-Triples text, in the format the client accepts.
+  const graphReply = (ntText, accept) => {
     const offer = negotiate(accept, GRAPH_TYPES);
     if (!offer) throw new HttpError(406, 'graphs are offered as application/rdf+xml, text/turtle or application/n-triples');
-    if (offer[1] === 'rdfxml') return rdfXml(quads);
-    const scratch = new ox.Store(quads.map((q) => ox.triple(q.subject, q.predicate, q.object)));
+    if (offer[1] === 'rdfxml') return rdfXml(parseNTriples(ntText));
+    if (offer[1] === 'nt') return { type: `${offer[0]}; charset=utf-8`, body: ntText };
+    const scratch = new ox.Store();
+    scratch.load(ntText, { format: 'nt' });
     return { type: `${offer[0]}; charset=utf-8`, body: scratch.dump({ format: offer[1], from_graph_name: ox.defaultGraph() }) };
   };
 
@@ -263,17 +269,21 @@ function createHandler(state, { log = () => {} } = {}) {
       const body = evaluate(text, { ...dataset, resultsFormat: offer[1] });
       return { type: `${offer[0]}; charset=utf-8`, body };
     }
-    return graphReply(evaluate(text, dataset), accept);
+    const result = evaluate(text, { ...dataset, resultsFormat: 'nt' });
+    if (typeof result !== 'string') throw new HttpError(400, 'the request gave neither results nor a graph');
+    return graphReply(result, accept);
   };
 
   const handleGraphStore = (params, accept) => {
     const name = first(params, 'graph');
     if (name === undefined) {
-      if (first(params, 'default') !== undefined) return graphReply(store.match(null, null, null, ox.defaultGraph()), accept);
+      if (first(params, 'default') !== undefined) {
+        return graphReply(store.dump({ format: 'nt', from_graph_name: ox.defaultGraph() }), accept);
+      }
       throw new HttpError(400, 'give ?graph=NAME or ?default');
     }
     if (!graphs.has(name)) throw new HttpError(404, `unknown graph: ${name}`);
-    return graphReply(graphQuads(name), accept);
+    return graphReply(store.dump({ format: 'nt', from_graph_name: ox.namedNode(name) }), accept);
   };
 
   const readBody = (req) =>
