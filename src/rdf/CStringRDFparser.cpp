@@ -144,6 +144,21 @@ bool IsNcName(std::string_view text) {
     return true;
 }
 
+const std::string kTypeUri(kRdfType);
+const std::string kStringUri(kXsdString);
+
+// The well-known names of the RDF namespace, built once.
+const std::string& Rdf(std::string_view local) {
+    static const std::unordered_map<std::string_view, std::string> names = [] {
+        std::unordered_map<std::string_view, std::string> m;
+        for (std::string_view n :
+             {"rest", "first", "nil", "subject", "predicate", "Statement", "object"})
+            m.emplace(n, std::string(kRdfNs) + std::string(n));
+        return m;
+    }();
+    return names.at(local);
+}
+
 struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -447,10 +462,10 @@ struct CStringRDFparser::State {
         if (reifyAs.empty())
             return;
         const StringObj object = o;  // the hooks may reuse nothing of ours, but keep a copy
-        EmitResource(reifyAs, std::string(kRdfType), std::string(kRdfNs) + "Statement");
-        EmitResource(reifyAs, std::string(kRdfNs) + "subject", s);
-        EmitResource(reifyAs, std::string(kRdfNs) + "predicate", p);
-        predicateScratch = std::string(kRdfNs) + "object";
+        EmitResource(reifyAs, kTypeUri, Rdf("Statement"));
+        EmitResource(reifyAs, Rdf("subject"), s);
+        EmitResource(reifyAs, Rdf("predicate"), p);
+        predicateScratch = Rdf("object");
         Emit(reifyAs, predicateScratch, object);
     }
     void EmitResourceStatement(const std::string& s, const std::string& p, const std::string& o,
@@ -590,7 +605,7 @@ struct CStringRDFparser::State {
         if (property)
             EmitResourceStatement(property->subject, property->predicate, node, property->reifyAs);
         if (element.term != RdfTerm::Description)
-            EmitResource(node, std::string(kRdfType), element.uri);
+            EmitResource(node, kTypeUri, element.uri);
         for (const Attribute& a : attributes) {
             const RdfTerm term = a.expanded->term;
             if (term == RdfTerm::About || term == RdfTerm::ID || term == RdfTerm::NodeID)
@@ -609,11 +624,11 @@ struct CStringRDFparser::State {
             EmitResourceStatement(collection.subject, collection.predicate, cell,
                                   collection.reifyAs);
         } else {
-            EmitResource(collection.lastCell, std::string(kRdfNs) + "rest", cell);
+            EmitResource(collection.lastCell, Rdf("rest"), cell);
         }
         collection.lastCell = cell;
         const std::string member = NodeElement(element, nullptr);
-        EmitResource(cell, std::string(kRdfNs) + "first", member);
+        EmitResource(cell, Rdf("first"), member);
     }
 
     void PropertyElement(const ExpandedName& element) {
@@ -734,8 +749,7 @@ struct CStringRDFparser::State {
                 if (frame.hasObject) {
                     ExpectBlankText();
                 } else {
-                    literalObject.datatype =
-                        frame.datatype.empty() ? std::string(kXsdString) : frame.datatype;
+                    literalObject.datatype = frame.datatype.empty() ? kStringUri : frame.datatype;
                     literalObject.lang = frame.datatype.empty() ? Lang() : std::string_view{};
                     literalObject.value.swap(text);
                     EmitStatement(frame.subject, frame.predicate, literalObject, frame.reifyAs);
@@ -746,11 +760,10 @@ struct CStringRDFparser::State {
             case Kind::Collection:
                 ExpectBlankText();
                 if (frame.lastCell.empty()) {
-                    EmitResourceStatement(frame.subject, frame.predicate,
-                                          std::string(kRdfNs) + "nil", frame.reifyAs);
+                    EmitResourceStatement(frame.subject, frame.predicate, Rdf("nil"),
+                                          frame.reifyAs);
                 } else {
-                    EmitResource(frame.lastCell, std::string(kRdfNs) + "rest",
-                                 std::string(kRdfNs) + "nil");
+                    EmitResource(frame.lastCell, Rdf("rest"), Rdf("nil"));
                 }
                 break;
             case Kind::Literal:
