@@ -1,8 +1,199 @@
+// orb render URL OUT.(png|svg) [--layout force|hierarchical|orthogonal|energy|circular] [--size
+// WxH] Loads an RDF/XML document (http, https or file:///) through the same pipeline as a graph
+// window, lays it out in a layout worker process and writes the whole drawing with the default
+// style. Runs without a display (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise).
+// Exit code 0 on success, 1 when loading, layout or writing failed, 2 for a wrong command line.
+#include <QGuiApplication>
+#include <QString>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "Subcommands.h"
+#include "document/COrbDoc.h"
+#include "document/StoreGraphLoader.h"
+#include "layout/WorkerLayoutEngine.h"
+#include "render/DrawGraph.h"
+#include "render/DrawingObjects.h"
+#include "render/Export.h"
+#include "render/QtTextMeasurer.h"
+#include "store/StoreConnection.h"
 
-int RunRenderCommand(int, char**) {
-    std::fprintf(stderr, "This command is not available yet.\n");
-    return 2;
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orb render URL OUT.(png|svg) [--layout force|hierarchical|orthogonal|energy|circular] "
+    "[--size WxH]\n";
+
+class StderrMessageSink : public rdf::MessageSink {
+public:
+    void ShowMessage(std::string_view text) override { Print("", text); }
+    void ShowWarning(std::string_view text) override { Print("warning: ", text); }
+    bool shownAny = false;
+
+private:
+    void Print(const char* label, std::string_view text) {
+        std::fprintf(stderr, "%s%.*s\n", label, static_cast<int>(text.size()), text.data());
+        shownAny = true;
+    }
+};
+
+int LayoutKindOf(std::string_view name) {
+    if (name == "force")
+        return layout::kForceDirected;
+    if (name == "hierarchical")
+        return layout::kHierarchical;
+    if (name == "orthogonal")
+        return layout::kOrthogonal;
+    if (name == "energy")
+        return layout::kEnergy;
+    if (name == "circular")
+        return layout::kCircular;
+    return 0;
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return false;
+    auto number = [](std::string_view digits, int& value) {
+        if (digits.empty() || digits.size() > 5)
+            return false;
+        value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9')
+                return false;
+            value = value * 10 + (c - '0');
+        }
+        return value >= 1 && value <= 20000;
+    };
+    return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
+}
+
+// A local path given instead of a URL is read as a file:// URL.
+std::string UrlOfArgument(const std::string& argument) {
+    if (argument.find("://") != std::string::npos)
+        return argument;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(argument, error))
+        return argument;
+    std::string url = "file://";
+    for (char c : std::filesystem::absolute(argument, error).string()) {
+        if (c == '%')
+            url += "%25";
+        else if (c == '?')
+            url += "%3F";
+        else if (c == '#')
+            url += "%23";
+        else
+            url += c;
+    }
+    return url;
+}
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+    if (text.size() < suffix.size())
+        return false;
+    for (size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) !=
+            suffix[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int RunRenderCommand(int argc, char** argv) {
+    std::string url, out;
+    int kind = layout::kForceDirected, width = 0, height = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--layout" && i + 1 < argc) {
+            kind = LayoutKindOf(argv[++i]);
+            if (!kind) {
+                std::fprintf(stderr, "unknown layout: %s\n%s", argv[i], kUsage);
+                return 2;
+            }
+        } else if (arg == "--size" && i + 1 < argc) {
+            if (!ParseSize(argv[++i], width, height)) {
+                std::fprintf(stderr, "bad size: %s (expected WxH, for example 1600x1200)\n%s",
+                             argv[i], kUsage);
+                return 2;
+            }
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "%s", kUsage);
+            return 2;
+        } else if (url.empty()) {
+            url = arg;
+        } else if (out.empty()) {
+            out = arg;
+        } else {
+            std::fprintf(stderr, "%s", kUsage);
+            return 2;
+        }
+    }
+    const bool svg = EndsWith(out, ".svg");
+    if (url.empty() || out.empty() || !(svg || EndsWith(out, ".png"))) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 2;
+    }
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication application(qtArgc, qtArgv);
+
+    StderrMessageSink messages;
+    store::StoreConnection connection(store::InternetSettings{}, messages);
+    document::StoreGraphLoader loader(connection);
+    const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
+    document::COrbDoc doc(loader, globalPrefixes);
+    const render::DrawingObjects objects = render::RebuildDrawingObjects(doc.CurrentStyle());
+    const render::QtTextMeasurer measurer(objects);
+    doc.SetTextMeasurer(&measurer);
+    layout::WorkerLayoutEngine engine(layout::SelfWorkerCommand(), 600);
+    doc.SetLayoutEngine(&engine);
+
+    if (!doc.OnOpenDocument(UrlOfArgument(url))) {
+        if (!doc.LastError().empty() || !messages.shownAny)
+            std::fprintf(stderr, "%s: %s\n", document::kOpenGraphErrorCaption,
+                         doc.LastError().empty() ? "the document could not be loaded"
+                                                 : doc.LastError().c_str());
+        return 1;
+    }
+    if (!doc.ApplyLayout(kind)) {
+        std::fprintf(stderr, "Layout error: %s\n", doc.LastError().c_str());
+        return 1;
+    }
+
+    render::DrawOptions options;
+    options.curvedLinks = render::CurvedLinksFor(doc.m_layoutKind);
+    options.highlightMode = doc.m_highlightMode;
+    const double extentWidth = doc.m_extent.width, extentHeight = doc.m_extent.height;
+    double scale = 1.0;
+    QRectF source(0, 0, extentWidth, extentHeight);
+    if (width > 0) {
+        // The whole drawing, scaled to fit and centred in width x height pixels.
+        scale = std::min(width / extentWidth, height / extentHeight);
+        const double sourceWidth = width / scale, sourceHeight = height / scale;
+        source = QRectF((extentWidth - sourceWidth) / 2, (extentHeight - sourceHeight) / 2,
+                        sourceWidth * 0.999999, sourceHeight * 0.999999);
+    }
+    QString error;
+    const QString path = QString::fromStdString(out);
+    const bool written =
+        svg ? render::RenderToSvgFile(path, doc.m_graph, objects, options, source, scale, &error)
+            : render::RenderToImageFile(path, doc.m_graph, objects, options, source, scale, &error);
+    if (!written) {
+        std::fprintf(stderr, "Could not write %s: %s\n", out.c_str(), error.toStdString().c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "%zu nodes, layout %d, %d x %d drawing units\n", doc.m_graph.size(),
+                 doc.m_layoutKind, doc.m_extent.width, doc.m_extent.height);
+    return 0;
 }

@@ -1,7 +1,6 @@
 #include "layout/InProcessLayoutEngine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -24,15 +23,6 @@ std::vector<PointF> StraightRoute(const EngineGraph& graph, const std::vector<Po
     };
     const PointF cS = centres[e.source], cT = centres[e.target];
     return {ClipToBox(box(e.source), cS, cT), ClipToBox(box(e.target), cT, cS)};
-}
-
-// circo caches attribute handles of the last graph it saw in static variables
-// and finds them again by the graph's address; a later graph allocated at the
-// same address makes it read freed memory. So circo runs once per process; a
-// worker process lays out one graph and exits, and always gets its turn.
-bool TakeCircoTurn() {
-    static std::atomic<bool> used{false};
-    return !used.exchange(true);
 }
 
 RectF BoxAt(const EngineGraph& graph, const std::vector<PointF>& centres, int i) {
@@ -90,26 +80,100 @@ void NormaliseOrigin(EngineResult& result, const EngineGraph& graph, float margi
             p = {p.x + dx, p.y + dy};
 }
 
-EngineResult RunSingleCircle(const EngineGraph& graph) {
-    EngineResult result;
+EngineResult RunCircles(const EngineGraph& graph) {
     const size_t n = graph.sizes.size();
+    EngineResult result;
     result.centres.resize(n);
     result.routes.assign(graph.edges.size(), {});
-    // Each box takes an arc as long as its diagonal plus a gap; the circle is
-    // as long as all arcs together.
-    std::vector<float> arc(n);
-    double total = 0;
-    for (size_t i = 0; i < n; ++i) {
-        arc[i] = std::hypot(graph.sizes[i].x, graph.sizes[i].y) + 10.0f;
-        total += arc[i];
+    std::vector<std::vector<int>> neighbours(n);
+    for (const EngineEdge& e : graph.edges) {
+        if (e.source == e.target)
+            continue;
+        neighbours[e.source].push_back(e.target);
+        neighbours[e.target].push_back(e.source);
     }
-    const double radius = std::max(total / (2 * std::numbers::pi), 1.0);
-    double along = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double angle = (along + arc[i] / 2) / radius;
-        result.centres[i] = {static_cast<float>(radius * std::cos(angle)),
-                             static_cast<float>(radius * std::sin(angle))};
-        along += arc[i];
+    // Components, each in depth-first order from its node of highest degree,
+    // so that linked nodes sit next to each other on the circle.
+    std::vector<int> byDegree(n);
+    for (size_t i = 0; i < n; ++i)
+        byDegree[i] = static_cast<int>(i);
+    std::stable_sort(byDegree.begin(), byDegree.end(),
+                     [&](int a, int b) { return neighbours[a].size() > neighbours[b].size(); });
+    std::vector<char> seen(n, 0);
+    struct Circle {
+        std::vector<int> nodes;
+        double radius = 0;
+        double extent = 0;  // half the side of the square the circle and its boxes need
+    };
+    std::vector<Circle> circles;
+    for (int root : byDegree) {
+        if (seen[root])
+            continue;
+        Circle circle;
+        std::vector<int> stack{root};
+        while (!stack.empty()) {
+            const int v = stack.back();
+            stack.pop_back();
+            if (seen[v])
+                continue;
+            seen[v] = 1;
+            circle.nodes.push_back(v);
+            for (auto it = neighbours[v].rbegin(); it != neighbours[v].rend(); ++it)
+                if (!seen[*it])
+                    stack.push_back(*it);
+        }
+        circles.push_back(std::move(circle));
+    }
+    // Each node takes an arc proportional to its diagonal; the radius is large
+    // enough that neighbours on the circle are a diagonal and a gap apart.
+    constexpr double kGap = 10.0;
+    auto diagonal = [&](int v) {
+        return std::hypot(double(graph.sizes[v].x), double(graph.sizes[v].y));
+    };
+    for (Circle& circle : circles) {
+        const size_t k = circle.nodes.size();
+        double total = 0, largest = 0;
+        for (int v : circle.nodes)
+            total += diagonal(v) + kGap, largest = std::max(largest, diagonal(v));
+        std::vector<double> angle(k);
+        double along = 0;
+        for (size_t i = 0; i < k; ++i) {
+            const double arc = diagonal(circle.nodes[i]) + kGap;
+            angle[i] = 2 * std::numbers::pi * (along + arc / 2) / total;
+            along += arc;
+        }
+        double radius = k > 1 ? total / (2 * std::numbers::pi) : 0;
+        for (size_t i = 0; k > 1 && i < k; ++i) {
+            const size_t j = (i + 1) % k;
+            double step = angle[j] - angle[i];
+            if (step <= 0)
+                step += 2 * std::numbers::pi;
+            const double need = (diagonal(circle.nodes[i]) + diagonal(circle.nodes[j])) / 2 + kGap;
+            radius = std::max(radius, need / (2 * std::sin(std::min(step, std::numbers::pi) / 2)));
+        }
+        circle.radius = radius;
+        circle.extent = radius + largest / 2 + kGap;
+        for (size_t i = 0; i < k; ++i)
+            result.centres[circle.nodes[i]] = {static_cast<float>(radius * std::cos(angle[i])),
+                                               static_cast<float>(radius * std::sin(angle[i]))};
+    }
+    // Circles packed in rows, biggest first, in a roughly square area.
+    std::stable_sort(circles.begin(), circles.end(),
+                     [](const Circle& a, const Circle& b) { return a.extent > b.extent; });
+    double area = 0;
+    for (const Circle& c : circles)
+        area += 4 * c.extent * c.extent;
+    const double rowWidth =
+        std::max(std::sqrt(area) * 1.2, circles.empty() ? 0.0 : 2 * circles[0].extent);
+    double x = 0, y = 0, rowHeight = 0;
+    for (const Circle& c : circles) {
+        if (x > 0 && x + 2 * c.extent > rowWidth)
+            x = 0, y += rowHeight, rowHeight = 0;
+        const float cx = static_cast<float>(x + c.extent), cy = static_cast<float>(y + c.extent);
+        for (int v : c.nodes)
+            result.centres[v] = {result.centres[v].x + cx, result.centres[v].y + cy};
+        x += 2 * c.extent;
+        rowHeight = std::max(rowHeight, 2 * c.extent);
     }
     result.ok = true;
     return result;
@@ -133,11 +197,10 @@ EngineResult InProcessLayoutEngine::Run(const EngineGraph& graph, int kind,
             return result;
         }
     }
-    const int n = static_cast<int>(graph.sizes.size());
     if (kind == kEnergy)
         result = RunEnergy(graph, settings);
-    else if (kind == kCircular && (n > kCircoMaxNodes || !TakeCircoTurn()))
-        result = RunSingleCircle(graph);
+    else if (kind == kCircular)
+        result = RunCircles(graph);
     else
         result = RunGraphviz(graph, kind, settings);
     if (!result.ok)

@@ -1,19 +1,13 @@
 #pragma once
 // The layouts run in this process: Graphviz for the force-directed (sfdp),
-// hierarchical (dot), orthogonal (neato with orthogonal edges) and small
-// circular (circo) layouts, igraph's Fruchterman-Reingold for the energy
-// layout, a single circle of our own for big circular layouts, then our own
-// overlap removal. Graphviz is not thread-safe: runs are serialised by a
-// process-wide lock, and an abort() inside it ends the process, so the
-// application runs this engine inside a worker process (WorkerLayoutEngine).
+// hierarchical (dot) and orthogonal (neato with orthogonal edges) layouts,
+// igraph's Fruchterman-Reingold for the energy layout, circles of our own for
+// the circular layout, then our own overlap removal. Graphviz is not thread-safe: runs are
+// serialised by a process-wide lock, and an abort() inside it ends the process, so the application
+// runs this engine inside a worker process (WorkerLayoutEngine).
 #include "layout/LayoutEngine.h"
 
 namespace layout {
-
-// Above this many nodes the circular layout is our single circle instead of
-// circo. circo also runs only once per process (it keeps stale state between
-// graphs): later circular layouts in the same process use the single circle.
-inline constexpr int kCircoMaxNodes = 150;
 
 class InProcessLayoutEngine : public LayoutEngine {
 public:
@@ -23,7 +17,11 @@ public:
 // The pieces, exposed for the benchmark and the tests.
 EngineResult RunGraphviz(const EngineGraph& graph, int kind, const EngineSettings& settings);
 EngineResult RunEnergy(const EngineGraph& graph, const EngineSettings& settings);
-EngineResult RunSingleCircle(const EngineGraph& graph);
+// One circle per connected component, neighbours side by side, circles packed
+// in rows. (Graphviz's circo was measured and left out: on RDF graphs with wide
+// boxes and many leaves its drawings are about ten times larger than needed,
+// 6 s at 500 nodes, and it keeps stale state between graphs in one process.)
+EngineResult RunCircles(const EngineGraph& graph);
 
 // Shifts centres and routes so that the boxes start at (margin, margin).
 void NormaliseOrigin(EngineResult& result, const EngineGraph& graph, float margin);

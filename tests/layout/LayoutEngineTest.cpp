@@ -72,18 +72,43 @@ TEST(LayoutEngine, HierarchicalPutsTargetsBelowSources) {
     EXPECT_NEAR(r.centres[1].y - r.centres[0].y, 14 + 30, 1.0);
 }
 
-TEST(LayoutEngine, BigCircularLayoutIsOneCircle) {
-    const int n = kCircoMaxNodes + 1;
-    InProcessLayoutEngine engine;
-    const EngineResult r = engine.Run(BoxesGraph(n, {}), kCircular, EngineSettings{});
-    ASSERT_TRUE(r.ok) << r.error;
-    // All centres at the same distance from their mean.
+// Centres of `nodes` all at one distance from their mean.
+void ExpectOnOneCircle(const EngineResult& r, const std::vector<int>& nodes) {
     PointF mean{0, 0};
-    for (PointF c : r.centres)
-        mean.x += c.x / n, mean.y += c.y / n;
-    const float radius = std::hypot(r.centres[0].x - mean.x, r.centres[0].y - mean.y);
-    for (PointF c : r.centres)
-        EXPECT_NEAR(std::hypot(c.x - mean.x, c.y - mean.y), radius, radius * 0.02f);
+    for (int v : nodes)
+        mean.x += r.centres[v].x / nodes.size(), mean.y += r.centres[v].y / nodes.size();
+    const float radius = std::hypot(r.centres[nodes[0]].x - mean.x, r.centres[nodes[0]].y - mean.y);
+    EXPECT_GT(radius, 0);
+    for (int v : nodes)
+        EXPECT_NEAR(std::hypot(r.centres[v].x - mean.x, r.centres[v].y - mean.y), radius,
+                    radius * 0.02f)
+            << v;
+}
+
+TEST(LayoutEngine, CircularLayoutPutsEachComponentOnACircle) {
+    // A ring of 300 nodes (0..299) and a star of 20 (300..319).
+    std::vector<EngineEdge> edges;
+    for (int i = 0; i < 300; ++i)
+        edges.push_back({i, (i + 1) % 300});
+    for (int i = 301; i < 320; ++i)
+        edges.push_back({300, i});
+    InProcessLayoutEngine engine;
+    const EngineResult r = engine.Run(BoxesGraph(320, edges), kCircular, EngineSettings{});
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<int> ring, star;
+    for (int i = 0; i < 300; ++i)
+        ring.push_back(i);
+    for (int i = 300; i < 320; ++i)
+        star.push_back(i);
+    ExpectOnOneCircle(r, ring);
+    ExpectOnOneCircle(r, star);
+    EXPECT_EQ(CountOverlaps(r.centres, BoxesGraph(320, {}).sizes), 0u);
+    // Neighbours on the ring sit next to each other: no ring edge is longer
+    // than a few box widths.
+    for (int i = 0; i < 300; ++i) {
+        const PointF a = r.centres[i], b = r.centres[(i + 1) % 300];
+        EXPECT_LT(std::hypot(a.x - b.x, a.y - b.y), 200.0f) << i;
+    }
 }
 
 TEST(LayoutEngine, OverlapRemovalCanBeSwitchedOff) {
