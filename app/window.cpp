@@ -1,8 +1,29 @@
+// The desktop window: orb [--store URL] [CATALOG|GRAPH-URL].
+#include <QApplication>
+#include <QTimer>
 #include <cstdio>
 
 #include "Subcommands.h"
+#include "ui/MainFrame.h"
+#include "ui/OrbApp.h"
+#include "ui/ScreenshotTimer.h"
 
-int RunWindow(int, char**) {
-    std::printf("Orb's window is not available yet.\n");
-    return 0;
+int RunWindow(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("TarnDB"));
+    QApplication::setApplicationName(QStringLiteral("Orb"));
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    const ui::WindowArguments parsed = ui::ParseWindowArguments(arguments);
+    if (!parsed.error.isEmpty()) {
+        std::fprintf(stderr, "orb: %s\nusage: orb [--store URL] [CATALOG|GRAPH-URL]\n",
+                     qPrintable(parsed.error));
+        return 2;
+    }
+    ui::COrbApp app;
+    if (!app.InitInstance(parsed))
+        return 1;
+    // ORB_SCREENSHOT=file.png [ORB_SCREENSHOT_DELAY=ms]: save a picture of the screen and quit.
+    ui::ArmScreenshotFromEnvironment(app.MainFrame());
+    return QApplication::exec();
 }

@@ -1,4 +1,1 @@
-// Keeps the library buildable until its first source lands; delete it then.
-namespace ui_placeholder {
-int Unused() { return 0; }
-}
+// empty

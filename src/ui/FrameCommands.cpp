@@ -1,0 +1,270 @@
+// The commands the main frame runs, and the routing of view, document and
+// style commands to the active graph window.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "render/CGraphCtrl.h"
+#include "render/CMiniMap.h"
+#include "ui/CommandRegistry.h"
+#include "ui/CommandTable.h"
+#include "ui/GraphFrame.h"
+#include "ui/MainFrame.h"
+#include "ui/OrbApp.h"
+#include "ui/StyleCommands.h"
+#include "ui/UserPrompts.h"
+
+namespace ui {
+
+void CMainFrame::WireFrameCommands() {
+    CommandRegistry& c = *m_commands;
+    auto hasGraph = [this] { return ActiveGraphFrame() != nullptr; };
+
+    c.SetHandler(cmd::Connect, [this] { OnConnect(); });
+    c.SetHandler(cmd::Open, [this] {
+        if (auto path = m_app.Prompts().AskOpenPath(this))
+            m_app.OpenDocumentFile(*path);
+    });
+    c.SetHandler(cmd::Close, [this] {
+        if (QMdiSubWindow* window = m_mdi->currentSubWindow())
+            window->close();
+    });
+    c.SetEnableRule(cmd::Close, hasGraph);
+    c.SetHandler(cmd::Exit, [this] { close(); });
+    c.SetHandler(cmd::About, [this] {
+        QMessageBox::about(this, QStringLiteral("About Orb"), QStringLiteral("Orb, Version 1.0"));
+    });
+
+    // Save and Save As of a graph window save the catalog.
+    c.SetHandler(cmd::Save,
+                 [this] { m_app.Catalog().WriteCatalog(m_app.Catalog().CatalogPath()); });
+    c.SetEnableRule(cmd::Save,
+                    [this, hasGraph] { return hasGraph() && m_app.Catalog().IsCatalogModified(); });
+    c.SetHandler(cmd::SaveAs, [this] { m_app.Catalog().WriteCatalog(); });
+    c.SetEnableRule(cmd::SaveAs, hasGraph);
+    c.SetHandler(cmd::SaveStyle, [this] { m_app.Catalog().SetCatalogModified(); });
+
+    c.SetHandler(cmd::FullScreen, [this] {
+        if (isFullScreen())
+            showNormal();
+        else
+            showFullScreen();
+    });
+    c.SetCheckRule(cmd::FullScreen, [this] { return isFullScreen(); });
+
+    c.SetHandler(cmd::MiniMap, [this] { m_miniMapDock->setVisible(m_miniMapDock->isHidden()); });
+    c.SetCheckRule(cmd::MiniMap, [this] { return !m_miniMapDock->isHidden(); });
+
+    c.SetHandler(cmd::WindowsManager, [this] { ShowWindowsManager(); });
+    c.SetHandler(cmd::NextPane, [this] { FocusNextPane(1); });
+    c.SetHandler(cmd::PreviousPane, [this] { FocusNextPane(-1); });
+    c.SetHandler(cmd::WebLink, [] {});  // the link has no target
+
+    c.SetHandler(cmd::ExecuteRequest, [this] {
+        if (m_executeRequest)
+            m_executeRequest();
+    });
+    c.SetEnableRule(cmd::ExecuteRequest,
+                    [this] { return m_requestPaneHasCode && m_requestPaneHasCode(); });
+    c.SetHandler(cmd::RequestSave, [] {});
+
+    for (int id = cmd::LookFirst; id <= cmd::LookLast; ++id) {
+        c.SetHandler(id, [this, id] { OnApplicationLook(id); });
+        c.SetCheckRule(id, [this, id] { return m_look == id; });
+    }
+}
+
+void CMainFrame::WireViewCommands() {
+    CommandRegistry& c = *m_commands;
+    auto graph2D = [this] {
+        CGraphFrame* frame = ActiveGraphFrame();
+        return frame && !frame->Is3D() ? frame : nullptr;
+    };
+
+    // Layouts: the check mark shows the current one; the hierarchical layout is
+    // offered below 500 nodes, the orthogonal one below 100.
+    for (int kind = layout::kForceDirected; kind <= layout::kCircular; ++kind) {
+        c.SetHandler(kind, [this, kind] {
+            if (CGraphFrame* frame = ActiveGraphFrame()) {
+                RunLayout(frame, kind);
+                m_miniMap->SetView(frame->GraphCtrl());
+            }
+        });
+        c.SetCheckRule(kind, [this, kind] {
+            CGraphFrame* frame = ActiveGraphFrame();
+            return frame && frame->Document().m_layoutKind == kind;
+        });
+        c.SetEnableRule(kind, [this, kind] {
+            CGraphFrame* frame = ActiveGraphFrame();
+            if (!frame)
+                return false;
+            const size_t nodes = frame->Document().m_graph.size();
+            if (kind == layout::kHierarchical)
+                return nodes < layout::kHierarchicalMaxNodes;
+            if (kind == layout::kOrthogonal)
+                return nodes < layout::kOrthogonalMaxNodes;
+            return true;
+        });
+    }
+    c.SetCheckRule(layout::k3D, [this] {
+        CGraphFrame* frame = ActiveGraphFrame();
+        return frame && frame->Is3D();
+    });
+    c.SetEnableRule(layout::k3D, [this] { return ActiveGraphFrame() != nullptr; });
+
+    // Zoom: nothing happens while the 3D view is shown.
+    struct Zoom {
+        int id;
+        void (render::CGraphCtrl::*run)();
+        bool (render::CGraphCtrl::*enabled)() const;
+    };
+    const Zoom zooms[] = {
+        {cmd::ZoomIn, &render::CGraphCtrl::ZoomIn, &render::CGraphCtrl::CanZoomIn},
+        {cmd::ZoomOut, &render::CGraphCtrl::ZoomOut, &render::CGraphCtrl::CanZoomOut},
+        {cmd::ZoomFit, &render::CGraphCtrl::ZoomToFit, &render::CGraphCtrl::CanZoomToFit},
+        {cmd::ZoomRealSize, &render::CGraphCtrl::RealSize, &render::CGraphCtrl::CanRealSize},
+    };
+    for (const Zoom& zoom : zooms) {
+        c.SetHandler(zoom.id, [graph2D, zoom] {
+            if (CGraphFrame* frame = graph2D())
+                (frame->GraphCtrl()->*zoom.run)();
+        });
+        c.SetEnableRule(zoom.id, [graph2D, zoom] {
+            CGraphFrame* frame = graph2D();
+            return frame && (frame->GraphCtrl()->*zoom.enabled)();
+        });
+    }
+
+    // Commands that need a graph window to act on.
+    for (int id :
+         {cmd::GraphPrefixes, cmd::ExportRdf, cmd::ExportSvg, cmd::ExportGif, cmd::ExportPng,
+          cmd::ExportJpeg, cmd::SelectionBack, cmd::SelectionForward, cmd::SelectResources,
+          cmd::AddResources, cmd::SelectLiterals, cmd::AddLiterals, cmd::InEdges, cmd::OutEdges,
+          cmd::InOutEdges, cmd::SaveStyleAs, cmd::QuickPrint, cmd::Print, cmd::NewWindow})
+        c.SetEnableRule(id, [this] { return ActiveGraphFrame() != nullptr; });
+    c.SetHandler(cmd::SaveStyleAs, [this] { SaveStyleAs(); });
+}
+
+void CMainFrame::WireStyleCommands() {
+    CommandRegistry& c = *m_commands;
+    for (int id : {cmd::NodeType, cmd::ShowNodeLabel, cmd::FillColour, cmd::BoxWidth,
+                   cmd::BoxColour, cmd::FontFamily, cmd::FontNormal, cmd::FontBold, cmd::FontItalic,
+                   cmd::FontSize, cmd::FontColour, cmd::ShowPredicate}) {
+        c.SetHandler(id, [this, id] { RunStyleCommand(id); });
+        c.SetEnableRule(id, [this, id] {
+            CGraphFrame* frame = ActiveGraphFrame();
+            if (!frame)
+                return false;
+            return StyleCommandEnabled(id, frame->Document().CurrentStyle(), frame->m_edited)
+                .value_or(true);
+        });
+        if (StyleCommandChecked(id, catalog::DefaultDrawStyle(), EditedNodes::Resources)) {
+            c.SetCheckRule(id, [this, id] {
+                CGraphFrame* frame = ActiveGraphFrame();
+                return frame &&
+                       StyleCommandChecked(id, frame->Document().CurrentStyle(), frame->m_edited)
+                           .value_or(false);
+            });
+        }
+    }
+}
+
+void CMainFrame::RunStyleCommand(int id) {
+    if (m_refreshingControls)
+        return;
+    CGraphFrame* frame = ActiveGraphFrame();
+    if (!frame)
+        return;
+    // The current style lives in the document's drawing layout.
+    catalog::CDrawStyle& style = frame->Document().m_drawLayout.style;
+    const StyleChange change = ApplyStyleCommand(id, ReadStyleControls(), style, frame->m_edited);
+    switch (change) {
+        case StyleChange::None:
+            return;
+        case StyleChange::Controls:
+            RefreshStyleControls(false);
+            break;
+        case StyleChange::Redraw:
+        case StyleChange::Remeasure:
+            frame->StyleChanged(change == StyleChange::Remeasure);
+            break;
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::SaveStyleAs() {
+    CGraphFrame* frame = ActiveGraphFrame();
+    if (!frame)
+        return;
+    catalog::CDrawStyle& style = frame->Document().m_drawLayout.style;
+    const auto name = m_app.Prompts().AskStyleName(this, QString::fromStdString(style.name));
+    if (!name || name->isEmpty())
+        return;
+    style.name = name->toStdString();
+    m_app.Catalog().SetCatalogModified();
+    m_app.Catalog().g_drawStyles[style.name] = style;
+}
+
+void CMainFrame::ShowWindowsManager() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Windows"));
+    auto* list = new QListWidget(&dialog);
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* window : windows)
+        list->addItem(window->windowTitle());
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* activate =
+        buttons->addButton(QStringLiteral("&Activate"), QDialogButtonBox::AcceptRole);
+    QPushButton* closeWindow =
+        buttons->addButton(QStringLiteral("&Close Window"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(activate, &QPushButton::clicked, &dialog, [&] {
+        const int row = list->currentRow();
+        if (row >= 0 && row < windows.size())
+            m_mdi->setActiveSubWindow(windows[row]);
+        dialog.accept();
+    });
+    connect(closeWindow, &QPushButton::clicked, &dialog, [&] {
+        const int row = list->currentRow();
+        if (row >= 0 && row < windows.size())
+            windows[row]->close();
+        dialog.accept();
+    });
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    dialog.exec();
+}
+
+void CMainFrame::FocusNextPane(int step) {
+    QList<QWidget*> panes;
+    panes.push_back(m_mdi);
+    for (QDockWidget* dock : {m_requestDock, m_catalogDock, m_miniMapDock}) {
+        if (dock->isVisible() && dock->widget())
+            panes.push_back(dock->widget());
+    }
+    int current = 0;
+    QWidget* focus = QApplication::focusWidget();
+    for (int i = 0; i < panes.size(); ++i) {
+        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus)))
+            current = i;
+    }
+    QWidget* next = panes[(current + step + panes.size()) % panes.size()];
+    if (next == m_mdi && m_mdi->currentSubWindow())
+        m_mdi->currentSubWindow()->widget()->setFocus();
+    else
+        next->setFocus();
+}
+
+}  // namespace ui

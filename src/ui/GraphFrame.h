@@ -1,0 +1,53 @@
+#pragma once
+// The window of one graph document (a tab of the main frame): it owns the
+// document, the drawing objects made from the document's current style, and
+// the drawing window that shows them. The style being edited by the ribbon's
+// Style category is per window.
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "document/COrbDoc.h"
+#include "render/CGraphCtrl.h"
+#include "render/DrawingObjects.h"
+#include "render/QtTextMeasurer.h"
+#include "ui/StyleCommands.h"
+
+namespace ui {
+
+class CGraphFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit CGraphFrame(std::unique_ptr<document::COrbDoc> doc, QWidget* parent = nullptr);
+    ~CGraphFrame() override;
+
+    document::COrbDoc& Document() { return *m_doc; }
+    const document::COrbDoc& Document() const { return *m_doc; }
+    render::CGraphCtrl* GraphCtrl() const { return m_ctrl; }
+    const render::DrawingObjects& Objects() const { return m_objects; }
+
+    // The document's title for the tab, and the tab's tool-tip (the graph name
+    // or request text; a password in the URL is never shown).
+    QString TabTitle() const;
+    QString TabToolTip();
+
+    bool Is3D() const { return m_doc->m_layoutKind == layout::k3D; }
+
+    // After the style changed: new drawing objects, boxes measured again when
+    // asked, and a repaint.
+    void StyleChanged(bool remeasure);
+    // After a layout, a selection or a label change: the window shows the
+    // document again.
+    void SceneChanged();
+    void LayoutApplied();
+
+    EditedNodes m_edited = EditedNodes::Resources;
+
+private:
+    std::unique_ptr<document::COrbDoc> m_doc;
+    render::DrawingObjects m_objects;
+    std::unique_ptr<render::QtTextMeasurer> m_measurer;
+    render::CGraphCtrl* m_ctrl;
+};
+
+}  // namespace ui

@@ -1,0 +1,132 @@
+#pragma once
+// The main window: the ribbon, the tabbed graph windows, the catalog pane
+// (left), the request pane (right), the floating mini-map, and the status bar
+// with the web link, the catalog element and the progress bar. It runs the
+// commands of the frame itself and routes view and document commands to the
+// active graph window.
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QComboBox;
+class QDockWidget;
+class QFontComboBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QProgressBar;
+class QSpinBox;
+class QToolButton;
+
+namespace render {
+class CMiniMap;
+}
+
+namespace ui {
+
+class COrbApp;
+class CGraphFrame;
+class ColourButton;
+class CommandRegistry;
+class RibbonBar;
+struct StyleControls;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    CMainFrame(COrbApp& app, int look);
+    ~CMainFrame() override;
+
+    CommandRegistry& Commands() { return *m_commands; }
+    RibbonBar& Ribbon() { return *m_ribbon; }
+    QMdiArea* MdiArea() const { return m_mdi; }
+    QDockWidget* CatalogPane() const { return m_catalogDock; }
+    QDockWidget* RequestPane() const { return m_requestDock; }
+    QDockWidget* MiniMapPane() const { return m_miniMapDock; }
+    render::CMiniMap* MiniMap() const { return m_miniMap; }
+    QProgressBar* ProgressBar() const { return m_progressBar; }
+    QLabel* CatalogElement() const { return m_catalogElement; }
+
+    // The graph window shown in front, or null.
+    CGraphFrame* ActiveGraphFrame() const;
+    QList<CGraphFrame*> GraphFrames() const;
+    // Adds a loaded document's window as a new tab and makes it current.
+    void AddGraphFrame(CGraphFrame* frame);
+    void ActivateGraphFrame(CGraphFrame* frame);
+    // Tab titles and tool-tips from the documents.
+    void UpdateFrameTitles();
+
+    // Runs a 2D layout on a window's document, showing that it works, with Cancel.
+    bool RunLayout(CGraphFrame* frame, int kind);
+
+    // Applies one of the looks 210 to 218 and remembers it.
+    void OnApplicationLook(int id);
+    int Look() const { return m_look; }
+
+    // The Connect command.
+    void OnConnect();
+
+    // Refreshes every command's enabled and checked state (done when idle too).
+    void UpdateCommandStates();
+    // Shows the edited node style of the active window in the Style controls;
+    // with reset, the node-kind combo is filled again and resources are edited.
+    void RefreshStyleControls(bool reset);
+    StyleControls ReadStyleControls() const;
+
+    // Ribbon controls other parts read and write.
+    QComboBox* m_nodeTypeCombo = nullptr;
+    QFontComboBox* m_fontCombo = nullptr;
+    QSpinBox* m_boxWidthEdit = nullptr;
+    QSpinBox* m_fontSizeEdit = nullptr;
+    ColourButton* m_fillColorButton = nullptr;
+    ColourButton* m_boxColorButton = nullptr;
+    ColourButton* m_fontColorButton = nullptr;
+    ColourButton* m_linkColorButton = nullptr;
+    QSpinBox* m_linkWidthEdit = nullptr;
+    QToolButton* m_linkStyleGallery = nullptr;
+    QComboBox* m_resourcePatternCombo = nullptr;
+    QComboBox* m_literalPatternCombo = nullptr;
+    QComboBox* m_datatypeCombo = nullptr;
+
+    // Hooks for the panes' owners: refresh the store lists (after Connect and
+    // at start), and whether the request pane holds a request to execute.
+    std::function<void()> m_refreshStoreLists;
+    std::function<bool()> m_requestPaneHasCode;
+    std::function<void()> m_executeRequest;
+
+    // Replaces a pane's placeholder content.
+    void SetCatalogPaneWidget(QWidget* widget);
+    void SetRequestPaneWidget(QWidget* widget);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreatePanes();
+    void CreateStatusBar();
+    void WireFrameCommands();
+    void WireViewCommands();
+    void WireStyleCommands();
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    void RunStyleCommand(int id);
+    void SaveStyleAs();
+    void ShowWindowsManager();
+    void FocusNextPane(int step);
+
+    COrbApp& m_app;
+    CommandRegistry* m_commands = nullptr;
+    RibbonBar* m_ribbon = nullptr;
+    QMdiArea* m_mdi = nullptr;
+    QDockWidget* m_catalogDock = nullptr;
+    QDockWidget* m_requestDock = nullptr;
+    QDockWidget* m_miniMapDock = nullptr;
+    render::CMiniMap* m_miniMap = nullptr;
+    QLabel* m_linkElement = nullptr;
+    QLabel* m_catalogElement = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    int m_look;
+    bool m_refreshingControls = false;
+    bool m_tabbed = false;
+};
+
+}  // namespace ui

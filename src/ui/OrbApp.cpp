@@ -1,0 +1,246 @@
+#include "ui/OrbApp.h"
+
+#include <QApplication>
+#include <QMdiArea>
+
+#include "store/CDOMRDFloader.h"
+#include "store/StoreConnection.h"
+#include "store/UrlParts.h"
+#include "ui/ApplicationLook.h"
+#include "ui/CommandRegistry.h"
+#include "ui/GraphFrame.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageBoxSink.h"
+#include "ui/QtSettingsStore.h"
+#include "ui/Ribbon.h"
+#include "ui/UserPrompts.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::string_view kWorkspaceSection = "Workspace";
+
+bool IsGraphUrl(const QString& name) {
+    return name.startsWith(QLatin1String("http://")) || name.startsWith(QLatin1String("https://"));
+}
+
+// Counts the triples as the parser hands them over.
+class CountingLoader : public store::CDOMRDFloader {
+public:
+    CountingLoader(store::StoreConnection& connection, rdf::CDOMRDFgraph& graph,
+                   TaskProgress* progress)
+        : CDOMRDFloader(connection, graph), m_progress(progress) {}
+
+protected:
+    void OnTriple(const std::string& subject, const std::string& predicate,
+                  const rdf::StringObj& object) override {
+        CDOMRDFloader::OnTriple(subject, predicate, object);
+        if (m_progress)
+            ++m_progress->triples;
+    }
+
+private:
+    TaskProgress* m_progress;
+};
+
+}  // namespace
+
+WindowArguments ParseWindowArguments(const QStringList& arguments) {
+    WindowArguments parsed;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--store")) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = QStringLiteral("--store needs a URL");
+                return parsed;
+            }
+            parsed.storeUrl = arguments[++i];
+        } else if (argument.startsWith(QLatin1String("--store="))) {
+            parsed.storeUrl = argument.mid(8);
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            parsed.error = QStringLiteral("unknown option %1").arg(argument);
+            return parsed;
+        } else if (parsed.name.isEmpty()) {
+            parsed.name = argument;
+        } else {
+            parsed.error = QStringLiteral("only one catalog or graph URL can be opened");
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+COrbApp::COrbApp(AppOptions options)
+    : m_storeUrl(m_settings.storeUrl),
+      m_messageBoxes(std::make_unique<MessageBoxSink>()),
+      m_threadSink(options.messages ? *options.messages : *m_messageBoxes) {
+    if (options.prompts) {
+        m_prompts = options.prompts;
+    } else {
+        m_ownPrompts = std::make_unique<DialogPrompts>();
+        m_prompts = m_ownPrompts.get();
+    }
+    if (options.settings) {
+        m_settingsStore = options.settings;
+    } else {
+        m_ownSettings = std::make_unique<QtSettingsStore>();
+        m_settingsStore = m_ownSettings.get();
+    }
+    m_catalog = std::make_unique<catalog::Catalog>(m_threadSink, *this);
+}
+
+COrbApp::~COrbApp() {
+    m_mainFrame.reset();
+    m_connection.reset();
+}
+
+bool COrbApp::InitInstance(const WindowArguments& arguments) {
+    m_recentFiles.Read(*m_settingsStore);
+    store::LoadSettings(*m_settingsStore, m_settings);
+    if (!arguments.storeUrl.isEmpty()) {
+        m_storeUrl = arguments.storeUrl.toStdString();
+        store::NormalizeStoreUrl(m_storeUrl);
+    }
+    const int look =
+        m_settingsStore->ReadInt(kWorkspaceSection, "ApplicationLook").value_or(kDefaultLook);
+    m_mainFrame = std::make_unique<CMainFrame>(*this, look);
+    m_messageBoxes->SetOwner(m_mainFrame.get());
+    m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
+    connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
+            [this](const QString& entry) { OpenDocumentFile(entry); });
+
+    // The store lists, or the Connect prompt when no store is known yet.
+    if (!m_storeUrl.empty()) {
+        if (m_mainFrame->m_refreshStoreLists)
+            m_mainFrame->m_refreshStoreLists();
+    } else {
+        m_mainFrame->OnConnect();
+    }
+
+    if (!arguments.name.isEmpty()) {
+        m_mainFrame->show();
+        OpenDocumentFile(arguments.name);
+    } else {
+        if (!m_settings.lastDefinition.empty())
+            m_catalog->OpenAtStartup(m_settings.lastDefinition);
+        m_mainFrame->show();
+    }
+    m_mainFrame->UpdateCommandStates();
+    return true;
+}
+
+store::StoreConnection& COrbApp::Connection() {
+    if (!m_connection)
+        m_connection =
+            std::make_unique<store::StoreConnection>(m_settings.internetSettings, m_threadSink);
+    return *m_connection;
+}
+
+void COrbApp::AddToRecentFileList(const QString& entry) {
+    m_recentFiles.Add(entry);
+    m_recentFiles.Write(*m_settingsStore);
+    m_settingsStore->Sync();
+    if (m_mainFrame)
+        m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
+}
+
+CGraphFrame* COrbApp::OpenGraphDocument(const QString& url) {
+    if (m_mainFrame) {
+        for (CGraphFrame* frame : m_mainFrame->GraphFrames()) {
+            if (QString::fromStdString(frame->Document().PathName()) == url) {
+                m_mainFrame->ActivateGraphFrame(frame);
+                m_mainFrame->activateWindow();
+                return frame;
+            }
+        }
+    }
+    return LoadNewWindow(url);
+}
+
+CGraphFrame* COrbApp::OpenNewDocument(const QString& url) {
+    return LoadNewWindow(url);
+}
+
+CGraphFrame* COrbApp::LoadNewWindow(const QString& url) {
+    if (!m_mainFrame)
+        return nullptr;
+    const std::string address = url.toStdString();
+    auto* frame =
+        new CGraphFrame(std::make_unique<document::COrbDoc>(*this, m_catalog->g_globalPrefixes));
+    document::COrbDoc& doc = frame->Document();
+    TaskProgress progress;
+    TaskOptions options;
+    options.title = QStringLiteral("Open Graph");
+    options.workingText =
+        QStringLiteral("Loading %1").arg(QString::fromStdString(store::StripUrlPassword(address)));
+    options.showFigures = true;
+    bool loaded = false;
+    m_loadProgress = &progress;
+    Connection().SetProgressCallback([&progress](uint64_t received, uint64_t expected) {
+        progress.bytes = received;
+        progress.expectedBytes = expected;
+        return !progress.cancelled.load();
+    });
+    RunInBackground(m_mainFrame.get(), options, progress,
+                    [&] { loaded = doc.OnOpenDocument(address); });
+    Connection().SetProgressCallback({});
+    m_loadProgress = nullptr;
+
+    if (!loaded || progress.cancelled) {
+        // Nothing half-open: the window never showed and goes with its document.
+        if (!progress.cancelled && !doc.LastError().empty())
+            m_threadSink.ShowMessage(doc.LastError());
+        delete frame;
+        return nullptr;
+    }
+    if (doc.PathName() != address)
+        doc.SetPathName(address);
+    AddToRecentFileList(url);
+    m_mainFrame->AddGraphFrame(frame);
+    // The first update of the view runs the force-directed layout.
+    m_mainFrame->RunLayout(frame, layout::kForceDirected);
+    return frame;
+}
+
+bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
+    CountingLoader loader(Connection(), graph, m_loadProgress);
+    if (loader.Load(url, url))
+        return true;
+    if (m_loadProgress && m_loadProgress->cancelled) {
+        errorText.clear();
+        return false;
+    }
+    errorText = loader.errorBuffer;
+    return false;
+}
+
+bool COrbApp::OpenDocumentFile(const QString& name) {
+    if (IsGraphUrl(name))
+        return OpenGraphDocument(name) != nullptr;
+    if (!m_catalog->OpenCatalogFile(name.toStdString()))
+        return false;
+    AddToRecentFileList(name);
+    return true;
+}
+
+std::optional<std::string> COrbApp::AskSavePath(const std::string& initialPath) {
+    auto path = m_prompts->AskSavePath(m_mainFrame.get(), QString::fromStdString(initialPath));
+    if (!path)
+        return std::nullopt;
+    return path->toStdString();
+}
+
+bool COrbApp::AskYesNo(std::string_view question) {
+    return m_prompts->AskYesNo(
+        m_mainFrame.get(),
+        QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())));
+}
+
+void COrbApp::WriteLastDefinition(const std::string& path) {
+    m_settings.lastDefinition = path;
+    store::SaveLastDefinition(*m_settingsStore, path);
+    m_settingsStore->Sync();
+}
+
+}  // namespace ui

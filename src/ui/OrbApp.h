@@ -1,0 +1,104 @@
+#pragma once
+// The application: its settings, the store connection, the catalog, the
+// recent-documents list and the main frame, for the life of the program.
+// Start-up reads the settings, builds the main frame, asks for a store when
+// none is known, and opens what the command line names.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "catalog/Catalog.h"
+#include "catalog/CatalogHost.h"
+#include "document/GraphLoader.h"
+#include "store/Settings.h"
+#include "ui/BackgroundTask.h"
+#include "ui/GuiThreadSink.h"
+#include "ui/RecentFileList.h"
+
+namespace store {
+class SettingsStore;
+class StoreConnection;
+}  // namespace store
+
+namespace ui {
+
+class CGraphFrame;
+class CMainFrame;
+class MessageBoxSink;
+class UserPrompts;
+
+struct AppOptions {
+    rdf::MessageSink* messages = nullptr;      // null: message boxes
+    UserPrompts* prompts = nullptr;            // null: the real dialogs
+    store::SettingsStore* settings = nullptr;  // null: QSettings("TarnDB", "Orb")
+};
+
+// The command line of the window: `[--store URL] [CATALOG|GRAPH-URL]`.
+struct WindowArguments {
+    QString storeUrl;  // empty: the stored one
+    QString name;      // a catalog file or a graph URL; empty: lastDefinition
+    QString error;     // non-empty when the arguments make no sense
+};
+WindowArguments ParseWindowArguments(const QStringList& arguments);
+
+class COrbApp : public QObject, public catalog::CatalogHost, public document::GraphLoader {
+    Q_OBJECT
+public:
+    explicit COrbApp(AppOptions options = {});
+    ~COrbApp() override;
+
+    // Start-up; false when the window could not be made.
+    bool InitInstance(const WindowArguments& arguments);
+
+    CMainFrame* MainFrame() const { return m_mainFrame.get(); }
+    store::AppSettings& Settings() { return m_settings; }
+    store::SettingsStore& SettingsStore() { return *m_settingsStore; }
+    catalog::Catalog& Catalog() { return *m_catalog; }
+    MyRecentFileList& RecentFiles() { return m_recentFiles; }
+    rdf::MessageSink& Messages() { return m_threadSink; }
+    UserPrompts& Prompts() { return *m_prompts; }
+    store::StoreConnection& Connection();
+
+    // The store URL in use (may hold a password: never write or show it).
+    std::string& m_storeUrl;
+
+    void AddToRecentFileList(const QString& entry);
+
+    // A graph URL: the open window with this URL comes to the front, or a new
+    // document is loaded into a new window. Null when the load failed or was
+    // cancelled (then no window is left).
+    CGraphFrame* OpenGraphDocument(const QString& url);
+    // Always a new window (running a request again).
+    CGraphFrame* OpenNewDocument(const QString& url);
+    // A name of the command line or the recent list: "http://" and "https://"
+    // open as graphs, anything else is read as a catalog.
+    bool OpenDocumentFile(const QString& name);
+
+    // CatalogHost
+    std::optional<std::string> AskSavePath(const std::string& initialPath) override;
+    bool AskYesNo(std::string_view question) override;
+    void WriteLastDefinition(const std::string& path) override;
+
+    // GraphLoader: fetches and parses on the calling thread, reporting to the
+    // progress of the load in course.
+    bool Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) override;
+
+private:
+    CGraphFrame* LoadNewWindow(const QString& url);
+
+    std::unique_ptr<MessageBoxSink> m_messageBoxes;
+    GuiThreadSink m_threadSink;
+    std::unique_ptr<UserPrompts> m_ownPrompts;
+    UserPrompts* m_prompts;
+    std::unique_ptr<store::SettingsStore> m_ownSettings;
+    store::SettingsStore* m_settingsStore;
+    store::AppSettings m_settings;
+    std::unique_ptr<catalog::Catalog> m_catalog;
+    std::unique_ptr<store::StoreConnection> m_connection;
+    MyRecentFileList m_recentFiles;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    TaskProgress* m_loadProgress = nullptr;
+};
+
+}  // namespace ui

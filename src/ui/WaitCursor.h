@@ -1,0 +1,15 @@
+#pragma once
+// Shows the wait cursor for the life of the guard.
+#include <QApplication>
+
+namespace ui {
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace ui
