@@ -17,6 +17,7 @@
 #include "layout/VisualGraph.h"
 #include "render/DrawGraph.h"
 #include "render/DrawingObjects.h"
+#include "render/Minimap.h"
 #include "render/QtTextMeasurer.h"
 #include "render/ZoomRules.h"
 
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
     const render::DrawingObjects objects =
         render::RebuildDrawingObjects(catalog::DefaultDrawStyle());
     const render::QtTextMeasurer measurer(objects);
-    std::printf("%8s %12s %6s %10s %14s\n", "nodes", "extent", "fit%", "fit fps", "pan@100 fps");
+    std::printf("%8s %12s %6s %10s %14s %12s\n", "nodes", "extent", "fit%", "fit fps",
+                "pan@100 fps", "minimap ms");
     for (int count : counts) {
         QSize extent;
         const layout::VisualGraph graph = MakeGraph(count, measurer, &extent);
@@ -128,8 +130,12 @@ int main(int argc, char** argv) {
             FramesPerSecond(graph, objects, [&](QPainter& p, render::DrawOptions&, int frame) {
                 p.translate(-((frame * 37) % spanX), -((frame * 23) % spanY));
             });
-        std::printf("%8d %5dx%-6d %6d %10.1f %14.1f\n", count, extent.width(), extent.height(), fit,
-                    fitFps, panFps);
+        const auto minimapStart = Clock::now();
+        const QImage minimap = render::MakeMinimapImage(graph, objects, extent);
+        const double minimapMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - minimapStart).count();
+        std::printf("%8d %5dx%-6d %6d %10.1f %14.1f %12.1f\n", count, extent.width(),
+                    extent.height(), fit, fitFps, panFps, minimapMs);
         std::fflush(stdout);
     }
     return 0;
