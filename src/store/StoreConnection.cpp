@@ -51,19 +51,24 @@ void AppendForUrl(std::string& out, std::string_view text) {
     }
 }
 
-// A bypass list may be written with semicolons or blanks; libcurl wants commas.
+// A bypass list may be written with semicolons or blanks and "*.domain"
+// entries; libcurl wants commas and ".domain".
 std::string CurlBypassList(std::string_view list) {
     std::string out;
-    bool separator = false;
-    for (char c : list) {
-        if (c == ';' || c == ' ' || c == '\t' || c == ',') {
-            separator = !out.empty();
-            continue;
+    size_t position = 0;
+    while (position < list.size()) {
+        size_t end = list.find_first_of("; \t,", position);
+        if (end == std::string_view::npos)
+            end = list.size();
+        std::string_view entry = list.substr(position, end - position);
+        if (entry.size() > 1 && entry[0] == '*')
+            entry.remove_prefix(1);
+        if (!entry.empty()) {
+            if (!out.empty())
+                out += ',';
+            out += entry;
         }
-        if (separator)
-            out += ',';
-        separator = false;
-        out += c;
+        position = end + 1;
     }
     return out;
 }

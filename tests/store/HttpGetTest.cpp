@@ -242,6 +242,42 @@ TEST_F(HttpGetTest, FetchUrlRefusesUrlsThatDoNotSplitWithoutShowingPasswords) {
     EXPECT_TRUE(m_server.Requests().empty());
 }
 
+TEST(HttpGetProxy, NamedProxyOnlyWhenUseProxyIsSet) {
+    TestHttpServer proxy;
+    // A proxy is asked for the whole URL.
+    proxy.Route("http://store.invalid/graphs", TestHttpServer::Fixed(200, "through the proxy"));
+    std::string proxyAddress = "127.0.0.1:" + std::to_string(proxy.Port());
+    UrlParts parts;
+    ASSERT_TRUE(CrackUrl("http://store.invalid/graphs", parts));
+    std::string body;
+    ChunkSink append = [&body](const char* data, size_t size) {
+        body.append(data, size);
+        return true;
+    };
+
+    rdf::RecordingMessageSink messages;
+    InternetSettings named;
+    named.useProxy = 1;
+    named.proxyUser = proxyAddress;
+    named.proxyPasswd = "localhost; *.lan";
+    StoreConnection viaProxy(named, messages);
+    EXPECT_TRUE(HttpGet(append, nullptr, viaProxy, parts));
+    EXPECT_EQ(body, "through the proxy");
+
+    // With useProxy 0 the proxy texts are ignored.
+    TestHttpServer target;
+    target.Route("/graphs", TestHttpServer::Fixed(200, "direct"));
+    ASSERT_TRUE(CrackUrl(target.Url("/graphs"), parts));
+    InternetSettings direct = named;
+    direct.useProxy = 0;
+    StoreConnection withoutProxy(direct, messages);
+    body.clear();
+    EXPECT_TRUE(HttpGet(append, nullptr, withoutProxy, parts));
+    EXPECT_EQ(body, "direct");
+    EXPECT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_TRUE(messages.entries.empty());
+}
+
 TEST(TransferErrorMessage, CutsAndTellsHowToAcceptACertificate) {
     std::string longText(100, 'e');
     longText += "\xc3\xa9";
