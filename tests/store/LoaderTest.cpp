@@ -126,6 +126,37 @@ TEST_F(LoaderTest, LoadsAReplyFedPieceByPiece) {
     EXPECT_EQ(m_graph.prefixes.at("http://ex.org/terms#"), "ex");
 }
 
+TEST_F(LoaderTest, LiteralAcrossManyPiecesArrivesExactly) {
+    // Text with line breaks, indentation, quotes and multi-byte characters,
+    // longer than any single piece of the reply.
+    std::string value;
+    for (int i = 0; value.size() < 300000; ++i) {
+        value += "  \"line " + std::to_string(i) + "\" caf\xc3\xa9 \xe2\x82\xac\n";
+    }
+    std::string escaped;
+    for (char c : value)
+        escaped += c == '"' ? std::string("&quot;") : std::string(1, c);
+    std::string document =
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+        "xmlns:ex=\"http://ex.org/\"><rdf:Description rdf:about=\"http://ex.org/s\"><ex:text>" +
+        escaped + "</ex:text></rdf:Description></rdf:RDF>";
+    std::vector<std::string> pieces;
+    for (size_t start = 0, size = 1; start < document.size();
+         start += size, size = size * 3 % 8191 + 1) {
+        pieces.push_back(document.substr(start, size));
+    }
+    m_server.Route("/long", TestHttpServer::Chunked(200, pieces));
+    CDOMRDFloader loader(m_connection, m_graph);
+    ASSERT_TRUE(loader.Load(m_server.Url("/long"), "")) << loader.errorBuffer;
+    auto item = m_graph.FindItem("http://ex.org/s");
+    ASSERT_NE(item, m_graph.items.end());
+    auto text = item->second.properties.find("http://ex.org/text");
+    ASSERT_NE(text, item->second.properties.end());
+    std::string_view stored = text->second.value;
+    EXPECT_EQ(stored.size(), value.size());
+    EXPECT_TRUE(stored == value);
+}
+
 TEST_F(LoaderTest, LoadEmptiesTheGraphFirst) {
     m_graph.AddTriple("http://old/s", "http://old/p", rdf::StringObj::Resource("http://old/o"));
     CDOMRDFloader loader(m_connection, m_graph);
