@@ -1,7 +1,8 @@
 #pragma once
 // Where the application keeps its settings: text values by section and key.
 // The window backs it with the desktop settings of company "TarnDB", application
-// "Orb"; tests and headless commands use the in-memory or INI-file stores below.
+// "Orb" (key "SECTION/KEY"); tests and headless commands use the in-memory or
+// INI-file stores below.
 #include <filesystem>
 #include <map>
 #include <optional>

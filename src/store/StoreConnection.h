@@ -54,7 +54,9 @@ public:
     const InternetSettings& Settings() const { return m_settings; }
     rdf::MessageSink& Messages() { return m_messages; }
 
-    // Applies to every following transfer; an empty callback removes it.
+    // Applies to every following transfer; an empty callback removes it. Waits
+    // while a transfer runs: to cancel from another thread, let the callback
+    // read a flag that thread sets.
     void SetProgressCallback(ProgressCallback callback);
 
     // How many sessions were made so far (one for the life of the connection
