@@ -56,7 +56,7 @@ constexpr CommandInfo kCommands[] = {
     {190, "Full Screen", "Toggles full screen mode", "Full Screen", "F11", true, O::Frame},
     {131, "Windows", "", "", "", false, O::Frame},
     {193, "Link to website", "", "", "", false, O::Frame},
-    {379, "Previous", "Show previous nodes selection", "Selection Back", "Backspace, Ctrl+Z", false,
+    {379, "Previous", "Show previous nodes selection", "Selection Back", "Backspace; Ctrl+Z", false,
      O::View},
     {378, "Next", "Show next nodes selection", "Selection Forward", "Ctrl+Y", false, O::View},
     {374, "Select", "Select resources from pattern", "Select resources", "", false, O::View},

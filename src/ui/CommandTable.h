@@ -25,7 +25,7 @@ struct CommandInfo {
     const char* label;         // the element's text ("" when it has none)
     const char* description;   // first half of the command string; shown under the tool-tip
     const char* tooltip;       // second half; the action's tool-tip
-    const char* accelerators;  // portable key sequences separated by ", " ("" for none)
+    const char* accelerators;  // portable key sequences separated by "; " ("" for none)
     bool checkable;
     CommandOwner owner;
 };

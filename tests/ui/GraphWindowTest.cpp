@@ -1,0 +1,356 @@
+// Graph windows on the bundled store: opening, layouts and their rules, zoom,
+// style commands seen in the drawn pixels, closing.
+#include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+#include "TarnStoreProcess.h"
+#include "TestSupport.h"
+#include "render/CGraphCtrl.h"
+#include "render/CMiniMap.h"
+#include "ui/ColourButton.h"
+#include "ui/CommandRegistry.h"
+#include "ui/CommandTable.h"
+#include "ui/GraphFrame.h"
+#include "ui/MainFrame.h"
+#include "ui/Ribbon.h"
+
+using namespace ui;
+
+namespace {
+const QString kPeople = "http://graphs.tarndb.org/library/people";
+
+QString GraphUrl(const testsupport::TarnStoreProcess& store, const QString& name) {
+    return QString::fromStdString(store.StoreUrl()) +
+           "?graph=" + QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+// The first resource node whose box lies wholly inside the window's picture.
+const layout::CGraphNode* VisibleResource(const CGraphFrame& frame, QSize window) {
+    for (const layout::CGraphNode& node : frame.Document().m_graph) {
+        if (node.IsLiteral() || node.width < 8 || node.height < 8)
+            continue;
+        if (node.left >= 0 && node.top >= 0 && node.Box().right() < window.width() - 2 &&
+            node.Box().bottom() < window.height() - 2)
+            return &node;
+    }
+    return nullptr;
+}
+}  // namespace
+
+class GraphWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void openGraphFromStore();
+    void openingTheSameUrlBringsItToTheFront();
+    void failedLoadLeavesNoWindow();
+    void layoutCommandsAndTheirCheckMarks();
+    void layoutEnableRulesFollowTheNodeCount_data();
+    void layoutEnableRulesFollowTheNodeCount();
+    void zoomCommandsAndTheirRules();
+    void rubberBandZoom();
+    void styleCommandsChangeTheDrawing();
+    void labelHiddenDisablesTheFontControls();
+    void saveStyleAsPutsItInTheCatalog();
+    void closingTheWindow();
+
+private:
+    CGraphFrame* OpenPeople();
+    std::unique_ptr<testsupport::TarnStoreProcess> m_store;
+    std::unique_ptr<uitest::TestApp> m_test;
+};
+
+void GraphWindowTest::initTestCase() {
+    uitest::UseTemporarySettings();
+    m_store = std::make_unique<testsupport::TarnStoreProcess>();
+}
+
+void GraphWindowTest::init() {
+    m_test = std::make_unique<uitest::TestApp>(m_store->StoreUrl());
+    QVERIFY(m_test->Start());
+    m_test->app->MainFrame()->resize(1200, 800);
+}
+
+void GraphWindowTest::cleanup() {
+    m_test.reset();
+}
+
+CGraphFrame* GraphWindowTest::OpenPeople() {
+    return m_test->app->OpenGraphDocument(GraphUrl(*m_store, kPeople));
+}
+
+void GraphWindowTest::openGraphFromStore() {
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    CMainFrame* main = m_test->app->MainFrame();
+    QCOMPARE(main->GraphFrames().size(), 1);
+    QCOMPARE(main->ActiveGraphFrame(), frame);
+    QVERIFY(frame->Document().m_graph.size() > 10);
+    QCOMPARE(frame->Document().m_layoutKind, 291);
+    QVERIFY(frame->Document().m_extent.width > 50);
+    // Title and tab tool-tip: the graph name.
+    QCOMPARE(frame->TabTitle(), kPeople);
+    auto* tabs = main->MdiArea()->findChild<QTabBar*>();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabToolTip(0), kPeople);
+    // The view shows the force-directed layout; the mini-map follows the view.
+    main->UpdateCommandStates();
+    QVERIFY(main->Commands().Action(291)->isChecked());
+    QVERIFY(!main->Commands().Action(292)->isChecked());
+    QCOMPARE(main->MiniMap()->View(), frame->GraphCtrl());
+    QVERIFY(frame->GraphCtrl()->MinimapImage());
+    // The recent list holds the URL.
+    QCOMPARE(m_test->app->RecentFiles().Entries().front(), GraphUrl(*m_store, kPeople));
+    QVERIFY(m_test->messages.entries.empty());
+}
+
+void GraphWindowTest::openingTheSameUrlBringsItToTheFront() {
+    CGraphFrame* first = OpenPeople();
+    QVERIFY(first);
+    CGraphFrame* other =
+        m_test->app->OpenGraphDocument(GraphUrl(*m_store, "http://graphs.tarndb.org/org/branches"));
+    QVERIFY(other && other != first);
+    QCOMPARE(m_test->app->MainFrame()->ActiveGraphFrame(), other);
+    const auto requests = [this] {
+        const std::string log = m_store->LogText();
+        size_t count = 0;
+        for (size_t at = log.find("library%2Fpeople"); at != std::string::npos;
+             at = log.find("library%2Fpeople", at + 1))
+            ++count;
+        return count;
+    };
+    const size_t before = requests();
+    QCOMPARE(OpenPeople(), first);
+    QCOMPARE(m_test->app->MainFrame()->ActiveGraphFrame(), first);
+    QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 2);
+    QCOMPARE(requests(), before);
+    // Running the same URL as a new document gives a second window.
+    QVERIFY(m_test->app->OpenNewDocument(GraphUrl(*m_store, kPeople)) != first);
+    QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 3);
+}
+
+void GraphWindowTest::failedLoadLeavesNoWindow() {
+    QVERIFY(!m_test->app->OpenGraphDocument(
+        GraphUrl(*m_store, "http://graphs.tarndb.org/no/such/graph")));
+    QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 0);
+    QCOMPARE(m_test->app->MainFrame()->MdiArea()->subWindowList().size(), 0);
+    QVERIFY(!m_test->messages.entries.empty());
+    QVERIFY(m_test->app->RecentFiles().Entries().isEmpty());
+    // A store that does not answer.
+    m_test->messages.entries.clear();
+    QVERIFY(!m_test->app->OpenGraphDocument("http://127.0.0.1:1/store?graph=x"));
+    QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 0);
+    QVERIFY(!m_test->messages.entries.empty());
+}
+
+void GraphWindowTest::layoutCommandsAndTheirCheckMarks() {
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    CommandRegistry& commands = m_test->app->MainFrame()->Commands();
+    for (int kind : {295, 294, 292, 293, 291}) {
+        QVERIFY2(commands.Run(kind), qPrintable(QString::number(kind)));
+        QCOMPARE(frame->Document().m_layoutKind, kind);
+        for (int other = 291; other <= 296; ++other)
+            QCOMPARE(commands.Action(other)->isChecked(), other == kind);
+        // After a layout the view shows the top-left corner.
+        QCOMPARE(frame->GraphCtrl()->ScrollPosition(), QPoint(0, 0));
+    }
+    QVERIFY(m_test->messages.entries.empty());
+}
+
+void GraphWindowTest::layoutEnableRulesFollowTheNodeCount_data() {
+    QTest::addColumn<int>("nodes");
+    QTest::addColumn<bool>("forest");
+    QTest::addColumn<bool>("orthogonal");
+    QTest::newRow("99") << 99 << true << true;
+    QTest::newRow("100") << 100 << true << false;
+    QTest::newRow("499") << 499 << true << false;
+    QTest::newRow("500") << 500 << false << false;
+}
+
+void GraphWindowTest::layoutEnableRulesFollowTheNodeCount() {
+    QFETCH(int, nodes);
+    QFETCH(bool, forest);
+    QFETCH(bool, orthogonal);
+    COrbApp& app = *m_test->app;
+    auto* frame =
+        new CGraphFrame(std::make_unique<document::COrbDoc>(app, app.Catalog().g_globalPrefixes));
+    for (int i = 0; i < nodes; ++i) {
+        layout::CGraphNode node;
+        node.term.uri = "http://example.org/n" + std::to_string(i);
+        node.label = "n" + std::to_string(i);
+        frame->Document().m_graph.push_back(node);
+    }
+    app.MainFrame()->AddGraphFrame(frame);
+    app.MainFrame()->UpdateCommandStates();
+    CommandRegistry& commands = app.MainFrame()->Commands();
+    QCOMPARE(commands.Action(292)->isEnabled(), forest);
+    QCOMPARE(commands.Action(293)->isEnabled(), orthogonal);
+    for (int id : {291, 294, 295})
+        QVERIFY(commands.Action(id)->isEnabled());
+}
+
+void GraphWindowTest::zoomCommandsAndTheirRules() {
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    CommandRegistry& commands = m_test->app->MainFrame()->Commands();
+    render::CGraphCtrl* view = frame->GraphCtrl();
+    commands.UpdateStates();
+    QCOMPARE(view->Zoom(), 100);
+    QVERIFY(!commands.Action(cmd::ZoomRealSize)->isEnabled());
+    QVERIFY(commands.Action(cmd::ZoomIn)->isEnabled());
+    QVERIFY(commands.Action(cmd::ZoomOut)->isEnabled());
+    QVERIFY(commands.Action(cmd::ZoomFit)->isEnabled());
+    QList<int> steps;
+    while (commands.Run(cmd::ZoomIn))
+        steps << view->Zoom();
+    QCOMPARE(steps, (QList<int>{200, 300, 400, 500}));
+    QVERIFY(!commands.Action(cmd::ZoomIn)->isEnabled());
+    QVERIFY(commands.Action(cmd::ZoomRealSize)->isEnabled());
+    steps.clear();
+    while (commands.Run(cmd::ZoomOut))
+        steps << view->Zoom();
+    QCOMPARE(steps, (QList<int>{400, 300, 200, 100, 50, 25, 10}));
+    QVERIFY(!commands.Action(cmd::ZoomOut)->isEnabled());
+    QVERIFY(commands.Run(cmd::ZoomRealSize));
+    QCOMPARE(view->Zoom(), 100);
+    QVERIFY(commands.Run(cmd::ZoomFit));
+    const QSize client = view->ClientSize();
+    const layout::Extent extent = frame->Document().m_extent;
+    const int fit = std::clamp(
+        std::min(client.width() * 100 / extent.width, client.height() * 100 / extent.height), 10,
+        1000);
+    QCOMPARE(view->Zoom(), fit);
+}
+
+void GraphWindowTest::rubberBandZoom() {
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    render::CGraphCtrl* view = frame->GraphCtrl();
+    QVERIFY(!view->ZoomToWindowRect(QRect(10, 10, 10, 10)));
+    QCOMPARE(view->Zoom(), 100);
+    QVERIFY(view->ZoomToWindowRect(
+        QRect(0, 0, view->ClientSize().width() / 4, view->ClientSize().height() / 4)));
+    QVERIFY(view->Zoom() >= 390 && view->Zoom() <= 400);
+    m_test->app->MainFrame()->UpdateCommandStates();
+    QVERIFY(m_test->app->MainFrame()->Commands().Action(cmd::ZoomRealSize)->isEnabled());
+}
+
+void GraphWindowTest::styleCommandsChangeTheDrawing() {
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    CMainFrame* main = m_test->app->MainFrame();
+    render::CGraphCtrl* view = frame->GraphCtrl();
+    QCOMPARE(view->Zoom(), 100);
+    const QImage before = view->viewport()->grab().toImage();
+    const layout::CGraphNode* node = VisibleResource(*frame, before.size());
+    QVERIFY(node);
+    // The box's background pixels (white with the default style) take the new fill.
+    QList<QPoint> background;
+    for (int y = int(node->top) + 1; y < int(node->Box().bottom()) - 1; ++y)
+        for (int x = int(node->left) + 1; x < int(node->Box().right()) - 1; ++x)
+            if (before.pixelColor(x, y) == QColor(Qt::white))
+                background << QPoint(x, y);
+    QVERIFY(background.size() > 20);
+
+    main->m_fillColorButton->Pick(QColor(200, 30, 40));
+    QCOMPARE(frame->Document().CurrentStyle().resources.fill, 0xFFC81E28u);
+    const QImage after = view->viewport()->grab().toImage();
+    for (const QPoint& point : background)
+        QCOMPARE(after.pixelColor(point), QColor(200, 30, 40));
+    // Literals keep their white fill.
+    QCOMPARE(frame->Document().CurrentStyle().literals.fill, 0xFFFFFFFFu);
+
+    // The box colour and width of resources give a frame round the box.
+    main->m_boxColorButton->Pick(QColor(0, 0, 255));
+    main->m_boxWidthEdit->setValue(2);
+    QCOMPARE(frame->Document().CurrentStyle().resources.boxWidth, 2.0f);
+    const QImage framed = view->viewport()->grab().toImage();
+    const QColor edge =
+        framed.pixelColor(QPoint(int(node->left + node->width / 2), int(node->top)));
+    QVERIFY2(edge.blue() > 150 && edge.red() < 100, qPrintable(edge.name()));
+}
+
+void GraphWindowTest::labelHiddenDisablesTheFontControls() {
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    CMainFrame* main = m_test->app->MainFrame();
+    CommandRegistry& commands = main->Commands();
+    commands.UpdateStates();
+    QVERIFY(commands.Action(cmd::ShowNodeLabel)->isChecked());
+    QVERIFY(commands.Action(cmd::FontNormal)->isChecked());
+    QVERIFY(main->m_fontSizeEdit->isEnabled());
+    const float width = frame->Document().m_graph.front().width;
+    QVERIFY(commands.Run(cmd::ShowNodeLabel));
+    QVERIFY(!frame->Document().CurrentStyle().resources.showLabel);
+    QVERIFY(!commands.Action(cmd::ShowNodeLabel)->isChecked());
+    for (int id : {340, 341, 343, 344, 345, 346, 347, 348})
+        QVERIFY(!commands.Action(id)->isEnabled());
+    QVERIFY(!main->m_fontSizeEdit->isEnabled());
+    QVERIFY(commands.Action(cmd::FillColour)->isEnabled());
+    // Hiding a label does not measure the boxes again.
+    QCOMPARE(frame->Document().m_graph.front().width, width);
+    // The literals' style is edited after choosing it in the node-kind combo.
+    main->m_nodeTypeCombo->setCurrentIndex(1);
+    QVERIFY(commands.Run(cmd::NodeType));
+    QCOMPARE(frame->m_edited, EditedNodes::Literals);
+    QVERIFY(commands.Action(cmd::ShowNodeLabel)->isChecked());
+    QVERIFY(commands.Action(cmd::FontSize)->isEnabled());
+    QCOMPARE(main->m_boxWidthEdit->value(), 1);
+    // Bold on literals measures their boxes again.
+    QVERIFY(commands.Run(cmd::FontBold));
+    QCOMPARE(frame->Document().CurrentStyle().literals.fontStyle, 1);
+    QVERIFY(commands.Action(cmd::FontBold)->isChecked());
+    QVERIFY(!commands.Action(cmd::FontNormal)->isChecked());
+    // Show predicate.
+    QVERIFY(!commands.Action(cmd::ShowPredicate)->isChecked());
+    QVERIFY(commands.Run(cmd::ShowPredicate));
+    QVERIFY(commands.Action(cmd::ShowPredicate)->isChecked());
+    QVERIFY(frame->Objects().links.labelFont);
+}
+
+void GraphWindowTest::saveStyleAsPutsItInTheCatalog() {
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    CMainFrame* main = m_test->app->MainFrame();
+    CommandRegistry& commands = main->Commands();
+    commands.UpdateStates();
+    QVERIFY(!commands.Action(cmd::Save)->isEnabled());
+    // An empty name or Cancel changes nothing.
+    m_test->prompts.styleNames.push_back(QString());
+    QVERIFY(commands.Run(cmd::SaveStyleAs));
+    QVERIFY(commands.Run(cmd::SaveStyleAs));
+    QVERIFY(m_test->app->Catalog().g_drawStyles.empty());
+    QVERIFY(!m_test->app->Catalog().IsCatalogModified());
+    main->m_fillColorButton->Pick(QColor(0, 128, 0));
+    m_test->prompts.styleNames.push_back(QString("green"));
+    QVERIFY(commands.Run(cmd::SaveStyleAs));
+    QVERIFY(m_test->app->Catalog().IsCatalogModified());
+    QCOMPARE(m_test->app->Catalog().g_drawStyles.at("green").resources.fill, 0xFF008000u);
+    QCOMPARE(frame->Document().CurrentStyle().name, std::string("green"));
+    QVERIFY(commands.Action(cmd::Save)->isEnabled());
+}
+
+void GraphWindowTest::closingTheWindow() {
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    CMainFrame* main = m_test->app->MainFrame();
+    QVERIFY(main->Commands().Run(cmd::Close));
+    QTRY_COMPARE(main->GraphFrames().size(), 0);
+    QTRY_VERIFY(!main->MiniMap()->View());
+    main->UpdateCommandStates();
+    QVERIFY(!main->Commands().Action(291)->isEnabled());
+    QVERIFY(!main->Commands().Action(cmd::Close)->isEnabled());
+}
+
+QTEST_MAIN(GraphWindowTest)
+#include "GraphWindowTest.moc"

@@ -1,0 +1,421 @@
+// The main window without graphs: start-up with and without a store, the
+// Connect command, looks, the ribbon's controls and tool-tips, accelerators,
+// the recent list and the close prompt.
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFontComboBox>
+#include <QMdiArea>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "ui/ColourButton.h"
+#include "ui/CommandRegistry.h"
+#include "ui/CommandTable.h"
+#include "ui/MainFrame.h"
+#include "ui/QtSettingsStore.h"
+#include "ui/Ribbon.h"
+
+using namespace ui;
+using uitest::TestApp;
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { uitest::UseTemporarySettings(); }
+    void startWithoutStoreAsksForOne();
+    void cancellingTheConnectPromptLeavesNoStore();
+    void startWithStoredStoreDoesNotAsk();
+    void storeOnTheCommandLine();
+    void connectWritesTheTypedUrlAndKeepsNoPassword();
+    void lookIsRememberedAcrossRuns();
+    void windowArguments_data();
+    void windowArguments();
+    void ribbonLayout();
+    void ribbonToolTips();
+    void colourButtonTintToolTip();
+    void commandsNeedingAGraphAreDisabled();
+    void accelerators_data();
+    void accelerators();
+    void f5DoesNothing();
+    void recentListHoldsAUrl();
+    void closeWithUnmodifiedCatalogDoesNotAsk();
+    void closePromptNoClosesWithoutWriting();
+    void closePromptYesWithCancelledSaveStaysOpen();
+    void closePromptYesWritesTheCatalog();
+    void miniMapCommandTogglesThePane();
+    void settingsLiveInQSettings();
+};
+
+void MainFrameTest::startWithoutStoreAsksForOne() {
+    TestApp t;
+    t.prompts.storeUrls.push_back(QString("http://127.0.0.1:9999/store"));
+    QVERIFY(t.Start());
+    QCOMPARE(t.prompts.storeUrlQuestions, 1);
+    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:9999/store"));
+    QCOMPARE(t.settings.Read("Settings", "TarnStore").value_or(""),
+             std::string("http://127.0.0.1:9999/store"));
+}
+
+void MainFrameTest::cancellingTheConnectPromptLeavesNoStore() {
+    TestApp t;
+    QVERIFY(t.Start());
+    QCOMPARE(t.prompts.storeUrlQuestions, 1);
+    QVERIFY(t.app->m_storeUrl.empty());
+    QVERIFY(!t.settings.Read("Settings", "TarnStore"));
+    QVERIFY(t.app->MainFrame()->isVisible());
+}
+
+void MainFrameTest::startWithStoredStoreDoesNotAsk() {
+    TestApp t("http://127.0.0.1:8080/store");
+    int refreshed = 0;
+    QVERIFY(t.Start());
+    QCOMPARE(t.prompts.storeUrlQuestions, 0);
+    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:8080/store"));
+    // Connect later asks, and a new store refreshes the lists.
+    t.app->MainFrame()->m_refreshStoreLists = [&] { ++refreshed; };
+    t.prompts.storeUrls.push_back(std::nullopt);
+    QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
+    QCOMPARE(t.prompts.storeUrlQuestions, 1);
+    QCOMPARE(refreshed, 0);
+    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:8080/store"));
+}
+
+void MainFrameTest::storeOnTheCommandLine() {
+    TestApp t;
+    WindowArguments arguments;
+    arguments.storeUrl = "http://127.0.0.1:7000/store?graphs&format=rdf";
+    QVERIFY(t.Start(arguments));
+    QCOMPARE(t.prompts.storeUrlQuestions, 0);
+    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:7000/store"));
+}
+
+void MainFrameTest::connectWritesTheTypedUrlAndKeepsNoPassword() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    int refreshed = 0;
+    t.app->MainFrame()->m_refreshStoreLists = [&] { ++refreshed; };
+    t.prompts.storeUrls.push_back(QString("http://reader:secret@127.0.0.1:8081/store"));
+    QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
+    QCOMPARE(refreshed, 1);
+    QCOMPARE(t.app->m_storeUrl, std::string("http://reader:secret@127.0.0.1:8081/store"));
+    QCOMPARE(t.settings.Read("Settings", "TarnStore").value_or(""),
+             std::string("http://reader@127.0.0.1:8081/store"));
+}
+
+void MainFrameTest::lookIsRememberedAcrossRuns() {
+    store::MemorySettingsStore kept;
+    {
+        TestApp t("http://127.0.0.1:8080/store");
+        QVERIFY(t.Start());
+        CommandRegistry& commands = t.app->MainFrame()->Commands();
+        QCOMPARE(t.app->MainFrame()->Look(), 216);
+        QVERIFY(commands.Action(216)->isChecked());
+        QVERIFY(commands.Run(213));
+        QVERIFY(commands.Action(213)->isChecked());
+        QVERIFY(!commands.Action(216)->isChecked());
+        kept = t.settings;
+    }
+    TestApp again;
+    again.settings = kept;
+    QVERIFY(again.Start());
+    QCOMPARE(again.app->MainFrame()->Look(), 213);
+    QVERIFY(again.app->MainFrame()->Commands().Action(213)->isChecked());
+}
+
+void MainFrameTest::windowArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("nothing") << QStringList{} << ""
+                             << "" << false;
+    QTest::newRow("catalog") << QStringList{"demo.xml"} << ""
+                             << "demo.xml" << false;
+    QTest::newRow("store and graph")
+        << QStringList{"--store", "http://h:1/store", "http://h:1/store?graph=g"}
+        << "http://h:1/store"
+        << "http://h:1/store?graph=g" << false;
+    QTest::newRow("store=") << QStringList{"--store=http://h:1/store"} << "http://h:1/store"
+                            << "" << false;
+    QTest::newRow("missing url") << QStringList{"--store"} << ""
+                                 << "" << true;
+    QTest::newRow("two names") << QStringList{"a.xml", "b.xml"} << ""
+                               << "a.xml" << true;
+    QTest::newRow("unknown option") << QStringList{"--fast"} << ""
+                                    << "" << true;
+}
+
+void MainFrameTest::windowArguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, store);
+    QFETCH(QString, name);
+    QFETCH(bool, error);
+    const WindowArguments parsed = ParseWindowArguments(arguments);
+    QCOMPARE(!parsed.error.isEmpty(), error);
+    if (!error) {
+        QCOMPARE(parsed.storeUrl, store);
+        QCOMPARE(parsed.name, name);
+    }
+}
+
+void MainFrameTest::ribbonLayout() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    CMainFrame* frame = t.app->MainFrame();
+    RibbonBar& ribbon = frame->Ribbon();
+    QCOMPARE(ribbon.Categories()->count(), 3);
+    QCOMPARE(ribbon.Categories()->tabText(0), QString("&Home"));
+    QCOMPARE(ribbon.Categories()->tabText(1), QString("Exploration"));
+    QCOMPARE(ribbon.Categories()->tabText(2), QString("Style"));
+    // The controls the frame keeps pointers to exist, with their settings.
+    QVERIFY(frame->m_nodeTypeCombo && frame->m_fontCombo && frame->m_fillColorButton &&
+            frame->m_boxColorButton && frame->m_fontColorButton && frame->m_linkColorButton &&
+            frame->m_linkStyleGallery && frame->m_resourcePatternCombo &&
+            frame->m_literalPatternCombo && frame->m_datatypeCombo);
+    QCOMPARE(frame->m_boxWidthEdit->minimum(), 0);
+    QCOMPARE(frame->m_boxWidthEdit->maximum(), 5);
+    QCOMPARE(frame->m_fontSizeEdit->minimum(), 8);
+    QCOMPARE(frame->m_fontSizeEdit->maximum(), 16);
+    QCOMPARE(frame->m_fontSizeEdit->value(), 10);
+    QCOMPARE(frame->m_linkWidthEdit->value(), 1);
+    QCOMPARE(frame->m_nodeTypeCombo->count(), 2);
+    QCOMPARE(frame->m_nodeTypeCombo->currentText(), QString("-resources-"));
+    // The zoom buttons stand in two categories and run the same action.
+    const QList<QToolButton*> zoomIn = frame->findChildren<QToolButton*>("ribbon320");
+    QCOMPARE(zoomIn.size(), 2);
+    QCOMPARE(zoomIn[0]->defaultAction(), frame->Commands().Action(cmd::ZoomIn));
+    QCOMPARE(zoomIn[1]->defaultAction(), frame->Commands().Action(cmd::ZoomIn));
+    // The look menu lists the nine looks.
+    QCOMPARE(ribbon.LookMenu()->actions().size(), 9);
+    QCOMPARE(ribbon.LookMenu()->actions()[5]->text(), QString("Office 2007 (&Blue Style)"));
+    // Panes.
+    QCOMPARE(frame->CatalogPane()->windowTitle(), QString("Catalogs"));
+    QCOMPARE(frame->RequestPane()->windowTitle(), QString("Request"));
+    QCOMPARE(frame->MiniMapPane()->windowTitle(), QString("MiniMap"));
+    QVERIFY(frame->MiniMapPane()->isFloating());
+    QCOMPARE(frame->dockWidgetArea(frame->CatalogPane()), Qt::LeftDockWidgetArea);
+    QCOMPARE(frame->dockWidgetArea(frame->RequestPane()), Qt::RightDockWidgetArea);
+    QCOMPARE(frame->ProgressBar()->maximum(), 100);
+    QCOMPARE(frame->ProgressBar()->size(), QSize(200, 22));
+}
+
+void MainFrameTest::ribbonToolTips() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    CMainFrame* frame = t.app->MainFrame();
+    auto* button = frame->findChild<QToolButton*>("ribbon291");
+    QVERIFY(button);
+    QCOMPARE(RibbonToolTip(button->defaultAction()),
+             QString("MultiLevel Force directed Layout\n(for all graphs)"));
+    QCOMPARE(RibbonToolTip(frame->Commands().Action(cmd::ZoomFit)),
+             QString("Zoom Fit\nFit zoom to show all the graph"));
+    QCOMPARE(RibbonToolTip(frame->Commands().Action(cmd::ShowPredicate)),
+             QString("Show/hide predicate label"));
+    QCOMPARE(frame->m_fillColorButton->toolTip(), QString("Background fill Color"));
+    QCOMPARE(frame->m_fontCombo->toolTip(), QString("Label font family"));
+    QCOMPARE(frame->m_boxWidthEdit->toolTip(), QString("Box width pen\n(width=0 disable box)"));
+}
+
+void MainFrameTest::colourButtonTintToolTip() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    ColourButton* button = t.app->MainFrame()->m_fillColorButton;
+    QStringList tips;
+    for (QToolButton* swatch : button->PaletteMenu()->findChildren<QToolButton*>("swatch"))
+        tips << swatch->toolTip();
+    QCOMPARE(tips.size(), 70);
+    QVERIFY(tips.contains("Blue, Accent 1, Lighter 60%"));
+    QVERIFY(tips.contains("White, Background 1"));
+    QVERIFY(tips.contains("Dark Red"));
+}
+
+void MainFrameTest::commandsNeedingAGraphAreDisabled() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    CMainFrame* frame = t.app->MainFrame();
+    frame->UpdateCommandStates();
+    CommandRegistry& c = frame->Commands();
+    for (int id : {291,   292, 293, 294, 295, 296,  320, 321, 322, 323, 57603, 57604,
+                   57602, 339, 349, 359, 363, 1007, 367, 365, 360, 361, 362})
+        QVERIFY2(!c.Action(id)->isEnabled(), qPrintable(QString::number(id)));
+    // Save stays disabled without a graph window even with a modified catalog.
+    t.app->Catalog().SetCatalogModified();
+    frame->UpdateCommandStates();
+    QVERIFY(!c.Action(cmd::Save)->isEnabled());
+    for (int id : {32778, 57601, 57665, 370, 333, 190, 131, 216})
+        QVERIFY2(c.Action(id)->isEnabled(), qPrintable(QString::number(id)));
+    // The disabled controls follow their commands.
+    QVERIFY(!frame->m_linkColorButton->isEnabled());
+    QVERIFY(!frame->m_linkWidthEdit->isEnabled());
+    QVERIFY(!frame->m_linkStyleGallery->isEnabled());
+}
+
+void MainFrameTest::accelerators_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("id");
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << 57601;
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << 57603;
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << int(Qt::ControlModifier) << 57607;
+    QTest::newRow("F6") << int(Qt::Key_F6) << 0 << 57680;
+    QTest::newRow("Shift+F6") << int(Qt::Key_F6) << int(Qt::ShiftModifier) << 57681;
+    QTest::newRow("F11") << int(Qt::Key_F11) << 0 << 190;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << 379;
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << 379;
+    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier) << 378;
+    QTest::newRow("keypad /") << int(Qt::Key_Slash) << int(Qt::KeypadModifier) << 323;
+    QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << int(Qt::KeypadModifier) << 322;
+    QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 320;
+    QTest::newRow("keypad -") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << 321;
+}
+
+void MainFrameTest::accelerators() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, id);
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    CMainFrame* frame = t.app->MainFrame();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    int ran = 0;
+    frame->Commands().SetHandler(id, [&] { ++ran; });
+    frame->Commands().SetEnableRule(id, [] { return true; });
+    frame->Commands().SetCheckRule(id, nullptr);
+    frame->UpdateCommandStates();
+    frame->MdiArea()->setFocus();
+    QTest::keyClick(frame->MdiArea(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(ran, 1);
+}
+
+void MainFrameTest::f5DoesNothing() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    CMainFrame* frame = t.app->MainFrame();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    int ran = 0;
+    frame->Commands().SetHandler(cmd::RefreshLayout, [&] { ++ran; });
+    QTest::keyClick(frame->MdiArea(), Qt::Key_F5);
+    QCOMPARE(ran, 0);
+    QVERIFY(t.messages.entries.empty());
+}
+
+void MainFrameTest::recentListHoldsAUrl() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    const QString url =
+        "http://127.0.0.1:8080/store?graph=http%3A%2F%2Fgraphs.tarndb.org%2Flibrary%2Fpeople";
+    t.app->AddToRecentFileList("/tmp/catalog.xml");
+    t.app->AddToRecentFileList(url);
+    QCOMPARE(t.settings.Read("Recent File List", "File1").value_or(""), url.toStdString());
+    QCOMPARE(t.settings.Read("Recent File List", "File2").value_or(""),
+             std::string("/tmp/catalog.xml"));
+    QCOMPARE(t.app->MainFrame()->Ribbon().RecentDocuments(),
+             (QStringList{url, "/tmp/catalog.xml"}));
+    // The menu shows the whole entry.
+    bool shown = false;
+    for (QAction* action : t.app->MainFrame()->Ribbon().ApplicationMenu()->actions())
+        shown = shown || action->text() == "&1 " + url;
+    QVERIFY(shown);
+    // A new run reads it back.
+    TestApp again;
+    again.settings = t.settings;
+    QVERIFY(again.Start());
+    QCOMPARE(again.app->RecentFiles().Entries().front(), url);
+}
+
+void MainFrameTest::closeWithUnmodifiedCatalogDoesNotAsk() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    QVERIFY(t.app->MainFrame()->close());
+    QVERIFY(t.prompts.questions.isEmpty());
+}
+
+void MainFrameTest::closePromptNoClosesWithoutWriting() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    t.app->Catalog().SetCatalogModified();
+    t.prompts.yesNo.push_back(false);
+    QVERIFY(t.app->MainFrame()->close());
+    QCOMPARE(t.prompts.questions,
+             QStringList{"Catalog is Modified\nDo you want to save changes ?"});
+    QVERIFY(t.app->Catalog().IsCatalogModified());
+}
+
+void MainFrameTest::closePromptYesWithCancelledSaveStaysOpen() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    t.app->Catalog().SetCatalogModified();
+    t.prompts.yesNo.push_back(true);
+    t.prompts.savePaths.push_back(std::nullopt);
+    QVERIFY(!t.app->MainFrame()->close());
+    QVERIFY(t.app->MainFrame()->isVisible());
+    // Exit goes through the same prompt.
+    t.prompts.yesNo.push_back(false);
+    QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Exit));
+    QVERIFY(!t.app->MainFrame()->isVisible());
+}
+
+void MainFrameTest::closePromptYesWritesTheCatalog() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saved.xml");
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    t.app->Catalog().SetCatalogModified();
+    t.prompts.yesNo.push_back(true);
+    t.prompts.savePaths.push_back(path);
+    QVERIFY(t.app->MainFrame()->close());
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!t.app->Catalog().IsCatalogModified());
+    QCOMPARE(t.settings.Read("Settings", "lastDefinition").value_or(""), path.toStdString());
+}
+
+void MainFrameTest::miniMapCommandTogglesThePane() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    CMainFrame* frame = t.app->MainFrame();
+    QAction* miniMap = frame->Commands().Action(cmd::MiniMap);
+    frame->UpdateCommandStates();
+    QVERIFY(miniMap->isChecked());
+    QVERIFY(frame->Commands().Run(cmd::MiniMap));
+    QVERIFY(frame->MiniMapPane()->isHidden());
+    QVERIFY(!miniMap->isChecked());
+    QVERIFY(frame->Commands().Run(cmd::MiniMap));
+    QVERIFY(!frame->MiniMapPane()->isHidden());
+    QVERIFY(miniMap->isChecked());
+}
+
+void MainFrameTest::settingsLiveInQSettings() {
+    {
+        QtSettingsStore settings;
+        settings.Write("Settings", "TarnStore", "http://127.0.0.1:8080/store");
+        QVERIFY(settings.Sync());
+    }
+    QtSettingsStore again;
+    QCOMPARE(again.Read("Settings", "TarnStore").value_or(""),
+             std::string("http://127.0.0.1:8080/store"));
+    QCOMPARE(again.Settings().organizationName(), QString("TarnDB"));
+    QCOMPARE(again.Settings().applicationName(), QString("Orb"));
+    // The window starts from it without asking for a store.
+    uitest::ScriptedPrompts prompts;
+    rdf::RecordingMessageSink messages;
+    AppOptions options;
+    options.prompts = &prompts;
+    options.messages = &messages;
+    COrbApp app(options);
+    QVERIFY(app.InitInstance({}));
+    QCOMPARE(prompts.storeUrlQuestions, 0);
+    QCOMPARE(app.m_storeUrl, std::string("http://127.0.0.1:8080/store"));
+    again.Remove("Settings", "TarnStore");
+    again.Sync();
+}
+
+QTEST_MAIN(MainFrameTest)
+#include "MainFrameTest.moc"

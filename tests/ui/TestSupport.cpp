@@ -1,0 +1,66 @@
+#include "TestSupport.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace uitest {
+
+namespace {
+template <typename T>
+std::optional<QString> Next(std::deque<T>& answers) {
+    if (answers.empty())
+        return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+}  // namespace
+
+std::optional<QString> ScriptedPrompts::AskStoreUrl(QWidget*, const QString&) {
+    ++storeUrlQuestions;
+    return Next(storeUrls);
+}
+
+std::optional<QString> ScriptedPrompts::AskStyleName(QWidget*, const QString&) {
+    return Next(styleNames);
+}
+
+bool ScriptedPrompts::AskYesNo(QWidget*, const QString& question) {
+    questions.push_back(question);
+    if (yesNo.empty())
+        return false;
+    const bool answer = yesNo.front();
+    yesNo.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPrompts::AskSavePath(QWidget*, const QString&) {
+    return Next(savePaths);
+}
+
+std::optional<QString> ScriptedPrompts::AskOpenPath(QWidget*) {
+    return std::nullopt;
+}
+
+TestApp::TestApp(std::optional<std::string> storedStoreUrl) {
+    if (storedStoreUrl)
+        settings.Write("Settings", "TarnStore", *storedStoreUrl);
+    ui::AppOptions options;
+    options.messages = &messages;
+    options.prompts = &prompts;
+    options.settings = &settings;
+    app = std::make_unique<ui::COrbApp>(options);
+}
+
+bool TestApp::Start(const ui::WindowArguments& arguments) {
+    return app->InitInstance(arguments);
+}
+
+void UseTemporarySettings() {
+    static QTemporaryDir dir;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+}
+
+}  // namespace uitest

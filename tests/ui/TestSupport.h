@@ -1,0 +1,49 @@
+#pragma once
+// Helpers of the window tests: answers to the window's questions given in
+// advance, and an application wired to in-memory settings and recorded messages.
+#include <QString>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "rdf/MessageSink.h"
+#include "store/SettingsStore.h"
+#include "ui/OrbApp.h"
+#include "ui/UserPrompts.h"
+
+namespace uitest {
+
+class ScriptedPrompts : public ui::UserPrompts {
+public:
+    std::optional<QString> AskStoreUrl(QWidget*, const QString& current) override;
+    std::optional<QString> AskStyleName(QWidget*, const QString& current) override;
+    bool AskYesNo(QWidget*, const QString& question) override;
+    std::optional<QString> AskSavePath(QWidget*, const QString& initial) override;
+    std::optional<QString> AskOpenPath(QWidget*) override;
+
+    // Answers, used once each in order; when none is left: cancel / No.
+    std::deque<std::optional<QString>> storeUrls;
+    std::deque<std::optional<QString>> styleNames;
+    std::deque<bool> yesNo;
+    std::deque<std::optional<QString>> savePaths;
+    // What was asked.
+    int storeUrlQuestions = 0;
+    QStringList questions;
+};
+
+// An application with its own settings, prompts and message record.
+struct TestApp {
+    explicit TestApp(std::optional<std::string> storedStoreUrl = std::nullopt);
+    // Starts it (the window is created but tests decide what to open).
+    bool Start(const ui::WindowArguments& arguments = {});
+
+    store::MemorySettingsStore settings;
+    ScriptedPrompts prompts;
+    rdf::RecordingMessageSink messages;
+    std::unique_ptr<ui::COrbApp> app;
+};
+
+// Points QSettings at a fresh temporary folder (call once in initTestCase).
+void UseTemporarySettings();
+
+}  // namespace uitest
