@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "layout/CLayout.h"
+#include "layout/LeafFolding.h"
 #include "layout/OverlapRemoval.h"
 
 namespace layout {
@@ -63,6 +64,28 @@ std::vector<PointF> FitPolylineToBoxes(std::vector<PointF> route, const RectF& s
 }
 
 }  // namespace
+
+EngineResult RunFolded(const EngineGraph& graph, int kind, const EngineSettings& settings) {
+    const FoldedGraph folded = FoldLeaves(graph);
+    EngineSettings coreSettings = settings;
+    if (!settings.startPositions.empty()) {
+        coreSettings.startPositions.clear();
+        for (int v : folded.coreNodes)
+            coreSettings.startPositions.push_back(settings.startPositions[v]);
+    }
+    EngineResult core = kind == kEnergy ? RunEnergy(folded.core, coreSettings)
+                                        : RunGraphviz(folded.core, kind, coreSettings);
+    if (!core.ok)
+        return core;
+    // Keep the rings of leaves apart before they are put back.
+    if (settings.parameters.removeOverlaps)
+        RemoveOverlaps(core.centres, folded.core.sizes);
+    EngineResult result;
+    result.ok = true;
+    result.centres = UnfoldLeaves(graph, folded, core.centres);
+    result.routes.assign(graph.edges.size(), {});
+    return result;
+}
 
 void NormaliseOrigin(EngineResult& result, const EngineGraph& graph, float margin) {
     if (result.centres.empty())
@@ -197,10 +220,12 @@ EngineResult InProcessLayoutEngine::Run(const EngineGraph& graph, int kind,
             return result;
         }
     }
-    if (kind == kEnergy)
-        result = RunEnergy(graph, settings);
-    else if (kind == kCircular)
+    if (kind == kCircular)
         result = RunCircles(graph);
+    else if ((kind == kForceDirected || kind == kEnergy) && settings.quality >= 2)
+        result = RunFolded(graph, kind, settings);
+    else if (kind == kEnergy)
+        result = RunEnergy(graph, settings);
     else
         result = RunGraphviz(graph, kind, settings);
     if (!result.ok)

@@ -141,7 +141,6 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
     const size_t n = centres.size();
     Grid placed(cell);
     std::vector<Box> boxes(n);
-    float farRight = -INFINITY;
     auto conflicts = [&](const Box& box, std::vector<int>* out) {
         bool found = false;
         placed.ForCells(box, [&](std::int64_t key) {
@@ -195,16 +194,26 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
                 }
                 hits = std::move(next);
             }
-            if (!done) {
-                // Right of everything placed so far is always free.
-                at = PointF{farRight + hw, want.y};
-                box = BoxOf(at, sizes[i], gap);
+            // Still no room: search outwards on circles of growing radius.
+            const float step = std::max(hw, hh);
+            for (int ring = 1; !done; ++ring) {
+                const int samples = 8 * ring;
+                for (int k = 0; k < samples && !done; ++k) {
+                    const double angle = 2 * 3.14159265358979 * k / samples;
+                    const PointF c{want.x + static_cast<float>(ring * step * std::cos(angle)),
+                                   want.y + static_cast<float>(ring * step * std::sin(angle))};
+                    Box candidate = BoxOf(c, sizes[i], gap);
+                    if (!conflicts(candidate, nullptr)) {
+                        at = c;
+                        box = candidate;
+                        done = true;
+                    }
+                }
             }
             moved[i] = 1;
         }
         centres[i] = at;
         boxes[i] = box;
-        farRight = std::max(farRight, box.x1);
         placed.Insert(static_cast<int>(i), box);
     }
 }

@@ -1,0 +1,270 @@
+// open_bench [--triples N,N,...] [--reference-timeout SECONDS]
+// Times the road of a graph from RDF/XML text to laid-out boxes on generated
+// RDF-like graphs (about 63 % literal leaves, rdf:type hubs of high degree):
+// parsing, building the visual graph, each 2D layout (the engine alone, then
+// the overlap removal), reading the result back. For reference, Graphviz's own
+// `sfdp -Goverlap=prism` runs on the same graph (same box sizes) in the same run.
+// Prints figures; checks nothing.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "layout/CLayout.h"
+#include "layout/InProcessLayoutEngine.h"
+#include "layout/OverlapRemoval.h"
+#include "layout/VisualGraphBuilder.h"
+#include "layout/WorkerLayoutEngine.h"
+#include "layout/WorkerProtocol.h"
+#include "rdf/CDOMRDFgraph.h"
+#include "rdf/CStringRDFparser.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// About `triples` statements: per subject one rdf:type (one of 8 classes), five
+// literal properties and two links to other subjects or to a few shared places.
+std::string GenerateRdfXml(int triples) {
+    std::mt19937 random(42);
+    const int subjects = std::max(1, triples / 8);
+    std::string xml =
+        "<?xml version=\"1.0\"?>\n<rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"\n"
+        "  xmlns:ex=\"http://bench.example.org/vocab#\">\n";
+    for (int s = 0; s < subjects; ++s) {
+        xml += "  <rdf:Description rdf:about=\"http://bench.example.org/id/" + std::to_string(s) +
+               "\">\n";
+        xml += "    <rdf:type rdf:resource=\"http://bench.example.org/vocab#Class" +
+               std::to_string(s % 8) + "\"/>\n";
+        xml += "    <ex:name>Name of item " + std::to_string(s) + "</ex:name>\n";
+        xml += "    <ex:label>Item " + std::to_string(s) + " with a longer label text</ex:label>\n";
+        xml += "    <ex:date>19" + std::to_string(10 + s % 90) + "-0" + std::to_string(1 + s % 9) +
+               "-15</ex:date>\n";
+        xml += "    <ex:count>" + std::to_string(random() % 1000) + "</ex:count>\n";
+        xml += "    <ex:note>n" + std::to_string(s) + "</ex:note>\n";
+        const int other = static_cast<int>(random() % subjects);
+        xml += "    <ex:related rdf:resource=\"http://bench.example.org/id/" +
+               std::to_string(other) + "\"/>\n";
+        xml += "    <ex:place rdf:resource=\"http://bench.example.org/place/" +
+               std::to_string(random() % 20) + "\"/>\n";
+        xml += "  </rdf:Description>\n";
+    }
+    xml += "</rdf:RDF>\n";
+    return xml;
+}
+
+class GraphParser : public rdf::CStringRDFparser {
+public:
+    explicit GraphParser(rdf::CDOMRDFgraph& graph) : m_graph(graph) {}
+
+protected:
+    void OnTriple(const std::string& s, const std::string& p, const rdf::StringObj& o) override {
+        m_graph.AddTriple(s, p, o);
+    }
+    void OnNamespace(const std::string& prefix, const std::string& uri) override {
+        m_graph.AddNamespace(prefix, uri);
+    }
+
+private:
+    rdf::CDOMRDFgraph& m_graph;
+};
+
+// The graph in Graphviz's own format, with the same box sizes.
+std::string ToDot(const layout::EngineGraph& graph) {
+    std::string dot = "digraph g {\n node [shape=box, fixedsize=true, label=\"\", margin=0];\n";
+    char line[128];
+    for (size_t i = 0; i < graph.sizes.size(); ++i) {
+        std::snprintf(line, sizeof line, " n%zu [width=%.4f, height=%.4f];\n", i,
+                      graph.sizes[i].x / 72.0, graph.sizes[i].y / 72.0);
+        dot += line;
+    }
+    for (const layout::EngineEdge& e : graph.edges) {
+        std::snprintf(line, sizeof line, " n%d -> n%d;\n", e.source, e.target);
+        dot += line;
+    }
+    return dot + "}\n";
+}
+
+struct Loaded {
+    layout::VisualGraph graph;
+    layout::CLayout layout;
+    double parseSeconds = 0, buildSeconds = 0;
+    size_t triples = 0;
+};
+
+bool Load(const std::string& xml, Loaded& loaded) {
+    rdf::CDOMRDFgraph model;
+    model.Reset();
+    auto start = Clock::now();
+    GraphParser parser(model);
+    parser.Begin("http://bench.example.org/");
+    for (size_t at = 0; at < xml.size(); at += 65536) {
+        if (!parser.Feed(xml.data() + at, std::min<size_t>(65536, xml.size() - at), false))
+            break;
+    }
+    if (!parser.Feed(nullptr, 0, true)) {
+        std::fprintf(stderr, "parse failed: %s\n", parser.ErrorText().c_str());
+        return false;
+    }
+    loaded.parseSeconds = Seconds(start);
+    loaded.triples = model.TripleCount();
+    rdf::PrefixTable prefixes = model.prefixes;
+    rdf::MergeGlobalPrefixes(prefixes, rdf::StandardPrefixes());
+    start = Clock::now();
+    layout::FixedTextMeasurer measurer;
+    layout::BuildVisualGraph(loaded.graph, model, prefixes, measurer, 3.0f);
+    loaded.layout.BuildOgdfGraph(loaded.graph);
+    loaded.buildSeconds = Seconds(start);
+    return true;
+}
+
+const char* Name(int kind) {
+    switch (kind) {
+        case layout::kForceDirected:
+            return "force-directed";
+        case layout::kHierarchical:
+            return "hierarchical";
+        case layout::kOrthogonal:
+            return "orthogonal";
+        case layout::kEnergy:
+            return "energy";
+        default:
+            return "circular";
+    }
+}
+
+// One layout as the application runs it (overlap removal on), then once more
+// without the removal for its overlap count; then the read-back.
+double RunLayout(Loaded& loaded, int kind) {
+    const layout::LayoutRequest request =
+        layout::PrepareLayout(loaded.layout, loaded.graph, kind, layout::LayoutParameters{});
+    layout::InProcessLayoutEngine engine;
+    layout::EngineSettings raw = request.settings;
+    raw.parameters.removeOverlaps = false;
+    auto start = Clock::now();
+    const layout::EngineResult rawResult = engine.Run(request.graph, request.kind, raw);
+    const double rawSeconds = Seconds(start);
+    start = Clock::now();
+    const layout::EngineResult result = engine.Run(request.graph, request.kind, request.settings);
+    const double layoutSeconds = Seconds(start);
+    if (!result.ok || !rawResult.ok) {
+        std::printf("    %-15s failed: %s\n", Name(request.kind),
+                    (result.ok ? rawResult : result).error.c_str());
+        return layoutSeconds;
+    }
+    const size_t rawOverlaps = layout::CountOverlaps(rawResult.centres, request.graph.sizes);
+    const size_t overlaps = layout::CountOverlaps(result.centres, request.graph.sizes);
+    start = Clock::now();
+    const layout::Extent extent = layout::ReadBackLayout(loaded.graph, request.kind, result);
+    const double readBackSeconds = Seconds(start);
+    std::printf(
+        "    %-15s layout %7.3f s (%7.3f s without overlap removal)  read-back %6.3f s  "
+        "overlaps %zu without removal, %zu with  extent %d x %d\n",
+        Name(request.kind), layoutSeconds, rawSeconds, readBackSeconds, rawOverlaps, overlaps,
+        extent.width, extent.height);
+    return layoutSeconds + readBackSeconds;
+}
+
+void RunReference(const Loaded& loaded, int timeoutSeconds) {
+    char path[] = "/tmp/orb-open-bench-XXXXXX.dot";
+    const int fd = mkstemps(path, 4);
+    if (fd < 0)
+        return;
+    const std::string dot = ToDot(loaded.layout.Graph());
+    if (write(fd, dot.data(), dot.size()) != static_cast<ssize_t>(dot.size()))
+        std::perror("write");
+    close(fd);
+    const std::string command = "timeout " + std::to_string(timeoutSeconds) +
+                                " sfdp -Goverlap=prism -Tdot -o /dev/null " + path + " 2>/dev/null";
+    const auto start = Clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds = Seconds(start);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 124)
+        std::printf("    reference sfdp -Goverlap=prism: stopped after %d s\n", timeoutSeconds);
+    else
+        std::printf("    reference sfdp -Goverlap=prism: %7.3f s%s\n", seconds,
+                    status == 0 ? "" : " (failed)");
+    if (std::getenv("ORB_BENCH_KEEP_DOT"))
+        std::printf("    graph kept in %s\n", path);
+    else
+        unlink(path);
+}
+
+void Section(int triples, const std::vector<int>& kinds, int referenceTimeout, bool worker) {
+    const std::string xml = GenerateRdfXml(triples);
+    if (std::getenv("ORB_BENCH_KEEP_DOT"))
+        std::ofstream("/tmp/orb-open-bench-" + std::to_string(triples) + ".rdf") << xml;
+    Loaded loaded;
+    if (!Load(xml, loaded))
+        return;
+    std::printf("%zu triples, %zu nodes, %zu links (%.1f MB of RDF/XML)\n", loaded.triples,
+                loaded.graph.size(), loaded.layout.Graph().edges.size(), xml.size() / 1e6);
+    std::printf("    parse %.3f s  build %.3f s\n", loaded.parseSeconds, loaded.buildSeconds);
+    for (int kind : kinds) {
+        const double seconds = RunLayout(loaded, kind);
+        if (kind == layout::kForceDirected)
+            std::printf("    parse + build + force-directed layout: %.3f s\n",
+                        loaded.parseSeconds + loaded.buildSeconds + seconds);
+    }
+    if (worker) {
+        layout::WorkerLayoutEngine engine({"/proc/self/exe", "--layout-worker"});
+        const layout::LayoutRequest request = layout::PrepareLayout(
+            loaded.layout, loaded.graph, layout::kForceDirected, layout::LayoutParameters{});
+        const auto start = Clock::now();
+        const layout::EngineResult result =
+            engine.Run(request.graph, request.kind, request.settings);
+        std::printf("    force-directed in a worker process, overlap removal included: %.3f s%s\n",
+                    Seconds(start), result.ok ? "" : (" failed: " + result.error).c_str());
+    }
+    if (referenceTimeout > 0)
+        RunReference(loaded, referenceTimeout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--layout-worker") {
+        std::string input((std::istreambuf_iterator<char>(std::cin)),
+                          std::istreambuf_iterator<char>());
+        layout::InProcessLayoutEngine engine;
+        std::cout << layout::RunLayoutWorker(input, engine);
+        return 0;
+    }
+    std::vector<int> sizes{1000, 10000, 100000};
+    int referenceTimeout = 120;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--triples") {
+            sizes.clear();
+            for (const char* p = argv[i + 1]; *p;) {
+                char* end = nullptr;
+                sizes.push_back(static_cast<int>(std::strtol(p, &end, 10)));
+                p = *end == ',' ? end + 1 : end;
+            }
+        } else if (option == "--reference-timeout") {
+            referenceTimeout = std::atoi(argv[i + 1]);
+        }
+    }
+    const std::vector<int> big{layout::kForceDirected, layout::kEnergy, layout::kCircular};
+    for (int triples : sizes) {
+        Section(triples, big, referenceTimeout, true);
+        std::fflush(stdout);
+    }
+    // The layouts that only run on small graphs, at their largest allowed size.
+    std::printf("-- at the largest sizes the hierarchical and orthogonal layouts accept:\n");
+    Section(650, {layout::kHierarchical}, 0, false);  // about 500 nodes
+    Section(130, {layout::kOrthogonal}, 0, false);    // about 100 nodes
+    return 0;
+}

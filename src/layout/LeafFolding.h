@@ -1,0 +1,28 @@
+#pragma once
+// Cheaper force-directed layouts of big graphs: nodes with a single neighbour
+// (in RDF graphs mostly literals) are taken out before the layout, their
+// neighbour grows to the size of the rings they will form around it, the
+// smaller graph is laid out, and the leaves are put back on rings around their
+// neighbour. Most of an RDF graph's nodes are such leaves, so the layout
+// engine sees a fraction of the graph, and every literal ends up beside its subject.
+#include <vector>
+
+#include "layout/LayoutEngine.h"
+
+namespace layout {
+
+struct FoldedGraph {
+    EngineGraph core;                        // the graph without its leaves
+    std::vector<int> coreOf;                 // node -> core index, -1 for a leaf
+    std::vector<int> coreNodes;              // core index -> node
+    std::vector<std::vector<int>> leavesOf;  // core index -> its leaves (nodes)
+};
+
+// Leaves: nodes with exactly one link (self-loops aside) whose neighbour has more.
+FoldedGraph FoldLeaves(const EngineGraph& graph);
+
+// Centres of all nodes from the core's centres: leaves on rings around their neighbour.
+std::vector<PointF> UnfoldLeaves(const EngineGraph& graph, const FoldedGraph& folded,
+                                 const std::vector<PointF>& coreCentres);
+
+}  // namespace layout
