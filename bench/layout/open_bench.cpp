@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
     }
     // The layouts that only run on small graphs, at their largest allowed size.
     std::printf("-- at the largest sizes the hierarchical and orthogonal layouts accept:\n");
-    Section(650, {layout::kHierarchical}, 0, false);  // about 500 nodes
-    Section(130, {layout::kOrthogonal}, 0, false);    // about 100 nodes
+    Section(620, {layout::kHierarchical}, 0, false);  // just under 500 nodes
+    Section(100, {layout::kOrthogonal}, 0, false);    // just under 100 nodes
     return 0;
 }

@@ -50,6 +50,7 @@ EngineResult RunEnergy(const EngineGraph& graph, const EngineSettings& settings)
         MATRIX(positions, i, 0) = seeded ? settings.startPositions[i].x * side / 1024.0 : 0;
         MATRIX(positions, i, 1) = seeded ? settings.startPositions[i].y * side / 1024.0 : 0;
     }
+    igraph_rng_seed(igraph_rng_default(), 1);  // the same drawing for the same graph
     const igraph_error_t status = igraph_layout_fruchterman_reingold(
         &g, &positions, seeded, 400, side / 10.0, IGRAPH_LAYOUT_AUTOGRID, nullptr, nullptr, nullptr,
         nullptr, nullptr);

@@ -113,6 +113,7 @@ void SetGraphAttributes(Agraph_t* g, const EngineGraph& graph, int kind,
             }
             const float unit = p.unitEdgeLength > 0 ? p.unitEdgeLength : 1.0f;
             Declare(g, AGRAPH, "K", Inches(unit + typical).c_str());
+            Declare(g, AGRAPH, "start", "1");  // the same drawing for the same graph
             Declare(g, AGRAPH, "overlap", "true");
             Declare(g, AGRAPH, "splines", "false");
             Declare(g, AGRAPH, "outputorder", "nodesfirst");

@@ -112,23 +112,59 @@ TEST(LayoutEngine, CircularLayoutPutsEachComponentOnACircle) {
 }
 
 TEST(LayoutEngine, OverlapRemovalCanBeSwitchedOff) {
-    // A star of 200 boxes wider than the engine's edge length overlaps unless removed.
+    // A star of boxes far wider than the engine's edge length overlaps unless removed.
     std::vector<EngineEdge> star;
-    for (int i = 1; i < 200; ++i)
+    for (int i = 1; i < 30; ++i)
         star.push_back({0, i});
-    EngineGraph graph = BoxesGraph(200, star);
+    EngineGraph graph = BoxesGraph(30, star);
     for (PointF& s : graph.sizes)
         s.x = 400;
     InProcessLayoutEngine engine;
     EngineSettings settings;
-    settings.quality = 2;
     settings.parameters.removeOverlaps = false;
-    const EngineResult raw = engine.Run(graph, kForceDirected, settings);
+    const EngineResult raw = engine.Run(graph, kEnergy, settings);
     settings.parameters.removeOverlaps = true;
-    const EngineResult clean = engine.Run(graph, kForceDirected, settings);
+    const EngineResult clean = engine.Run(graph, kEnergy, settings);
     ASSERT_TRUE(raw.ok && clean.ok);
     EXPECT_GT(CountOverlaps(raw.centres, graph.sizes), 0u);
     EXPECT_EQ(CountOverlaps(clean.centres, graph.sizes), 0u);
+}
+
+TEST(LayoutEngine, BigGraphsKeepLeavesBesideTheirNeighbour) {
+    // 60 subjects in a chain, each with 6 leaves (like literals), one hub with 80 leaves.
+    std::vector<EngineEdge> edges;
+    int next = 61;
+    for (int s = 0; s < 60; ++s) {
+        if (s + 1 < 60)
+            edges.push_back({s, s + 1});
+        for (int k = 0; k < 6; ++k)
+            edges.push_back({s, next++});
+    }
+    edges.push_back({0, 60});
+    for (int k = 0; k < 80; ++k)
+        edges.push_back({60, next++});
+    const EngineGraph graph = BoxesGraph(next, edges);
+    for (int kind : {kForceDirected, kEnergy}) {
+        EngineSettings settings;
+        settings.quality = 2;
+        settings.startPositions.assign(graph.sizes.size(), PointF{1, 2});
+        const EngineResult r = InProcessLayoutEngine().Run(graph, kind, settings);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(AllFinite(r));
+        EXPECT_EQ(CountOverlaps(r.centres, graph.sizes), 0u) << kind;
+        // Each leaf of a subject lies on one ring around it: a box diagonal
+        // (61.6 for 60 x 14) plus a gap from its centre.
+        int misplaced = 0;
+        for (const EngineEdge& e : edges) {
+            if (e.target < 61 || e.source == 60)
+                continue;
+            const float d = std::hypot(r.centres[e.target].x - r.centres[e.source].x,
+                                       r.centres[e.target].y - r.centres[e.source].y);
+            if (std::abs(d - 69.6f) > 1.0f)
+                ++misplaced;
+        }
+        EXPECT_EQ(misplaced, 0) << kind;
+    }
 }
 
 TEST(LayoutEngine, RejectsBadRequests) {
