@@ -4,8 +4,13 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 #include <memory>
@@ -53,6 +58,7 @@ private slots:
     void openGraphFromStore();
     void openingTheSameUrlBringsItToTheFront();
     void failedLoadLeavesNoWindow();
+    void cancelledLoadLeavesNothingOpen();
     void layoutCommandsAndTheirCheckMarks();
     void layoutEnableRulesFollowTheNodeCount_data();
     void layoutEnableRulesFollowTheNodeCount();
@@ -107,7 +113,9 @@ void GraphWindowTest::openGraphFromStore() {
     QVERIFY(main->Commands().Action(291)->isChecked());
     QVERIFY(!main->Commands().Action(292)->isChecked());
     QCOMPARE(main->MiniMap()->View(), frame->GraphCtrl());
-    QVERIFY(frame->GraphCtrl()->MinimapImage());
+    const QImage* miniMap = frame->GraphCtrl()->MinimapImage();
+    QVERIFY(miniMap);
+    QCOMPARE(std::max(miniMap->width(), miniMap->height()), 255);
     // The recent list holds the URL.
     QCOMPARE(m_test->app->RecentFiles().Entries().front(), GraphUrl(*m_store, kPeople));
     QVERIFY(m_test->messages.entries.empty());
@@ -150,6 +158,56 @@ void GraphWindowTest::failedLoadLeavesNoWindow() {
     QVERIFY(!m_test->app->OpenGraphDocument("http://127.0.0.1:1/store?graph=x"));
     QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 0);
     QVERIFY(!m_test->messages.entries.empty());
+}
+
+void GraphWindowTest::cancelledLoadLeavesNothingOpen() {
+    // A store that sends the start of a long reply, then nothing more.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> clients;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        clients << socket;
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/rdf+xml\r\n"
+                "Content-Length: 1000000\r\n\r\n<?xml version=\"1.0\"?>\n"
+                "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                "<rdf:Description rdf:about=\"http://example.org/a\">"
+                "<rdf:value>1</rdf:value></rdf:Description>\n");
+        });
+    });
+    // Press Cancel once the progress dialog shows what arrived.
+    QString shown;
+    QTimer presser;
+    connect(&presser, &QTimer::timeout, this, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            const QString text = dialog->labelText();
+            if (!text.startsWith("Received"))
+                continue;
+            shown = text;
+            QPushButton* cancel = dialog->findChild<QPushButton*>();
+            QVERIFY(cancel);
+            cancel->click();
+            presser.stop();
+        }
+    });
+    presser.start(50);
+    const QString url = QString("http://127.0.0.1:%1/store?graph=slow").arg(server.serverPort());
+    QVERIFY(!m_test->app->OpenGraphDocument(url));
+    QVERIFY2(shown.contains("1 triples parsed"), qPrintable(shown));
+    QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 0);
+    for (const auto& entry : m_test->messages.entries)
+        qWarning("%s", entry.text.c_str());
+    QVERIFY(m_test->messages.entries.empty());
+    QVERIFY(m_test->app->RecentFiles().Entries().isEmpty());
+    // The window works on: the next load opens.
+    QVERIFY(OpenPeople());
+    qDeleteAll(clients);
 }
 
 void GraphWindowTest::layoutCommandsAndTheirCheckMarks() {

@@ -7,12 +7,12 @@
 namespace uitest {
 
 namespace {
-template <typename T>
-std::optional<QString> Next(std::deque<T>& answers) {
-    if (answers.empty())
-        return std::nullopt;
-    auto answer = answers.front();
-    answers.pop_front();
+std::optional<QString> Next(std::deque<std::optional<QString>>& answers) {
+    std::optional<QString> answer;
+    if (!answers.empty()) {
+        answer.swap(answers.front());
+        answers.pop_front();
+    }
     return answer;
 }
 }  // namespace
