@@ -326,7 +326,8 @@ QWidget* RibbonBar::BuildCategory(const QString& category) {
             case ElementKind::ComboEdit: {
                 auto* combo = new QComboBox(panel->Frame());
                 combo->setEditable(true);
-                combo->setFixedWidth(element.width);
+                // Room for the arrow and the wider fonts of this platform.
+                combo->setFixedWidth(element.width + 34);
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 if (action) {
                     combo->setToolTip(RibbonToolTip(action));

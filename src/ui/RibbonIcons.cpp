@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStyle>
+#include <array>
 #include <vector>
 
 #include "ui/CommandTable.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kSize = 32;
 const QColor kInk(0x2b, 0x4a, 0x78);
+const QColor kLetter(0x5b, 0x9b, 0xd5);  // reads on light and dark looks
 const QColor kNode(0x4f, 0x81, 0xbd);
 const QColor kAccent(0xf5, 0x96, 0x46);
 
@@ -120,8 +122,33 @@ QIcon Letter(const QString& text, bool bold, bool italic) {
     font.setBold(bold);
     font.setItalic(italic);
     p.setFont(font);
-    p.setPen(kInk);
+    p.setPen(kLetter);
     p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, text);
+    return QIcon(pixmap);
+}
+
+// Frames: cascaded windows, or a screen with its corners pulled out.
+QIcon Frames(bool fullScreen) {
+    QPixmap pixmap = Blank();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kInk, 1.5));
+    if (fullScreen) {
+        p.setBrush(QColor(0xd9, 0xe4, 0xf0));
+        p.drawRect(QRectF(6, 8, 20, 16));
+        p.setPen(QPen(kAccent, 2));
+        for (auto [x, y, dx, dy] : {std::array<int, 4>{3, 3, 1, 1}, {29, 3, -1, 1}, {3, 29, 1, -1}, {29, 29, -1, -1}}) {
+            p.drawLine(QPointF(x, y), QPointF(x + 5 * dx, y));
+            p.drawLine(QPointF(x, y), QPointF(x, y + 5 * dy));
+        }
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            const QRectF frame(3 + 6 * i, 3 + 6 * i, 17, 14);
+            p.setBrush(QColor(0xd9, 0xe4, 0xf0));
+            p.drawRect(frame);
+            p.fillRect(QRectF(frame.left(), frame.top(), frame.width(), 3), kNode);
+        }
+    }
     return QIcon(pixmap);
 }
 
@@ -175,9 +202,9 @@ QIcon CommandIcon(int id) {
         case cmd::MiniMap:
             return Standard(QStyle::SP_FileDialogContentsView);
         case cmd::FullScreen:
-            return Standard(QStyle::SP_TitleBarMaxButton);
+            return Frames(true);
         case cmd::WindowsManager:
-            return Standard(QStyle::SP_TitleBarNormalButton);
+            return Frames(false);
         case cmd::SelectionBack:
             return Standard(QStyle::SP_ArrowBack);
         case cmd::SelectionForward:

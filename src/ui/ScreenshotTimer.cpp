@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -29,6 +30,15 @@ void ArmScreenshotFromEnvironment(QWidget* window) {
     int delay = qEnvironmentVariableIntValue("ORB_SCREENSHOT_DELAY", &ok);
     if (!ok)
         delay = 1500;
+    // ORB_SCREENSHOT_CATEGORY names the ribbon category to show ("Style", ...).
+    const QString category = qEnvironmentVariable("ORB_SCREENSHOT_CATEGORY");
+    if (!category.isEmpty() && window) {
+        for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->tabText(i).remove(QLatin1Char('&')) == category) tabs->setCurrentIndex(i);
+            }
+        }
+    }
     QPointer<QWidget> target(window);
     QTimer::singleShot(delay, qApp, [target, path] {
         const bool saved = SaveScreenshot(target, path);

@@ -2,7 +2,8 @@
 // Pictures of the running window for the documentation: with ORB_SCREENSHOT
 // set to a PNG path, the screen (or, without one, the main window) is saved
 // there ORB_SCREENSHOT_DELAY milliseconds (default 1500) after start-up, and
-// the application quits.
+// the application quits. ORB_SCREENSHOT_CATEGORY picks the ribbon category
+// shown (for example "Style").
 #include <QString>
 
 class QWidget;
