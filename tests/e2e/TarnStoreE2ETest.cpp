@@ -1,13 +1,13 @@
-// The bundled store answered over HTTP, read the way Orb reads it: libcurl for
-// the transfer, Orb's RDF/XML parser for the replies, the store vocabulary of
-// rdf/Namespaces.h for the graph and rule lists.
+// The bundled store answered over HTTP, read the way Orb reads it: Orb's
+// store connection and URL forms for the requests, Orb's RDF/XML parser for
+// the replies, the store vocabulary of rdf/Namespaces.h for the graph and rule
+// lists. Only the reply headers (content types) are read with libcurl directly.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -16,10 +16,14 @@
 
 #include "TarnStoreProcess.h"
 #include "rdf/CStringRDFparser.h"
+#include "rdf/MessageSink.h"
 #include "rdf/Namespaces.h"
+#include "store/StoreConnection.h"
+#include "store/StoreUrls.h"
 
 namespace {
 
+using store::EscapeUrlText;
 using testsupport::TarnStoreProcess;
 
 const std::string kGraphs = "http://graphs.tarndb.org/";
@@ -28,49 +32,50 @@ const std::string kLib = "http://demo.tarndb.org/ns/library#";
 
 struct Reply {
     long status = 0;
-    std::string contentType;
-    std::string body;
+    std::string body;  // the body of a 200 reply, or the error text of any other
 };
+
+// One GET through Orb's store connection: a 200 body arrives through the chunk
+// sink, any other status leaves its body in the error buffer.
+Reply Get(const std::string& url) {
+    rdf::RecordingMessageSink messages;
+    store::StoreConnection connection(store::InternetSettings{}, messages);
+    store::UrlParts parts;
+    Reply reply;
+    EXPECT_TRUE(store::CrackUrl(url, parts)) << url;
+    std::string errorText;
+    const bool ok = store::HttpGet(
+        [&reply](const char* data, size_t size) {
+            reply.body.append(data, size);
+            return true;
+        },
+        &errorText, connection, parts);
+    reply.status = connection.LastStatus();
+    if (!ok)
+        reply.body += errorText;
+    for (const auto& entry : messages.entries)
+        ADD_FAILURE() << url << ": " << entry.text;
+    return reply;
+}
 
 size_t Append(char* data, size_t size, size_t count, void* target) {
     static_cast<std::string*>(target)->append(data, size * count);
     return size * count;
 }
 
-Reply Get(const std::string& url) {
-    Reply reply;
+// The reply's Content-Type, read with libcurl (Orb itself does not look at it).
+std::string ContentTypeOf(const std::string& url) {
+    std::string body;
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    CURLcode code = curl_easy_perform(curl);
-    EXPECT_EQ(code, CURLE_OK) << url << ": " << curl_easy_strerror(code);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    EXPECT_EQ(curl_easy_perform(curl), CURLE_OK) << url;
     char* type = nullptr;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
-    if (type)
-        reply.contentType = type;
+    std::string result = type ? type : "";
     curl_easy_cleanup(curl);
-    return reply;
-}
-
-// The client's escaping of request texts and graph names: letters, digits,
-// ! ' ( ) * - . / : _ ~ and % stay, every other byte becomes %xx.
-std::string EscapeUrlText(const std::string& text) {
-    static const std::string keep = "!'()*-./:_~%";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) && c < 128)
-            out += static_cast<char>(c);
-        else if (keep.find(static_cast<char>(c)) != std::string::npos)
-            out += static_cast<char>(c);
-        else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02x", c);
-            out += hex;
-        }
-    }
-    return out;
+    return result;
 }
 
 struct Triple {
@@ -116,14 +121,14 @@ std::map<std::string, std::map<std::string, std::string>> StoreVocabulary(
 
 class TarnStoreE2E : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     TarnStoreProcess store;
 };
 
 TEST_F(TarnStoreE2E, GraphListGivesEveryGraphItsSizeAndEveryGraphHasThatSize) {
-    Reply list = Get(store.StoreUrl() + "?graphs&format=rdf");
+    Reply list = Get(store::GraphListUrl(store.StoreUrl()));
     ASSERT_EQ(list.status, 200) << list.body;
-    EXPECT_NE(list.contentType.find("application/rdf+xml"), std::string::npos);
+    EXPECT_NE(ContentTypeOf(store::GraphListUrl(store.StoreUrl())).find("application/rdf+xml"),
+              std::string::npos);
     auto graphs = StoreVocabulary(Parse(list.body, store.StoreUrl()));
 
     const std::map<std::string, std::string> expectedCounts = {
@@ -139,24 +144,26 @@ TEST_F(TarnStoreE2E, GraphListGivesEveryGraphItsSizeAndEveryGraphHasThatSize) {
         EXPECT_EQ(described.count("timeStamp") ? described.at("timeStamp").size() : 0u, 20u)
             << name;
 
-        // The graph itself, with its name as held (unescaped), as Orb asks for it.
-        Reply graph = Get(store.StoreUrl() + "?graph=" + kGraphs + name);
+        // The graph itself, its name escaped as Orb sends it.
+        Reply graph = Get(store::GraphUrl(store.StoreUrl(), kGraphs + name));
         ASSERT_EQ(graph.status, 200) << name << ": " << graph.body;
         EXPECT_EQ(std::to_string(Parse(graph.body, kGraphs + name).size()), count) << name;
     }
 }
 
 TEST_F(TarnStoreE2E, RuleListAndRuleText) {
-    Reply list = Get(store.StoreUrl() + "?rules&format=rdf");
+    Reply list = Get(store::RuleListUrl(store.StoreUrl()));
     ASSERT_EQ(list.status, 200) << list.body;
     auto rules = StoreVocabulary(Parse(list.body, store.StoreUrl()));
     ASSERT_EQ(rules.size(), 2u);
     for (const std::string name : {"library/inverse-links", "library/schema-entailment"}) {
         EXPECT_EQ(rules[kRules + name]["nbRules"], "5") << name;
         EXPECT_FALSE(rules[kRules + name]["timeStamp"].empty()) << name;
-        Reply text = Get(store.StoreUrl() + "?rule=" + kRules + name);
+        const std::string url = store::RuleUrl(store.StoreUrl(), kRules + name);
+        Reply text = Get(url);
         EXPECT_EQ(text.status, 200);
-        EXPECT_EQ(text.contentType.rfind("text/plain", 0), 0u) << text.contentType;
+        const std::string type = ContentTypeOf(url);
+        EXPECT_EQ(type.rfind("text/plain", 0), 0u) << type;
         EXPECT_NE(text.body.find("PREFIX lib:"), std::string::npos);
     }
 }
@@ -185,9 +192,10 @@ TEST_F(TarnStoreE2E, ConstructRequestsAsTheClientBuildsThem) {
          {"http://demo.tarndb.org/id/work/W0001", "http://demo.tarndb.org/id/work/W0009"}},
     };
     for (const auto& c : cases) {
-        std::string url = store.StoreUrl() + "?query=" + EscapeUrlText(c.query);
+        std::vector<std::string> graphNames;
         for (const auto& g : c.graphs)
-            url += "&default-graph-uri=" + EscapeUrlText(kGraphs + g);
+            graphNames.push_back(kGraphs + g);
+        const std::string url = store::QueryUrl(store.StoreUrl(), c.query, graphNames);
         Reply reply = Get(url);
         ASSERT_EQ(reply.status, 200) << c.what << ": " << reply.body;
         std::set<std::string> objects;
@@ -225,7 +233,7 @@ TEST_F(TarnStoreE2E, ErrorsCarryTheirStatusAndAOneLineMessage) {
 
 TEST_F(TarnStoreE2E, AwkwardPredicatesAndLiteralsReachTheClientIntact) {
     const std::string name = kGraphs + "samples/awkward-names";
-    Reply reply = Get(store.StoreUrl() + "?graph=" + EscapeUrlText(name));
+    Reply reply = Get(store::GraphUrl(store.StoreUrl(), name));
     ASSERT_EQ(reply.status, 200) << reply.body;
     std::map<std::string, std::string> byPredicate;
     for (const auto& t : Parse(reply.body, name)) {
