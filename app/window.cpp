@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Subcommands.h"
+#include "layout/WorkerLayoutEngine.h"
 #include "ui/MainFrame.h"
 #include "ui/OrbApp.h"
 #include "ui/ScreenshotTimer.h"
@@ -20,7 +21,11 @@ int RunWindow(int argc, char** argv) {
                      qPrintable(parsed.error));
         return 2;
     }
-    ui::COrbApp app;
+    ui::AppOptions options;
+    // Layouts run in a child process, so an engine that crashes or hangs never takes the window
+    // down.
+    options.layoutWorkerCommand = layout::SelfWorkerCommand();
+    ui::COrbApp app(options);
     if (!app.InitInstance(parsed))
         return 1;
     // ORB_SCREENSHOT=file.png [ORB_SCREENSHOT_DELAY=ms]: save a picture of the screen and quit.

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "sparql/IsUrl.h"
 #include "store/UrlParts.h"
-#include "ui/UrlRules.h"
 
 namespace ui {
 
@@ -44,12 +44,12 @@ int CAskDialog::DoModal() {
 
 void CAskDialog::Retest() {
     if (mode == Url)
-        m_ok->setEnabled(IsUrl(m_edit->text().toStdString()));
+        m_ok->setEnabled(sparql::IsUrl(m_edit->text().toStdString()));
 }
 
 void CAskDialog::accept() {
     if (mode == Url) {
-        if (!IsUrl(m_edit->text().toStdString()))
+        if (!sparql::IsUrl(m_edit->text().toStdString()))
             return;
         std::string url = m_edit->text().toStdString();
         store::NormalizeStoreUrl(url);

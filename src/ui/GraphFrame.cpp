@@ -20,6 +20,12 @@ CGraphFrame::CGraphFrame(std::unique_ptr<document::COrbDoc> doc, QWidget* parent
 
 CGraphFrame::~CGraphFrame() {
     m_doc->SetTextMeasurer(nullptr);
+    m_doc->SetLayoutEngine(nullptr);
+}
+
+void CGraphFrame::SetLayoutEngine(std::unique_ptr<layout::LayoutEngine> engine) {
+    m_engine = std::move(engine);
+    m_doc->SetLayoutEngine(m_engine.get());
 }
 
 QString CGraphFrame::TabTitle() const {

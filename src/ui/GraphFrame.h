@@ -40,10 +40,13 @@ public:
     // document again.
     void SceneChanged();
     void LayoutApplied();
+    // The engine the document's layouts run on (kept for the window's life).
+    void SetLayoutEngine(std::unique_ptr<layout::LayoutEngine> engine);
 
     EditedNodes m_edited = EditedNodes::Resources;
 
 private:
+    std::unique_ptr<layout::LayoutEngine> m_engine;
     std::unique_ptr<document::COrbDoc> m_doc;
     render::DrawingObjects m_objects;
     std::unique_ptr<render::QtTextMeasurer> m_measurer;

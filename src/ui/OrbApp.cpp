@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMdiArea>
 
+#include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
 #include "store/StoreConnection.h"
 #include "store/UrlParts.h"
@@ -74,7 +75,8 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
 COrbApp::COrbApp(AppOptions options)
     : m_storeUrl(m_settings.storeUrl),
       m_messageBoxes(std::make_unique<MessageBoxSink>()),
-      m_threadSink(options.messages ? *options.messages : *m_messageBoxes) {
+      m_threadSink(options.messages ? *options.messages : *m_messageBoxes),
+      m_layoutWorkerCommand(options.layoutWorkerCommand) {
     if (options.prompts) {
         m_prompts = options.prompts;
     } else {
@@ -169,6 +171,8 @@ CGraphFrame* COrbApp::LoadNewWindow(const QString& url) {
     auto* frame =
         new CGraphFrame(std::make_unique<document::COrbDoc>(*this, m_catalog->g_globalPrefixes));
     document::COrbDoc& doc = frame->Document();
+    if (!m_layoutWorkerCommand.empty())
+        frame->SetLayoutEngine(std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand));
     TaskProgress progress;
     TaskOptions options;
     options.title = QStringLiteral("Open Graph");

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "catalog/Catalog.h"
 #include "catalog/CatalogHost.h"
@@ -32,6 +34,8 @@ struct AppOptions {
     rdf::MessageSink* messages = nullptr;      // null: message boxes
     UserPrompts* prompts = nullptr;            // null: the real dialogs
     store::SettingsStore* settings = nullptr;  // null: QSettings("TarnDB", "Orb")
+    // The layout worker program and its arguments; empty: layouts run in this process.
+    std::vector<std::string> layoutWorkerCommand;
 };
 
 // The command line of the window: `[--store URL] [CATALOG|GRAPH-URL]`.
@@ -99,6 +103,7 @@ private:
     MyRecentFileList m_recentFiles;
     std::unique_ptr<CMainFrame> m_mainFrame;
     TaskProgress* m_loadProgress = nullptr;
+    std::vector<std::string> m_layoutWorkerCommand;
 };
 
 }  // namespace ui

@@ -137,7 +137,8 @@ QIcon Frames(bool fullScreen) {
         p.setBrush(QColor(0xd9, 0xe4, 0xf0));
         p.drawRect(QRectF(6, 8, 20, 16));
         p.setPen(QPen(kAccent, 2));
-        for (auto [x, y, dx, dy] : {std::array<int, 4>{3, 3, 1, 1}, {29, 3, -1, 1}, {3, 29, 1, -1}, {29, 29, -1, -1}}) {
+        for (auto [x, y, dx, dy] :
+             {std::array<int, 4>{3, 3, 1, 1}, {29, 3, -1, 1}, {3, 29, 1, -1}, {29, 29, -1, -1}}) {
             p.drawLine(QPointF(x, y), QPointF(x + 5 * dx, y));
             p.drawLine(QPointF(x, y), QPointF(x, y + 5 * dy));
         }

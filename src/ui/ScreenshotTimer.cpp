@@ -35,7 +35,8 @@ void ArmScreenshotFromEnvironment(QWidget* window) {
     if (!category.isEmpty() && window) {
         for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
             for (int i = 0; i < tabs->count(); ++i) {
-                if (tabs->tabText(i).remove(QLatin1Char('&')) == category) tabs->setCurrentIndex(i);
+                if (tabs->tabText(i).remove(QLatin1Char('&')) == category)
+                    tabs->setCurrentIndex(i);
             }
         }
     }

@@ -68,6 +68,7 @@ private slots:
     void labelHiddenDisablesTheFontControls();
     void saveStyleAsPutsItInTheCatalog();
     void closingTheWindow();
+    void layoutsRunInTheWorkerProcess();
 
 private:
     CGraphFrame* OpenPeople();
@@ -408,6 +409,18 @@ void GraphWindowTest::closingTheWindow() {
     main->UpdateCommandStates();
     QVERIFY(!main->Commands().Action(291)->isEnabled());
     QVERIFY(!main->Commands().Action(cmd::Close)->isEnabled());
+}
+
+void GraphWindowTest::layoutsRunInTheWorkerProcess() {
+    uitest::TestApp worker(m_store->StoreUrl(), {ORB_EXECUTABLE, "layout-worker"});
+    QVERIFY(worker.Start());
+    CGraphFrame* frame = worker.app->OpenGraphDocument(GraphUrl(*m_store, kPeople));
+    QVERIFY(frame);
+    QCOMPARE(frame->Document().m_layoutKind, 291);
+    QVERIFY(frame->Document().m_extent.width > 50);
+    QVERIFY(worker.app->MainFrame()->Commands().Run(295));
+    QCOMPARE(frame->Document().m_layoutKind, 295);
+    QVERIFY(worker.messages.entries.empty());
 }
 
 QTEST_MAIN(GraphWindowTest)

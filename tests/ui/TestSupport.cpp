@@ -43,13 +43,15 @@ std::optional<QString> ScriptedPrompts::AskOpenPath(QWidget*) {
     return std::nullopt;
 }
 
-TestApp::TestApp(std::optional<std::string> storedStoreUrl) {
+TestApp::TestApp(std::optional<std::string> storedStoreUrl,
+                 std::vector<std::string> layoutWorkerCommand) {
     if (storedStoreUrl)
         settings.Write("Settings", "TarnStore", *storedStoreUrl);
     ui::AppOptions options;
     options.messages = &messages;
     options.prompts = &prompts;
     options.settings = &settings;
+    options.layoutWorkerCommand = std::move(layoutWorkerCommand);
     app = std::make_unique<ui::COrbApp>(options);
 }
 

@@ -33,7 +33,8 @@ public:
 
 // An application with its own settings, prompts and message record.
 struct TestApp {
-    explicit TestApp(std::optional<std::string> storedStoreUrl = std::nullopt);
+    explicit TestApp(std::optional<std::string> storedStoreUrl = std::nullopt,
+                     std::vector<std::string> layoutWorkerCommand = {});
     // Starts it (the window is created but tests decide what to open).
     bool Start(const ui::WindowArguments& arguments = {});
 
