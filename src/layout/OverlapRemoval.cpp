@@ -270,7 +270,7 @@ size_t RemoveOverlaps(std::vector<PointF>& centres, const std::vector<PointF>& s
     if (CountCloseBoxes(work, sizes, gap, kTolerance) == 0)
         return 0;
     SpreadToFit(work, sizes, gap, moved);
-    if (!PushApart(work, sizes, gap, cell, 40, moved))
+    if (!PushApart(work, sizes, gap, cell, 150, moved))
         PlaceGreedily(work, sizes, gap, cell, moved);
     std::copy(work.begin(), work.end(), centres.begin());
     return static_cast<size_t>(std::count(moved.begin(), moved.end(), 1));
