@@ -213,6 +213,20 @@ void CMainFrame::SaveStyleAs() {
     style.name = name->toStdString();
     m_app.Catalog().SetCatalogModified();
     m_app.Catalog().g_drawStyles[style.name] = style;
+    if (m_refillStyleFolder)
+        m_refillStyleFolder();
+}
+
+bool CMainFrame::ApplyStyle(const std::string& name) {
+    CGraphFrame* frame = ActiveGraphFrame();
+    if (!frame)
+        return false;
+    // Looking a name up creates a default-style entry when there is none.
+    frame->Document().m_drawLayout.style = m_app.Catalog().g_drawStyles[name];
+    frame->StyleChanged(true);
+    RefreshStyleControls(true);
+    UpdateCommandStates();
+    return true;
 }
 
 void CMainFrame::ShowWindowsManager() {

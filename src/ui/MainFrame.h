@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <string>
 
 class QComboBox;
 class QDockWidget;
@@ -72,6 +73,10 @@ public:
     // with reset, the node-kind combo is filled again and resources are edited.
     void RefreshStyleControls(bool reset);
     StyleControls ReadStyleControls() const;
+    // Applies the catalog's style of that name to the active graph window's
+    // document (positions stay; boxes are measured again). False without a
+    // graph window.
+    bool ApplyStyle(const std::string& name);
 
     // Ribbon controls other parts read and write.
     QComboBox* m_nodeTypeCombo = nullptr;
@@ -93,6 +98,8 @@ public:
     std::function<void()> m_refreshStoreLists;
     std::function<bool()> m_requestPaneHasCode;
     std::function<void()> m_executeRequest;
+    // After a style was saved under a name: the catalog pane lists the styles again.
+    std::function<void()> m_refillStyleFolder;
 
     // Replaces a pane's placeholder content.
     void SetCatalogPaneWidget(QWidget* widget);

@@ -168,7 +168,7 @@ QIcon CommandIcon(int id) {
         case cmd::Save:
             return Standard(QStyle::SP_DialogSaveButton);
         case cmd::SaveAs:
-            return Standard(QStyle::SP_DriveFDIcon);
+            return Standard(QStyle::SP_DialogSaveButton);
         case cmd::Close:
             return Standard(QStyle::SP_DialogCloseButton);
         case cmd::Exit:
@@ -227,7 +227,7 @@ QIcon CommandIcon(int id) {
         case cmd::SaveStyle:
             return Standard(QStyle::SP_DialogSaveButton);
         case cmd::SaveStyleAs:
-            return Standard(QStyle::SP_DriveFDIcon);
+            return Standard(QStyle::SP_DialogSaveButton);
         case cmd::FontNormal:
             return Letter(QStringLiteral("N"), false, false);
         case cmd::FontBold:

@@ -68,6 +68,7 @@ private slots:
     void labelHiddenDisablesTheFontControls();
     void saveStyleAsPutsItInTheCatalog();
     void closingTheWindow();
+    void applyingANamedStyle();
     void layoutsRunInTheWorkerProcess();
 
 private:
@@ -397,6 +398,35 @@ void GraphWindowTest::saveStyleAsPutsItInTheCatalog() {
     QCOMPARE(m_test->app->Catalog().g_drawStyles.at("green").resources.fill, 0xFF008000u);
     QCOMPARE(frame->Document().CurrentStyle().name, std::string("green"));
     QVERIFY(commands.Action(cmd::Save)->isEnabled());
+}
+
+void GraphWindowTest::applyingANamedStyle() {
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    CMainFrame* main = m_test->app->MainFrame();
+    catalog::CDrawStyle big = catalog::DefaultDrawStyle();
+    big.name = "big";
+    big.resources.fontSize = 16;
+    big.literals.fill = 0xFFFFFF00;
+    m_test->app->Catalog().g_drawStyles["big"] = big;
+    // The literals are being edited; applying a style goes back to the resources.
+    main->m_nodeTypeCombo->setCurrentIndex(1);
+    QVERIFY(main->Commands().Run(cmd::NodeType));
+    const auto resource =
+        std::find_if(frame->Document().m_graph.begin(), frame->Document().m_graph.end(),
+                     [](const layout::CGraphNode& n) { return !n.IsLiteral(); });
+    const float height = resource->height;
+    const float left = resource->left;
+    QVERIFY(main->ApplyStyle("big"));
+    QVERIFY(frame->Document().CurrentStyle() == big);
+    QCOMPARE(frame->m_edited, EditedNodes::Resources);
+    QCOMPARE(main->m_nodeTypeCombo->currentText(), QString("-resources-"));
+    QCOMPARE(main->m_fontSizeEdit->value(), 16);
+    QVERIFY(resource->height > height);  // measured again
+    QCOMPARE(resource->left, left);      // not laid out again
+    // An unknown name gives the default style.
+    QVERIFY(main->ApplyStyle("unknown"));
+    QCOMPARE(frame->Document().CurrentStyle().resources, catalog::DefaultDrawStyle().resources);
 }
 
 void GraphWindowTest::closingTheWindow() {
