@@ -156,7 +156,18 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
         });
         return found;
     };
-    for (size_t i = 0; i < n; ++i) {
+    // Inside out: boxes near the middle keep their places, the others move outwards.
+    PointF middle{0, 0};
+    for (size_t i = 0; i < n; ++i)
+        middle.x += centres[i].x / n, middle.y += centres[i].y / n;
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::hypot(centres[a].x - middle.x, centres[a].y - middle.y) <
+               std::hypot(centres[b].x - middle.x, centres[b].y - middle.y);
+    });
+    for (size_t i : order) {
         const PointF want = centres[i];
         const float hw = sizes[i].x / 2 + gap / 2, hh = sizes[i].y / 2 + gap / 2;
         PointF at = want;
@@ -196,12 +207,15 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
             }
             // Still no room: search outwards on circles of growing radius.
             const float step = std::max(hw, hh);
+            // Rings one step apart at first, then growing by a third each.
+            double radius = step;
             for (int ring = 1; !done; ++ring) {
-                const int samples = 8 * ring;
+                radius = ring <= 8 ? ring * step : radius * 4 / 3;
+                const int samples = std::min(8 * ring, 96);
                 for (int k = 0; k < samples && !done; ++k) {
-                    const double angle = 2 * 3.14159265358979 * k / samples;
-                    const PointF c{want.x + static_cast<float>(ring * step * std::cos(angle)),
-                                   want.y + static_cast<float>(ring * step * std::sin(angle))};
+                    const double angle = 2 * 3.14159265358979 * (k + 0.5 * (ring % 2)) / samples;
+                    const PointF c{want.x + static_cast<float>(radius * std::cos(angle)),
+                                   want.y + static_cast<float>(radius * std::sin(angle))};
                     Box candidate = BoxOf(c, sizes[i], gap);
                     if (!conflicts(candidate, nullptr)) {
                         at = c;
