@@ -11,16 +11,18 @@ constexpr int kShortLines = 12;
 }  // namespace
 
 void MessageBoxSink::ShowMessage(std::string_view text) {
-    Show(text, false);
+    Show(text, QMessageBox::Information, QStringLiteral("Orb"));
 }
 void MessageBoxSink::ShowWarning(std::string_view text) {
-    Show(text, true);
+    Show(text, QMessageBox::Warning, QStringLiteral("Orb"));
+}
+void MessageBoxSink::ShowError(const QString& caption, std::string_view text) {
+    Show(text, QMessageBox::Critical, caption);
 }
 
-void MessageBoxSink::Show(std::string_view text, bool warning) {
+void MessageBoxSink::Show(std::string_view text, int icon, const QString& caption) {
     const QString full = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Information,
-                    QStringLiteral("Orb"), full, QMessageBox::Ok, m_owner);
+    QMessageBox box(static_cast<QMessageBox::Icon>(icon), caption, full, QMessageBox::Ok, m_owner);
     if (full.size() > kShortLength || full.count(QLatin1Char('\n')) > kShortLines) {
         QString head = full.left(kShortLength);
         const QStringList lines = head.split(QLatin1Char('\n'));

@@ -14,9 +14,11 @@ public:
     void SetOwner(QWidget* owner) { m_owner = owner; }
     void ShowMessage(std::string_view text) override;
     void ShowWarning(std::string_view text) override;
+    // An error with its own caption and the error icon.
+    void ShowError(const QString& caption, std::string_view text);
 
 private:
-    void Show(std::string_view text, bool warning);
+    void Show(std::string_view text, int icon, const QString& caption);
     QPointer<QWidget> m_owner;
 };
 

@@ -15,6 +15,7 @@
 #include "ui/QtSettingsStore.h"
 #include "ui/Ribbon.h"
 #include "ui/UserPrompts.h"
+#include "ui/WaitCursor.h"
 
 namespace ui {
 
@@ -76,7 +77,8 @@ COrbApp::COrbApp(AppOptions options)
     : m_storeUrl(m_settings.storeUrl),
       m_messageBoxes(std::make_unique<MessageBoxSink>()),
       m_threadSink(options.messages ? *options.messages : *m_messageBoxes),
-      m_layoutWorkerCommand(options.layoutWorkerCommand) {
+      m_layoutWorkerCommand(options.layoutWorkerCommand),
+      m_givenMessages(options.messages) {
     if (options.prompts) {
         m_prompts = options.prompts;
     } else {
@@ -186,15 +188,23 @@ CGraphFrame* COrbApp::LoadNewWindow(const QString& url) {
         progress.expectedBytes = expected;
         return !progress.cancelled.load();
     });
-    RunInBackground(m_mainFrame.get(), options, progress,
-                    [&] { loaded = doc.OnOpenDocument(address); });
+    {
+        WaitCursor wait;
+        RunInBackground(m_mainFrame.get(), options, progress,
+                        [&] { loaded = doc.OnOpenDocument(address); });
+    }
     Connection().SetProgressCallback({});
     m_loadProgress = nullptr;
 
     if (!loaded || progress.cancelled) {
         // Nothing half-open: the window never showed and goes with its document.
-        if (!progress.cancelled && !doc.LastError().empty())
-            m_threadSink.ShowMessage(doc.LastError());
+        if (!progress.cancelled && !doc.LastError().empty()) {
+            if (m_givenMessages)
+                m_givenMessages->ShowMessage(doc.LastError());
+            else
+                m_messageBoxes->ShowError(QString::fromLatin1(document::kOpenGraphErrorCaption),
+                                          doc.LastError());
+        }
         delete frame;
         return nullptr;
     }

@@ -104,6 +104,7 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     TaskProgress* m_loadProgress = nullptr;
     std::vector<std::string> m_layoutWorkerCommand;
+    rdf::MessageSink* m_givenMessages;  // the options' sink, or null for message boxes
 };
 
 }  // namespace ui

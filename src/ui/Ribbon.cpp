@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "store/UrlParts.h"
 #include "ui/ColourButton.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
@@ -490,9 +491,10 @@ void RibbonBar::RebuildRecentSection() {
     for (const QString& entry : m_recent) {
         if (entry.isEmpty())
             continue;
-        // The whole entry is shown, unshortened.
+        // The whole entry is shown, unshortened (but never a password).
+        const QString shown = QString::fromStdString(store::StripUrlPassword(entry.toStdString()));
         auto* action =
-            new QAction(QStringLiteral("&%1 %2").arg(number++).arg(entry), m_applicationMenu);
+            new QAction(QStringLiteral("&%1 %2").arg(number++).arg(shown), m_applicationMenu);
         action->setData(entry);
         connect(action, &QAction::triggered, this,
                 [this, entry] { emit RecentDocumentChosen(entry); });

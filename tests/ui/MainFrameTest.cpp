@@ -324,11 +324,19 @@ void MainFrameTest::recentListHoldsAUrl() {
     for (QAction* action : t.app->MainFrame()->Ribbon().ApplicationMenu()->actions())
         shown = shown || action->text() == "&1 " + url;
     QVERIFY(shown);
+    // A password in a URL is kept for this run but never shown or stored.
+    t.app->AddToRecentFileList("http://reader:secret@127.0.0.1:8080/store?graph=g");
+    QCOMPARE(t.app->RecentFiles().Entries().front(),
+             QString("http://reader:secret@127.0.0.1:8080/store?graph=g"));
+    for (QAction* action : t.app->MainFrame()->Ribbon().ApplicationMenu()->actions())
+        QVERIFY(!action->text().contains("secret"));
+    QCOMPARE(t.settings.Read("Recent File List", "File1").value_or(""),
+             std::string("http://reader@127.0.0.1:8080/store?graph=g"));
     // A new run reads it back.
     TestApp again;
     again.settings = t.settings;
     QVERIFY(again.Start());
-    QCOMPARE(again.app->RecentFiles().Entries().front(), url);
+    QCOMPARE(again.app->RecentFiles().Entries()[1], url);
 }
 
 void MainFrameTest::closeWithUnmodifiedCatalogDoesNotAsk() {
