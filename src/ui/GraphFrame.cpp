@@ -1,5 +1,6 @@
 #include "ui/GraphFrame.h"
 
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include "store/UrlParts.h"
@@ -15,6 +16,13 @@ CGraphFrame::CGraphFrame(std::unique_ptr<document::COrbDoc> doc, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_ctrl);
+    // The Edit popup: the view handles none of its commands.
+    connect(m_ctrl, &render::CGraphCtrl::contextMenuRequested, this, [this](QPoint at) {
+        QMenu menu(this);
+        for (const char* text : {"Cu&t", "&Copy", "&Paste"})
+            menu.addAction(QString::fromLatin1(text))->setEnabled(false);
+        menu.exec(at);
+    });
     SceneChanged();
 }
 

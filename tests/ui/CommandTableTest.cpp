@@ -12,6 +12,7 @@
 #include "ui/ColourPalette.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/EditNoTabs.h"
 #include "ui/RecentFileList.h"
 #include "ui/StyleCommands.h"
 
@@ -37,6 +38,8 @@ private slots:
     void styleCommands();
     void styleCommandRules();
     void controlsShowTheEditedStyle();
+    void editNoTabs_data();
+    void editNoTabs();
 };
 
 void CommandTableTest::idsAreUniqueAndEveryRibbonElementHasACommand() {
@@ -395,6 +398,36 @@ void CommandTableTest::controlsShowTheEditedStyle() {
     const StyleControls resources = ControlsFor(style, EditedNodes::Resources);
     QCOMPARE(resources.boxWidthText, std::string("0"));
     QCOMPARE(resources.fontFamily, std::string("Arial"));
+}
+
+void CommandTableTest::editNoTabs_data() {
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("selectTo");  // -1: no selection
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("caret inside") << 3 << -1 << "abc\tdef";
+    QTest::newRow("caret at the end") << 6 << -1 << "abcdef\t";
+    QTest::newRow("caret at the start") << 0 << -1 << "abcdef";
+    QTest::newRow("selection") << 1 << 4 << "abcdef";
+}
+
+void CommandTableTest::editNoTabs() {
+    QFETCH(int, caret);
+    QFETCH(int, selectTo);
+    QFETCH(QString, expected);
+    QWidget window;
+    auto* edit = new CEditNoTabs(&window);
+    auto* next = new QLineEdit(&window);
+    edit->setPlainText("abcdef");
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(caret);
+    if (selectTo >= 0)
+        cursor.setPosition(selectTo, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+    window.show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(edit->toPlainText(), expected);
+    QVERIFY(!next->hasFocus());
 }
 
 QTEST_MAIN(CommandTableTest)
