@@ -83,7 +83,7 @@ struct Small {
 
 TEST(LayoutDriver, ReadBackClipsLinksAndSetsExtent) {
     Small s;
-    // ogdf numbering: a=0, b=1 (first target of a), c=2.
+    // Engine numbering: a=0, b=1 (first target of a), c=2.
     const Extent extent =
         ReadBackLayout(s.graph, kForceDirected, s.Result({{20, 10}, {120, 10}, {130, 15}}));
     EXPECT_FLOAT_EQ(s.graph[0].left, 0);
