@@ -1,0 +1,113 @@
+// The headless subcommands of the orb executable, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+
+CommandRun Orb(const std::string& arguments) {
+    const std::string command = std::string(ORB_BINARY_DIR) + "/app/orb " + arguments + " 2>&1";
+    CommandRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string FileStart(const fs::path& path, size_t bytes) {
+    std::ifstream in(path, std::ios::binary);
+    std::string start(bytes, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(bytes));
+    start.resize(static_cast<size_t>(in.gcount()));
+    return start;
+}
+
+const std::string kPeople =
+    "file://" + std::string(ORB_SOURCE_DIR) + "/tools/tarn-store/demo/data/library/people.rdf";
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("orb-cli-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(CommandLine, RenderWritesEveryLayoutAsPngAndSvg) {
+    for (const std::string layout : {"force", "hierarchical", "orthogonal", "energy", "circular"}) {
+        const fs::path png = dir / (layout + ".png");
+        CommandRun run = Orb("render " + kPeople + " " + png.string() + " --layout " + layout);
+        ASSERT_EQ(run.exitCode, 0) << layout << ": " << run.output;
+        EXPECT_EQ(FileStart(png, 8), "\x89PNG\r\n\x1a\n") << layout;
+    }
+    const fs::path svg = dir / "people.svg";
+    CommandRun run = Orb("render " + kPeople + " " + svg.string() + " --size 800x600");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(FileStart(svg, 4096).find("<svg"), std::string::npos);
+}
+
+TEST_F(CommandLine, FailuresSayWhyAndLeaveNoFile) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+    };
+    const fs::path out = dir / "out.png";
+    const std::vector<Case> cases = {
+        {"render file:///nonexistent/graph.rdf " + out.string(), 1},
+        {"render " + kPeople + " " + out.string() + " --layout sideways", 2},
+        {"render " + kPeople + " " + out.string() + " --size 0x10", 2},
+        {"render " + kPeople, 2},
+        {"triples file:///nonexistent/graph.rdf", 1},
+    };
+    for (const auto& c : cases) {
+        CommandRun run = Orb(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+        EXPECT_FALSE(run.output.empty()) << c.arguments;
+        EXPECT_FALSE(fs::exists(out)) << c.arguments;
+    }
+}
+
+TEST_F(CommandLine, TriplesAndCheckRunFromTheExecutable) {
+    CommandRun triples = Orb("triples " + kPeople);
+    ASSERT_EQ(triples.exitCode, 0) << triples.output;
+    EXPECT_NE(triples.output.find("<http://demo.tarndb.org/id/person/P001> "
+                                  "<http://www.w3.org/1999/02/22-rdf-syntax-ns#type> "),
+              std::string::npos);
+
+    const fs::path request = dir / "request.rq";
+    std::ofstream(request) << "CONSTRUCT { ?s ?p $o } WHERE { ?s ?p $o . ?s ?q $who }";
+    CommandRun ok = Orb("check " + request.string());
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_EQ(ok.output, "OK\no\nwho\n");
+
+    std::ofstream(request) << "SELECT * WHERE { ?s ?p ?o }";
+    CommandRun refused = Orb("check " + request.string());
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_EQ(refused.output.rfind("SELECT not allowed.", 0), 0u) << refused.output;
+}
+
+}  // namespace
