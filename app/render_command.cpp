@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,6 +20,7 @@
 #include "render/DrawingObjects.h"
 #include "render/Export.h"
 #include "render/QtTextMeasurer.h"
+#include "store/FileUrl.h"
 #include "store/StoreConnection.h"
 
 namespace {
@@ -72,27 +72,6 @@ bool ParseSize(std::string_view text, int& width, int& height) {
         return value >= 1 && value <= 20000;
     };
     return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
-}
-
-// A local path given instead of a URL is read as a file:// URL.
-std::string UrlOfArgument(const std::string& argument) {
-    if (argument.find("://") != std::string::npos)
-        return argument;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(argument, error))
-        return argument;
-    std::string url = "file://";
-    for (char c : std::filesystem::absolute(argument, error).string()) {
-        if (c == '%')
-            url += "%25";
-        else if (c == '?')
-            url += "%3F";
-        else if (c == '#')
-            url += "%23";
-        else
-            url += c;
-    }
-    return url;
 }
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
@@ -159,7 +138,7 @@ int RunRenderCommand(int argc, char** argv) {
     layout::WorkerLayoutEngine engine(layout::SelfWorkerCommand(), 600);
     doc.SetLayoutEngine(&engine);
 
-    if (!doc.OnOpenDocument(UrlOfArgument(url))) {
+    if (!doc.OnOpenDocument(store::UrlOfPathOrUrl(url))) {
         if (!doc.LastError().empty() || !messages.shownAny)
             std::fprintf(stderr, "%s: %s\n", document::kOpenGraphErrorCaption,
                          doc.LastError().empty() ? "the document could not be loaded"

@@ -3,7 +3,6 @@
 // stored as sorted N-Triples lines. Errors go to stderr; the exit code is 0 on
 // success, 1 when the load failed, 2 for a wrong command line.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/MessageSink.h"
 #include "store/CDOMRDFloader.h"
+#include "store/FileUrl.h"
 #include "store/NTriples.h"
 #include "store/StoreConnection.h"
 
@@ -31,33 +31,6 @@ private:
         shown.emplace_back(text);
     }
 };
-
-// A local path given instead of a URL is read as a file:// URL.
-std::string UrlOfArgument(const std::string& argument) {
-    if (argument.find("://") != std::string::npos)
-        return argument;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(argument, error))
-        return argument;
-    std::string path = std::filesystem::absolute(argument, error).string();
-    std::string url = "file://";
-    for (char c : path) {
-        switch (c) {
-            case '%':
-                url += "%25";
-                break;
-            case '?':
-                url += "%3F";
-                break;
-            case '#':
-                url += "%23";
-                break;
-            default:
-                url += c;
-        }
-    }
-    return url;
-}
 
 }  // namespace
 
@@ -84,7 +57,7 @@ int RunTriplesCommand(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    url = UrlOfArgument(url);
+    url = store::UrlOfPathOrUrl(url);
     if (!baseGiven)
         base = url;
 

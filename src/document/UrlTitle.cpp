@@ -1,37 +1,8 @@
 #include "document/UrlTitle.h"
 
+#include "store/UrlParts.h"
+
 namespace document {
-
-namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string PercentDecode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out += static_cast<char>(hi * 16 + lo);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string DecodedExtraPart(std::string_view url) {
     size_t start = url.find('?');
@@ -39,7 +10,7 @@ std::string DecodedExtraPart(std::string_view url) {
         start = url.find('#');
     if (start == std::string_view::npos)
         return {};
-    return PercentDecode(url.substr(start));
+    return store::DecodeUrlEscapes(url.substr(start));
 }
 
 std::string TitleFor(std::string_view url, int& counter) {
