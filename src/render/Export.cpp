@@ -25,6 +25,30 @@ void Paint(QPainter& painter, const layout::VisualGraph& graph, const DrawingObj
     DrawGraph(painter, graph, objects, drawOptions);
 }
 
+// Writes through a temporary file renamed over `path` once `write` succeeded,
+// so a failed export never leaves a broken or half-written file behind.
+template <typename Write>
+bool SaveAtomically(const QString& path, QString* error, const QString& failure, Write write) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!write(file)) {
+        if (error)
+            *error = failure;
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& objects,
@@ -53,24 +77,8 @@ bool RenderToImageFile(const QString& path, const layout::VisualGraph& graph,
     QImage image = RenderToImage(graph, objects, options, source, scale);
     if (QByteArray(format) != "PNG")
         image = image.convertToFormat(QImage::Format_RGB32);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!image.save(&file, format)) {
-        if (error)
-            *error = QStringLiteral("the image could not be encoded");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveAtomically(path, error, QStringLiteral("the image could not be encoded"),
+                          [&](QSaveFile& file) { return image.save(&file, format); });
 }
 
 bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph, const DrawingObjects& objects,
@@ -94,24 +102,9 @@ bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph, const Draw
 bool RenderToSvgFile(const QString& path, const layout::VisualGraph& graph,
                      const DrawingObjects& objects, const DrawOptions& options,
                      const QRectF& source, double scale, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!RenderToSvg(file, graph, objects, options, source, scale)) {
-        if (error)
-            *error = QStringLiteral("the drawing could not be written");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveAtomically(
+        path, error, QStringLiteral("the drawing could not be written"),
+        [&](QSaveFile& file) { return RenderToSvg(file, graph, objects, options, source, scale); });
 }
 
 }  // namespace render
