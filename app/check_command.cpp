@@ -4,7 +4,6 @@
 // when the request is accepted, 1 when it is refused, 2 for a wrong command
 // line or an unreadable file.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -19,6 +18,21 @@ bool ReadAll(std::istream& in, std::string& text) {
     buffer << in.rdbuf();
     text = buffer.str();
     return !in.bad();
+}
+
+// A file that opens but cannot be read (a folder, an I/O error) is refused
+// too, rather than checked as an empty request.
+bool ReadFile(const std::string& path, std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    char block[65536];
+    size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
+        text.append(block, n);
+    const bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return ok;
 }
 
 }  // namespace
@@ -36,8 +50,7 @@ int RunCheckCommand(int argc, char** argv) {
             return 2;
         }
     } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file || !ReadAll(file, text)) {
+        if (!ReadFile(path, text)) {
             std::fprintf(stderr, "orb check: cannot read %s\n", path.c_str());
             return 2;
         }
