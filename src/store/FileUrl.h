@@ -4,9 +4,11 @@
 
 namespace store {
 
-// A path of an existing local file becomes an absolute file:// URL ('%', '?'
-// and '#' escaped so they stay part of the path); anything else (a URL, or a
-// path that names no file, whose load then reports the failure) is returned as it is.
+// A path of an existing local file, or a text written as a path (beginning
+// with "/", "./" or "../"), becomes an absolute file:// URL ('%', '?' and '#'
+// escaped so they stay part of the path); the load of a path that names no
+// file then says it cannot be opened. Anything else (a URL, a bare name that
+// is no file) is returned as it is.
 std::string UrlOfPathOrUrl(const std::string& argument);
 
 }  // namespace store
