@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -102,6 +103,8 @@ struct Transfer {
     bool isFile = false;
     long status = -1;  // read at the first piece of the body
     bool stopped = false;
+    bool errorBodyCut = false;  // the error body reached kErrorBodyLimit
+    size_t errorBodySize = 0;   // bytes of the error body kept so far
 
     long Status() {
         if (status < 0) {
@@ -127,7 +130,15 @@ size_t WriteBody(char* data, size_t size, size_t count, void* context) {
             return 0;
         }
     } else if (transfer->errorBuffer != nullptr) {
-        transfer->errorBuffer->append(data, bytes);
+        // An error page is shown to the user: its first megabyte is plenty,
+        // and a reply without end must not fill the memory.
+        size_t room = kErrorBodyLimit - std::min(transfer->errorBodySize, kErrorBodyLimit);
+        transfer->errorBuffer->append(data, std::min(bytes, room));
+        transfer->errorBodySize += std::min(bytes, room);
+        if (bytes > room) {
+            transfer->errorBodyCut = true;
+            return 0;  // ends the transfer
+        }
     }
     return bytes;
 }
@@ -273,6 +284,10 @@ bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& a
     }
     if (transfer.status >= 0)
         app.m_lastStatus = transfer.status;
+    if (code == CURLE_WRITE_ERROR && transfer.errorBodyCut) {
+        app.m_lastOutcome = TransferOutcome::HttpStatus;
+        return false;
+    }
     if (code == CURLE_WRITE_ERROR && transfer.stopped) {
         app.m_lastOutcome = TransferOutcome::Stopped;
         return false;

@@ -44,6 +44,10 @@ enum class TransferOutcome {
 
 inline constexpr std::string_view kCancelledText = "transfer cancelled";
 
+// At most this much of the body of a reply other than 200 goes to the error
+// buffer; the transfer ends there.
+inline constexpr size_t kErrorBodyLimit = 1024 * 1024;
+
 class StoreConnection {
 public:
     StoreConnection(InternetSettings settings, rdf::MessageSink& messages);
@@ -91,10 +95,10 @@ bool OpenStoreConnection(const UrlParts& url, StoreConnection& app);
 
 // One GET of the URL's path and query. Status 200: every piece of the body goes
 // to `sink` and the result is true when the whole body was delivered. Any other
-// status: the body is appended to `errorBuffer` when one is given, nothing is
-// shown, the result is false. No reply: the error text (at most 63 characters)
-// is shown and the result is false. A stop asked by the sink is not reported.
-// A cancel appends "transfer cancelled" to `errorBuffer`.
+// status: the body (its first kErrorBodyLimit bytes) is appended to
+// `errorBuffer` when one is given, nothing is shown, the result is false. No reply: the error text
+// (at most 63 characters) is shown and the result is false. A stop asked by the sink is not
+// reported. A cancel appends "transfer cancelled" to `errorBuffer`.
 bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
              const UrlParts& url);
 

@@ -110,6 +110,23 @@ TEST_F(HttpGetTest, OtherStatusesPutTheBodyInTheErrorBufferAndShowNothing) {
     EXPECT_TRUE(m_messages.entries.empty());
 }
 
+TEST_F(HttpGetTest, AnErrorBodyIsKeptUpToItsLimit) {
+    // An error page without end must not fill the memory: its first megabyte is kept.
+    m_server.Route("/huge-error",
+                   TestHttpServer::Fixed(404, std::string(3 * kErrorBodyLimit, 'e')));
+    std::string body;
+    std::string errors;
+    EXPECT_FALSE(Get(m_server.Url("/huge-error"), body, &errors));
+    EXPECT_EQ(errors, std::string(kErrorBodyLimit, 'e'));
+    EXPECT_EQ(m_connection.LastStatus(), 404);
+    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::HttpStatus);
+    EXPECT_TRUE(m_messages.entries.empty());
+
+    // The session goes on serving the next request.
+    EXPECT_TRUE(Get(m_server.Url("/chunked"), body, &errors));
+    EXPECT_FALSE(body.empty());
+}
+
 TEST_F(HttpGetTest, ReplyClosedMidBodyIsReportedOnce) {
     std::string body;
     std::string errors;
