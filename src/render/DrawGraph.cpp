@@ -3,7 +3,9 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QString>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "layout/LayoutKind.h"
@@ -114,6 +116,11 @@ private:
     bool Readable(const QFont& font) const {
         return font.pixelSize() * m_scale >= m_options.minLabelPixels;
     }
+    // The pen as drawn: never thinner than one device pixel, so lines and
+    // borders stay visible when zoomed out (and in the mini-map).
+    const QPen* DevicePen(const QPen* pen);
+    void QueueLabelBar(const QBrush& text, const QRectF& box, bool literal, bool full);
+    void FlushLabelBars();
     void AddLink(const layout::CGraphLink& link, bool full);
     void FlushLines(const PenObject* pen, LineBatch& batch);
     void FlushRects();
@@ -139,7 +146,54 @@ private:
     const QFont* m_textFont = nullptr;
     QColor m_textColour;
     double m_textAscent = 0;
+
+    std::map<const QPen*, QPen> m_devicePens;  // node-based: addresses stay put
+    // Labels too small to read, shown as light bars: per node kind, full and faded.
+    struct LabelBars {
+        QBrush brush;
+        std::vector<QRectF> rects;
+    };
+    LabelBars m_labelBars[2][2];
 };
+
+const QPen* GraphPainter::DevicePen(const QPen* pen) {
+    if (!pen || pen->isCosmetic() || pen->widthF() * m_scale >= 1.0)
+        return pen;
+    auto [at, made] = m_devicePens.try_emplace(pen, *pen);
+    if (made) {
+        at->second.setCosmetic(true);
+        at->second.setWidthF(1.0);
+    }
+    return &at->second;
+}
+
+void GraphPainter::QueueLabelBar(const QBrush& text, const QRectF& box, bool literal, bool full) {
+    LabelBars& bars = m_labelBars[literal][full];
+    if (bars.rects.empty()) {
+        QColor colour = text.color();
+        colour.setAlphaF(colour.alphaF() * 0.4f);
+        bars.brush = QBrush(colour);
+    }
+    // A bar where the text would be, at least one device pixel high.
+    const double pixel = 1.0 / std::max(m_scale, 1e-6);
+    const double height = std::max(box.height() * 0.4, pixel);
+    const double inset = std::min(box.width() * 0.1, 2.0);
+    bars.rects.emplace_back(box.left() + inset, box.center().y() - height / 2,
+                            std::max(box.width() - 2 * inset, pixel), height);
+}
+
+void GraphPainter::FlushLabelBars() {
+    m_painter.setPen(Qt::NoPen);
+    for (auto& kind : m_labelBars) {
+        for (LabelBars& bars : kind) {
+            if (bars.rects.empty())
+                continue;
+            m_painter.setBrush(bars.brush);
+            m_painter.drawRects(bars.rects.data(), static_cast<int>(bars.rects.size()));
+            bars.rects.clear();
+        }
+    }
+}
 
 void GraphPainter::AddLink(const layout::CGraphLink& link, bool full) {
     const std::vector<layout::PointF>& points = link.points;
@@ -176,7 +230,7 @@ void GraphPainter::FlushLines(const PenObject* pen, LineBatch& batch) {
     if (!pen)
         return;
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.setPen(pen->pen);
+    m_painter.setPen(*DevicePen(&pen->pen));
     if (!batch.lines.empty())
         m_painter.drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
     for (const QPainterPath& curve : batch.curves)
@@ -275,10 +329,12 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
             continue;
         const QBrush* fill = (full ? kind.fullFill : kind.fadedFill).get();
         const PenObject* boxPen = (full ? kind.fullBox : kind.fadedBox).get();
-        const QPen* pen = boxPen ? &boxPen->pen : nullptr;
+        const QPen* pen = DevicePen(boxPen ? &boxPen->pen : nullptr);
         if (!readable[literal] || !text || node.label.empty()) {
             if (fill || pen)
                 QueueRect(fill, pen, box);
+            if (text && !node.label.empty())
+                QueueLabelBar(*text, box, literal, full);
             continue;
         }
         FlushRects();
@@ -293,6 +349,7 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
         }
     }
     FlushRects();
+    FlushLabelBars();
 }
 
 }  // namespace

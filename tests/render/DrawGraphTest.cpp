@@ -190,12 +190,56 @@ TEST(DrawGraph, LabelsAreDrawnInTheBoxUnlessTooSmallToRead) {
     const QImage full = Draw(graph, style, {}, QRectF(0, 0, 400, 60), 1.0);
     EXPECT_GT(darkPixels(full, QRect(0, 0, 200, 60)), 50);
     // At a tenth of the size the 40-pixel font is 4 pixels high: still drawn at
-    // the default threshold, left out when the threshold asks for 5.
+    // the default threshold, left out when the threshold asks for 5. A light
+    // bar in the text colour stands where the text would be; the box keeps its
+    // fill above and below it.
     DrawOptions strict;
     strict.minLabelPixels = 5;
     const QImage small = Draw(graph, style, strict, QRectF(0, 0, 400, 60), 0.1);
     EXPECT_EQ(darkPixels(small, QRect(0, 0, 40, 6)), 0);
-    EXPECT_EQ(small.pixelColor(20, 3), QColor(255, 0, 0));
+    EXPECT_EQ(small.pixelColor(20, 0), QColor(255, 0, 0));
+    EXPECT_EQ(small.pixelColor(20, 5), QColor(255, 0, 0));
+    const QColor bar = small.pixelColor(20, 3);
+    EXPECT_NEAR(bar.red(), 153, 3);  // black at 40 % over the red fill
+    EXPECT_EQ(bar.green(), 0);
+}
+
+TEST(DrawGraph, TextlessBoxesShowTheirLabelAsABarWhenZoomedOut) {
+    // Resources by default: white fill, no border, black text. Zoomed out, the
+    // text alone would vanish and the node with it.
+    catalog::CDrawStyle style;
+    layout::VisualGraph graph;
+    AddResource(graph, "http://example.org/a-long-name", 0, 0, 400, 40);
+    const QImage image = Draw(graph, style, {}, QRectF(0, 0, 400, 40), 0.1);
+    EXPECT_LT(Grey(image, 20, 2), 200);
+    EXPECT_GT(Grey(image, 20, 2), 120);  // light, not text-black
+    EXPECT_EQ(image.pixelColor(20, 0), QColor(Qt::white));
+    // A node without a label gets no bar.
+    graph.front().label.clear();
+    EXPECT_EQ(Draw(graph, style, {}, QRectF(0, 0, 400, 40), 0.1).pixelColor(20, 2),
+              QColor(Qt::white));
+}
+
+TEST(DrawGraph, LinesAndBordersStayOnePixelWideWhenZoomedOut) {
+    // A 1-unit link and a 1-unit literal border at a fifth of the size would be
+    // a fifth of a pixel, nearly white once smoothed: they are drawn one pixel
+    // wide (smoothing may share it between two rows).
+    catalog::CDrawStyle style;
+    style.literals.textColour = 0;
+    layout::VisualGraph graph;
+    AddResource(graph, "", 0, 0, 100, 100);
+    AddLiteral(graph, "", "http://www.w3.org/2001/XMLSchema#string", 400, 0, 100, 100);
+    layout::CGraphLink& link = Link(graph[0], graph[1]);
+    link.points = {{0, 52}, {350, 52}};
+    const QImage image = Draw(graph, style, {}, QRectF(0, 0, 500, 110), 0.2);
+    int darkest = 255;
+    for (int y = 8; y <= 12; ++y)
+        darkest = std::min(darkest, Grey(image, 30, y));
+    EXPECT_LT(darkest, 160) << "link";
+    darkest = 255;
+    for (int x = 78; x <= 82; ++x)
+        darkest = std::min(darkest, Grey(image, x, 10));
+    EXPECT_LT(darkest, 160) << "border";
 }
 
 TEST(DrawGraph, NodesOutsideTheVisiblePartAreSkipped) {
