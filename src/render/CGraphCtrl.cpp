@@ -12,6 +12,7 @@
 
 #include "layout/LayoutKind.h"
 #include "layout/VisualGraphBuilder.h"
+#include "render/FirstView.h"
 #include "render/Minimap.h"
 #include "render/Tooltip.h"
 #include "render/ZoomRules.h"
@@ -45,6 +46,16 @@ void CGraphCtrl::LayoutApplied() {
     InvalidateMinimap();
     UpdateScrollBars();
     ScrollTo(QPoint(0, 0));
+    viewport()->update();
+    emit viewChanged();
+}
+
+void CGraphCtrl::ShowFirstView() {
+    if (Is3D() || !m_scene.graph)
+        return;
+    const FirstView first = ChooseFirstView(*m_scene.graph, m_scene.extent, viewport()->size());
+    SetZoom(first.zoom, QPoint(0, 0));
+    ScrollToDrawing(first.origin);
     viewport()->update();
     emit viewChanged();
 }
