@@ -3,8 +3,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocale>
+#include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
+#include <algorithm>
 #include <thread>
 
 namespace ui {
@@ -43,6 +46,11 @@ void RunInBackground(QWidget* parent, const TaskOptions& options, TaskProgress& 
         if (options.cancel)
             options.cancel();
     });
+    QPointer<QProgressBar> status(options.statusProgress);
+    if (status) {
+        status->setRange(0, 0);  // busy until the size of the work is known
+        status->setValue(0);
+    }
     QElapsedTimer clock;
     clock.start();
     QTimer ticker;
@@ -53,8 +61,14 @@ void RunInBackground(QWidget* parent, const TaskOptions& options, TaskProgress& 
         if (options.showFigures && (progress.bytes > 0 || progress.triples > 0)) {
             const std::uint64_t expected = progress.expectedBytes;
             if (expected > 0) {
+                const int permille = static_cast<int>(
+                    std::min<std::uint64_t>(1000, 1000 * progress.bytes.load() / expected));
                 dialog.setMaximum(1000);
-                dialog.setValue(static_cast<int>(1000.0 * progress.bytes / expected));
+                dialog.setValue(permille);
+                if (status) {
+                    status->setRange(0, 1000);
+                    status->setValue(permille);
+                }
             }
             dialog.setLabelText(LoadProgressText(progress.bytes, expected, progress.triples));
         }
@@ -67,6 +81,10 @@ void RunInBackground(QWidget* parent, const TaskOptions& options, TaskProgress& 
     worker.join();
     ticker.stop();
     dialog.reset();
+    if (status) {
+        status->setRange(0, 100);
+        status->setValue(0);
+    }
 }
 
 }  // namespace ui

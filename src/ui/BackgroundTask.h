@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class QProgressBar;
 class QWidget;
 
 namespace ui {
@@ -27,6 +28,9 @@ struct TaskOptions {
     QString workingText;           // shown when the progress has no figures
     bool showFigures = false;      // bytes and triples
     std::function<void()> cancel;  // called once when the user presses Cancel
+    // The status bar's progress bar: it follows the work too (how far, or busy
+    // when that is not known) and is empty again at the end.
+    QProgressBar* statusProgress = nullptr;
 };
 
 // Runs `work` on a worker thread and returns when it has ended. Meanwhile the

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -12,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "render/CGraphCtrl.h"
@@ -68,7 +70,8 @@ void CMainFrame::WireFrameCommands() {
     c.SetHandler(cmd::WindowsManager, [this] { ShowWindowsManager(); });
     c.SetHandler(cmd::NextPane, [this] { FocusNextPane(1); });
     c.SetHandler(cmd::PreviousPane, [this] { FocusNextPane(-1); });
-    c.SetHandler(cmd::WebLink, [] {});  // the link has no target
+    c.SetHandler(cmd::WebLink,
+                 [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebSite))); });
 
     c.SetHandler(cmd::ExecuteRequest, [this] {
         if (m_executeRequest)

@@ -69,6 +69,7 @@ void CGraphFrame::SceneChanged() {
 void CGraphFrame::LayoutApplied() {
     SceneChanged();
     m_ctrl->LayoutApplied();
+    m_ctrl->ShowFirstView();
 }
 
 }  // namespace ui

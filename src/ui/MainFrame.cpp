@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFontComboBox>
 #include <QLabel>
@@ -13,13 +14,16 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "render/CMiniMap.h"
 #include "store/UrlParts.h"
@@ -94,6 +98,10 @@ CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("Orb"));
     resize(1280, 860);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Most of a large screen.
+        resize(size().expandedTo(screen->availableGeometry().size() * 9 / 10));
+    }
     ApplyLook(m_look);
 
     m_commands = new CommandRegistry(this, app.Messages());
@@ -155,7 +163,10 @@ void CMainFrame::CreatePanes() {
     m_miniMapDock->setWidget(m_miniMap);
     addDockWidget(Qt::RightDockWidgetArea, m_miniMapDock);
     m_miniMapDock->setFloating(true);
-    m_miniMapDock->setGeometry(300, 200, 270, 220);
+    m_miniMapDock->resize(kMiniMapSize);
+    // Until the user moves it, the floating map keeps to the lower right corner
+    // of the graph area, out of the way of the drawing's top left.
+    m_miniMapDock->installEventFilter(this);
 
     m_requestDock = new QDockWidget(QStringLiteral("Request"), this);
     m_requestDock->setObjectName(QStringLiteral("requestPane"));
@@ -171,7 +182,85 @@ void CMainFrame::CreatePanes() {
     m_catalogDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable);
     m_catalogDock->setWidget(CatalogPlaceholder(m_catalogDock));
     addDockWidget(Qt::LeftDockWidgetArea, m_catalogDock);
-    resizeDocks({m_catalogDock, m_requestDock}, {230, 260}, Qt::Horizontal);
+    // The mini-map follows the catalog pane it sits on until the user moves it.
+    m_catalogDock->installEventFilter(this);
+    auto replace = [this] { QTimer::singleShot(0, this, [this] { PlaceMiniMap(); }); };
+    connect(m_catalogDock, &QDockWidget::visibilityChanged, this, replace);
+    connect(m_catalogDock, &QDockWidget::dockLocationChanged, this, replace);
+    connect(m_catalogDock, &QDockWidget::topLevelChanged, this, replace);
+    resizeDocks({m_catalogDock, m_requestDock}, {210, 240}, Qt::Horizontal);
+}
+
+QRect CMainFrame::MiniMapHome() const {
+    // Over the lower end of the catalog pane when it is docked on the left, as
+    // wide as the pane: the drawing stays free. Otherwise in the graph area's
+    // lower right corner, inside its scroll bars.
+    const QWidget* catalog = m_catalogDock->widget();
+    if (m_catalogDock->isVisible() && !m_catalogDock->isFloating() && catalog &&
+        dockWidgetArea(m_catalogDock) == Qt::LeftDockWidgetArea &&
+        catalog->width() >= kMiniMapMinWidth) {
+        const QRect pane(catalog->mapToGlobal(QPoint(0, 0)), catalog->size());
+        const int width = std::min(pane.width(), kMiniMapSize.width());
+        const int height = std::min(pane.height() / 2, width * 4 / 5);
+        QRect home(0, 0, width, height);
+        home.moveBottomLeft(pane.bottomLeft());
+        return home;
+    }
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QRect area(m_mdi->mapToGlobal(QPoint(0, 0)), m_mdi->size());
+    QRect home(QPoint(0, 0), kMiniMapSize);
+    home.moveBottomRight(area.bottomRight() -
+                         QPoint(scrollBar + kMiniMapMargin, scrollBar + kMiniMapMargin));
+    // A small window: the map never leaves the graph area's top left corner.
+    home.moveLeft(std::max(home.left(), area.left()));
+    home.moveTop(std::max(home.top(), area.top()));
+    return home;
+}
+
+void CMainFrame::PlaceMiniMap() {
+    if (m_miniMapMoved || !m_miniMapDock->isFloating() || !isVisible())
+        return;
+    m_placingMiniMap = true;
+    const QRect home = MiniMapHome();
+    // The home is the frame's rectangle; the dock's own geometry is inside the title.
+    const QRect frame = m_miniMapDock->frameGeometry();
+    const QRect inner = m_miniMapDock->geometry();
+    const QMargins decoration(inner.left() - frame.left(), inner.top() - frame.top(),
+                              frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    m_miniMapDock->setGeometry(home.marginsRemoved(decoration));
+    m_placingMiniMap = false;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_miniMapDock &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_placingMiniMap &&
+        m_miniMapDock->isVisible() && isVisible() && m_miniMapShown) {
+        // Moved by the user (or the window manager on the user's behalf): it stays there.
+        if (m_miniMapDock->frameGeometry() != MiniMapHome())
+            m_miniMapMoved = true;
+    }
+    if (watched == m_catalogDock && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { PlaceMiniMap(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The layout of the frame settles first.
+    QTimer::singleShot(0, this, [this] {
+        PlaceMiniMap();
+        m_miniMapShown = true;
+    });
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { PlaceMiniMap(); });
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    PlaceMiniMap();
 }
 
 void CMainFrame::SetCatalogPaneWidget(QWidget* widget) {
@@ -186,8 +275,16 @@ void CMainFrame::SetRequestPaneWidget(QWidget* widget) {
 
 void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
-    m_linkElement = new QLabel(QStringLiteral("Orb, Version 1.0"), bar);
+    m_linkElement = new QLabel(bar);
     m_linkElement->setObjectName(QStringLiteral("status193"));
+    m_linkElement->setTextFormat(Qt::RichText);
+    m_linkElement->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                               .arg(QString::fromLatin1(kWebSite).toHtmlEscaped(),
+                                    QString::fromLatin1(kWebSiteText).toHtmlEscaped()));
+    m_linkElement->setToolTip(QStringLiteral("Link to website"));
+    m_linkElement->setContextMenuPolicy(Qt::NoContextMenu);
+    // A click runs the link command, which opens the target with the desktop's browser.
+    connect(m_linkElement, &QLabel::linkActivated, this, [this] { m_commands->Run(cmd::WebLink); });
     bar->addWidget(m_linkElement);
     m_catalogElement = new QLabel(bar);
     m_catalogElement->setObjectName(QStringLiteral("status194"));
@@ -228,6 +325,11 @@ void CMainFrame::AddGraphFrame(CGraphFrame* frame) {
         m_mdi->setViewMode(QMdiArea::TabbedView);
         m_mdi->setTabsClosable(true);
         m_mdi->setTabsMovable(false);
+        if (auto* tabs = m_mdi->findChild<QTabBar*>()) {
+            tabs->setExpanding(false);
+            tabs->setElideMode(Qt::ElideMiddle);
+            connect(tabs, &QTabBar::currentChanged, this, [this] { ShowActiveTabClose(); });
+        }
         m_tabbed = true;
     }
     window->showMaximized();
@@ -262,8 +364,22 @@ void CMainFrame::UpdateFrameTitles() {
         if (tabs && i < tabs->count())
             tabs->setTabToolTip(i, frame->TabToolTip());
     }
+    ShowActiveTabClose();
     CGraphFrame* active = ActiveGraphFrame();
     setWindowTitle(active ? active->TabTitle() + QStringLiteral(" - Orb") : QStringLiteral("Orb"));
+}
+
+void CMainFrame::ShowActiveTabClose() {
+    // Only the tab in front carries a close button.
+    auto* tabs = m_mdi->findChild<QTabBar*>();
+    if (!tabs)
+        return;
+    for (int i = 0; i < tabs->count(); ++i) {
+        for (auto side : {QTabBar::LeftSide, QTabBar::RightSide}) {
+            if (QWidget* button = tabs->tabButton(i, side))
+                button->setVisible(i == tabs->currentIndex());
+        }
+    }
 }
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
@@ -286,6 +402,7 @@ bool CMainFrame::RunLayout(CGraphFrame* frame, int kind) {
     options.workingText =
         QStringLiteral("Computing the layout of %1 nodes...").arg(doc.m_graph.size());
     options.cancel = [&doc] { doc.Engine().Cancel(); };
+    options.statusProgress = m_progressBar;
     {
         WaitCursor wait;
         RunInBackground(this, options, progress, [&] {

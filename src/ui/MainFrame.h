@@ -6,6 +6,8 @@
 // active graph window.
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <functional>
 #include <string>
 
@@ -105,8 +107,23 @@ public:
     void SetCatalogPaneWidget(QWidget* widget);
     void SetRequestPaneWidget(QWidget* widget);
 
+    // Where the floating mini-map sits until the user moves or resizes it
+    // (frame geometry, screen coordinates): over the lower end of the catalog
+    // pane, or the graph area's lower right corner when that pane is away.
+    QRect MiniMapHome() const;
+    // Whether the user moved the mini-map away from its place.
+    bool MiniMapMoved() const { return m_miniMapMoved; }
+
+    // The status-bar link's target.
+    static constexpr const char* kWebSite = "https://www.tarndb.org/";
+    static constexpr const char* kWebSiteText = "www.tarndb.org";
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CreatePanes();
@@ -119,6 +136,12 @@ private:
     void SaveStyleAs();
     void ShowWindowsManager();
     void FocusNextPane(int step);
+    void PlaceMiniMap();
+    void ShowActiveTabClose();
+
+    static constexpr QSize kMiniMapSize{270, 214};
+    static constexpr int kMiniMapMargin = 8;
+    static constexpr int kMiniMapMinWidth = 150;
 
     COrbApp& m_app;
     CommandRegistry* m_commands = nullptr;
@@ -134,6 +157,9 @@ private:
     int m_look;
     bool m_refreshingControls = false;
     bool m_tabbed = false;
+    bool m_placingMiniMap = false;
+    bool m_miniMapMoved = false;
+    bool m_miniMapShown = false;
 };
 
 }  // namespace ui

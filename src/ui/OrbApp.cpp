@@ -181,6 +181,7 @@ CGraphFrame* COrbApp::LoadNewWindow(const QString& url) {
     options.workingText =
         QStringLiteral("Loading %1").arg(QString::fromStdString(store::StripUrlPassword(address)));
     options.showFigures = true;
+    options.statusProgress = m_mainFrame->ProgressBar();
     bool loaded = false;
     m_loadProgress = &progress;
     Connection().SetProgressCallback([&progress](uint64_t received, uint64_t expected) {

@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+
+#include "ui/CommandRegistry.h"
+#include "ui/MainFrame.h"
 
 namespace ui {
 
@@ -22,10 +26,23 @@ bool SaveScreenshot(QWidget* window, const QString& path) {
     return !picture.isNull() && picture.save(path, "PNG");
 }
 
-void ArmScreenshotFromEnvironment(QWidget* window) {
+QList<int> ScreenshotCommands(const QString& text) {
+    QList<int> ids;
+    for (const QString& word :
+         text.split(QRegularExpression(QStringLiteral("[ ,;]+")), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = word.toInt(&ok);
+        if (ok)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+void ArmScreenshotFromEnvironment(CMainFrame* frame) {
     const QString path = qEnvironmentVariable("ORB_SCREENSHOT");
     if (path.isEmpty())
         return;
+    QWidget* window = frame;
     bool ok = false;
     int delay = qEnvironmentVariableIntValue("ORB_SCREENSHOT_DELAY", &ok);
     if (!ok)
@@ -40,12 +57,26 @@ void ArmScreenshotFromEnvironment(QWidget* window) {
             }
         }
     }
-    QPointer<QWidget> target(window);
-    QTimer::singleShot(delay, qApp, [target, path] {
-        const bool saved = SaveScreenshot(target, path);
-        std::fprintf(stderr, saved ? "orb: screenshot saved to %s\n" : "orb: could not save %s\n",
-                     qPrintable(path));
-        QApplication::exit(saved ? 0 : 1);
+    // ORB_SCREENSHOT_COMMANDS: command ids run in turn before the picture is
+    // taken, as the ribbon would run them ("292 320" shows the hierarchical
+    // layout zoomed in). A layout runs to its end before the next command.
+    const QList<int> commands = ScreenshotCommands(qEnvironmentVariable("ORB_SCREENSHOT_COMMANDS"));
+    QPointer<CMainFrame> target(frame);
+    QTimer::singleShot(0, qApp, [target, path, delay, commands] {
+        for (int id : commands) {
+            if (!target)
+                break;
+            target->UpdateCommandStates();
+            if (!target->Commands().Run(id))
+                std::fprintf(stderr, "orb: command %d is not enabled\n", id);
+        }
+        QTimer::singleShot(delay, qApp, [target, path] {
+            const bool saved = SaveScreenshot(target, path);
+            std::fprintf(stderr,
+                         saved ? "orb: screenshot saved to %s\n" : "orb: could not save %s\n",
+                         qPrintable(path));
+            QApplication::exit(saved ? 0 : 1);
+        });
     });
 }
 

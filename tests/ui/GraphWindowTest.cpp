@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -19,6 +20,7 @@
 #include "TestSupport.h"
 #include "render/CGraphCtrl.h"
 #include "render/CMiniMap.h"
+#include "render/ZoomRules.h"
 #include "ui/ColourButton.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
@@ -47,6 +49,24 @@ const layout::CGraphNode* VisibleResource(const CGraphFrame& frame, QSize window
     }
     return nullptr;
 }
+// The window's top left at real size, where window pixels are drawing units.
+void ShowTopLeftAtRealSize(render::CGraphCtrl* view) {
+    view->SetZoom(100, QPoint(0, 0));
+    view->ScrollTo(QPoint(0, 0));
+}
+
+// How many boxes lie wholly inside what the view shows.
+int BoxesInView(const CGraphFrame& frame) {
+    const render::CGraphCtrl* view = frame.GraphCtrl();
+    const QRect shown =
+        render::VisibleDrawingRect(view->ScrollPosition(), view->ClientSize(), view->Zoom());
+    int boxes = 0;
+    for (const layout::CGraphNode& node : frame.Document().m_graph) {
+        boxes +=
+            shown.contains(QRect(int(node.left), int(node.top), int(node.width), int(node.height)));
+    }
+    return boxes;
+}
 }  // namespace
 
 class GraphWindowTest : public QObject {
@@ -68,6 +88,7 @@ private slots:
     void labelHiddenDisablesTheFontControls();
     void saveStyleAsPutsItInTheCatalog();
     void closingTheWindow();
+    void onlyTheActiveTabHasACloseButton();
     void applyingANamedStyle();
     void layoutsRunInTheWorkerProcess();
 
@@ -182,6 +203,8 @@ void GraphWindowTest::cancelledLoadLeavesNothingOpen() {
     });
     // Press Cancel once the progress dialog shows what arrived.
     QString shown;
+    int statusMaximum = -1;
+    QProgressBar* status = m_test->app->MainFrame()->ProgressBar();
     QTimer presser;
     connect(&presser, &QTimer::timeout, this, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -192,6 +215,8 @@ void GraphWindowTest::cancelledLoadLeavesNothingOpen() {
             if (!text.startsWith("Received"))
                 continue;
             shown = text;
+            // The status bar's progress bar follows the load (its size is known).
+            statusMaximum = status->maximum();
             QPushButton* cancel = dialog->findChild<QPushButton*>();
             QVERIFY(cancel);
             cancel->click();
@@ -202,6 +227,9 @@ void GraphWindowTest::cancelledLoadLeavesNothingOpen() {
     const QString url = QString("http://127.0.0.1:%1/store?graph=slow").arg(server.serverPort());
     QVERIFY(!m_test->app->OpenGraphDocument(url));
     QVERIFY2(shown.contains("1 triples parsed"), qPrintable(shown));
+    QCOMPARE(statusMaximum, 1000);
+    QCOMPARE(status->maximum(), 100);  // empty again
+    QCOMPARE(status->value(), 0);
     QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 0);
     for (const auto& entry : m_test->messages.entries)
         qWarning("%s", entry.text.c_str());
@@ -221,8 +249,19 @@ void GraphWindowTest::layoutCommandsAndTheirCheckMarks() {
         QCOMPARE(frame->Document().m_layoutKind, kind);
         for (int other = 291; other <= 296; ++other)
             QCOMPARE(commands.Action(other)->isChecked(), other == kind);
-        // After a layout the view shows the top-left corner.
-        QCOMPARE(frame->GraphCtrl()->ScrollPosition(), QPoint(0, 0));
+        // After a layout the view shows the drawing: all of it, or a crowded
+        // part at real size; never an empty corner.
+        const render::CGraphCtrl* view = frame->GraphCtrl();
+        const layout::Extent extent = frame->Document().m_extent;
+        const int fit = render::FitZoom(view->ClientSize(), QSize(extent.width, extent.height));
+        if (fit >= 60) {
+            QCOMPARE(view->Zoom(), std::min(fit, 100));
+            QCOMPARE(view->ScrollPosition(), QPoint(0, 0));
+            QCOMPARE(BoxesInView(*frame), int(frame->Document().m_graph.size()));
+        } else {
+            QCOMPARE(view->Zoom(), 100);
+            QVERIFY2(BoxesInView(*frame) >= 5, qPrintable(QString::number(kind)));
+        }
     }
     QVERIFY(m_test->messages.entries.empty());
 }
@@ -264,6 +303,7 @@ void GraphWindowTest::zoomCommandsAndTheirRules() {
     QVERIFY(frame);
     CommandRegistry& commands = m_test->app->MainFrame()->Commands();
     render::CGraphCtrl* view = frame->GraphCtrl();
+    ShowTopLeftAtRealSize(view);
     commands.UpdateStates();
     QCOMPARE(view->Zoom(), 100);
     QVERIFY(!commands.Action(cmd::ZoomRealSize)->isEnabled());
@@ -296,6 +336,7 @@ void GraphWindowTest::rubberBandZoom() {
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
     render::CGraphCtrl* view = frame->GraphCtrl();
+    ShowTopLeftAtRealSize(view);
     QVERIFY(!view->ZoomToWindowRect(QRect(10, 10, 10, 10)));
     QCOMPARE(view->Zoom(), 100);
     QVERIFY(view->ZoomToWindowRect(
@@ -310,7 +351,7 @@ void GraphWindowTest::styleCommandsChangeTheDrawing() {
     QVERIFY(frame);
     CMainFrame* main = m_test->app->MainFrame();
     render::CGraphCtrl* view = frame->GraphCtrl();
-    QCOMPARE(view->Zoom(), 100);
+    ShowTopLeftAtRealSize(view);
     const QImage before = view->viewport()->grab().toImage();
     const layout::CGraphNode* node = VisibleResource(*frame, before.size());
     QVERIFY(node);
@@ -439,6 +480,34 @@ void GraphWindowTest::closingTheWindow() {
     main->UpdateCommandStates();
     QVERIFY(!main->Commands().Action(291)->isEnabled());
     QVERIFY(!main->Commands().Action(cmd::Close)->isEnabled());
+}
+
+void GraphWindowTest::onlyTheActiveTabHasACloseButton() {
+    CGraphFrame* people = OpenPeople();
+    CGraphFrame* branches =
+        m_test->app->OpenGraphDocument(GraphUrl(*m_store, "http://graphs.tarndb.org/org/branches"));
+    QVERIFY(people && branches);
+    CMainFrame* main = m_test->app->MainFrame();
+    auto* tabs = main->MdiArea()->findChild<QTabBar*>();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 2);
+    const auto closeShown = [tabs](int i) {
+        QWidget* button = tabs->tabButton(i, QTabBar::RightSide);
+        if (!button)
+            button = tabs->tabButton(i, QTabBar::LeftSide);
+        return button && !button->isHidden();
+    };
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(!closeShown(0));
+    QVERIFY(closeShown(1));
+    main->ActivateGraphFrame(people);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(closeShown(0));
+    QVERIFY(!closeShown(1));
+    // Closing the front tab puts the button on the one left.
+    QVERIFY(main->Commands().Run(cmd::Close));
+    QTRY_COMPARE(tabs->count(), 1);
+    QTRY_VERIFY(closeShown(0));
 }
 
 void GraphWindowTest::layoutsRunInTheWorkerProcess() {

@@ -3,8 +3,10 @@
 // the recent list and the close prompt.
 #include <QAction>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QProgressBar>
@@ -21,9 +23,25 @@
 #include "ui/MainFrame.h"
 #include "ui/QtSettingsStore.h"
 #include "ui/Ribbon.h"
+#include "ui/ScreenshotTimer.h"
 
 using namespace ui;
 using uitest::TestApp;
+
+namespace {
+QRect GlobalRect(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// Takes the URLs the desktop would open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
+}  // namespace
 
 class MainFrameTest : public QObject {
     Q_OBJECT
@@ -51,6 +69,9 @@ private slots:
     void closePromptYesWritesTheCatalog();
     void miniMapCommandTogglesThePane();
     void settingsLiveInQSettings();
+    void miniMapStartsClearOfTheDrawing();
+    void statusBarLinkOpensTheWebSite();
+    void screenshotCommandList();
 };
 
 void MainFrameTest::startWithoutStoreAsksForOne() {
@@ -423,6 +444,65 @@ void MainFrameTest::settingsLiveInQSettings() {
     QCOMPARE(app.m_storeUrl, std::string("http://127.0.0.1:8080/store"));
     again.Remove("Settings", "TarnStore");
     again.Sync();
+}
+
+void MainFrameTest::miniMapStartsClearOfTheDrawing() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    CMainFrame* frame = t.app->MainFrame();
+    frame->resize(1200, 800);
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QDockWidget* map = frame->MiniMapPane();
+    QVERIFY(map->isFloating());
+    // It sits over the lower end of the catalog pane, inside the main window,
+    // and leaves the graph area free.
+    QTRY_COMPARE(map->frameGeometry(), frame->MiniMapHome());
+    const QRect catalog = GlobalRect(frame->CatalogPane()->widget());
+    QVERIFY(catalog.contains(map->frameGeometry()));
+    QVERIFY(!map->frameGeometry().intersects(GlobalRect(frame->MdiArea())));
+    QVERIFY(map->width() >= 150);
+    // A taller window: it keeps to the pane's lower end.
+    frame->resize(1200, 900);
+    QTRY_COMPARE(map->frameGeometry(), frame->MiniMapHome());
+    QCOMPARE(map->frameGeometry().bottom(), GlobalRect(frame->CatalogPane()->widget()).bottom());
+    // Without the catalog pane it goes to the graph area's lower right corner.
+    frame->CatalogPane()->close();
+    QTRY_COMPARE(map->frameGeometry(), frame->MiniMapHome());
+    const QRect area = GlobalRect(frame->MdiArea());
+    QVERIFY(area.contains(map->frameGeometry()));
+    QVERIFY(map->frameGeometry().center().x() > area.center().x());
+    QVERIFY(map->frameGeometry().center().y() > area.center().y());
+    // Once the user moved it, it stays where it was put.
+    QVERIFY(!frame->MiniMapMoved());
+    const QPoint put = area.topLeft() + QPoint(20, 20);
+    map->move(put);
+    QTRY_VERIFY(frame->MiniMapMoved());
+    frame->resize(1100, 850);
+    frame->CatalogPane()->show();
+    QTest::qWait(50);
+    QCOMPARE(map->pos(), put);
+}
+
+void MainFrameTest::statusBarLinkOpensTheWebSite() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    CMainFrame* frame = t.app->MainFrame();
+    auto* link = frame->findChild<QLabel*>("status193");
+    QVERIFY(link);
+    QVERIFY(link->text().contains(QString("href=\"%1\"").arg(CMainFrame::kWebSite)));
+    QCOMPARE(link->toolTip(), QString("Link to website"));
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("https", &recorder, "Open");
+    QVERIFY(frame->Commands().Run(cmd::WebLink));
+    emit link->linkActivated(QString::fromLatin1(CMainFrame::kWebSite));
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(recorder.urls, (QList<QUrl>{QUrl(CMainFrame::kWebSite), QUrl(CMainFrame::kWebSite)}));
+}
+
+void MainFrameTest::screenshotCommandList() {
+    QCOMPARE(ScreenshotCommands(""), QList<int>{});
+    QCOMPARE(ScreenshotCommands("292"), QList<int>{292});
+    QCOMPARE(ScreenshotCommands(" 292, 320 ;321 x 322"), (QList<int>{292, 320, 321, 322}));
 }
 
 QTEST_MAIN(MainFrameTest)
