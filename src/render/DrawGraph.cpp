@@ -15,6 +15,8 @@ namespace {
 
 // Arrow heads smaller than this on the device are not drawn.
 constexpr double kMinArrowPixels = 1.5;
+// What measuring adds to the width and height of a box with a border.
+constexpr double kFramedBoxMargin = 3.0;
 // Side of the marker square drawn for a node whose label is hidden.
 constexpr float kMarkerSize = 8.0f;
 
@@ -340,7 +342,11 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
         FlushRects();
         if (fill)
             m_painter.fillRect(box, *fill);
-        DrawLabel(*kind.labelFont, *text, box.topLeft(), node.label);
+        // Framed boxes are a little taller than their text: the text sits in the middle.
+        const double below = pen ? kFramedBoxMargin / 2 : 0.0;
+        DrawLabel(*kind.labelFont, *text,
+                  QPointF(box.left() + LabelPadding(*kind.labelFont), box.top() + below),
+                  node.label);
         if (pen) {
             m_painter.setBrush(Qt::NoBrush);
             m_painter.setPen(*pen);
@@ -353,6 +359,11 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
 }
 
 }  // namespace
+
+double LabelPadding(const QFont& font) {
+    const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    return std::max(0.0, size) / 6.0;
+}
 
 bool CurvedLinksFor(int layoutKind) {
     return layoutKind == layout::kHierarchical;

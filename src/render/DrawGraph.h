@@ -37,6 +37,11 @@ struct DrawOptions {
     bool clear = true;  // clear the device to opaque white first
 };
 
+// The blank kept on each side of a node's label inside its box (a sixth of
+// the font size), so the text never touches the border or an arrow head.
+// Measured boxes include it; labels are drawn that far right of the box's left.
+double LabelPadding(const QFont& font);
+
 // True for the layout whose multi-point links are drawn as curves (hierarchical).
 bool CurvedLinksFor(int layoutKind);
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "render/DrawGraph.h"
+
 namespace render {
 namespace {
 
@@ -27,7 +29,10 @@ std::optional<layout::RectF> QtTextMeasurer::MeasureLabel(layout::NodeKind kind,
     if (!k.metrics)
         return std::nullopt;
     const QString text = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-    const float width = static_cast<float>(k.metrics->horizontalAdvance(text));
+    // The text and a blank on either side (none for an empty label).
+    const double advance = k.metrics->horizontalAdvance(text);
+    const float width =
+        static_cast<float>(text.isEmpty() ? 0.0 : advance + 2 * LabelPadding(*k.font));
     const float height = static_cast<float>(k.metrics->height());
     return layout::RectF{topLeft.x, topLeft.y, width, height};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Label measuring with the label fonts of a set of drawing objects, so boxes are
-// exactly as large as the text drawn in them. MeasureNodes uses it.
+// as large as the text drawn in them with a small blank on either side
+// (LabelPadding). MeasureNodes uses it.
 #include <QFontMetricsF>
 #include <optional>
 

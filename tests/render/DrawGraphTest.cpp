@@ -5,6 +5,7 @@
 #include "GraphFixture.h"
 #include "layout/LayoutKind.h"
 #include "render/Export.h"
+#include "render/QtTextMeasurer.h"
 
 namespace render {
 namespace {
@@ -202,6 +203,33 @@ TEST(DrawGraph, LabelsAreDrawnInTheBoxUnlessTooSmallToRead) {
     const QColor bar = small.pixelColor(20, 3);
     EXPECT_NEAR(bar.red(), 153, 3);  // black at 40 % over the red fill
     EXPECT_EQ(bar.green(), 0);
+}
+
+TEST(DrawGraph, LabelsKeepABlankFromTheBoxBorder) {
+    // A framed literal sized by the measurer: the text starts a sixth of the
+    // font size in from the border and ends as far before the right border.
+    catalog::CDrawStyle style;
+    style.literals.fontSize = 40;
+    const DrawingObjects objects = RebuildDrawingObjects(style);
+    const QtTextMeasurer measurer(objects);
+    const auto box = measurer.MeasureLabel(layout::NodeKind::Literal, "MMMM", {10, 10});
+    ASSERT_TRUE(box);
+    layout::VisualGraph graph;
+    AddLiteral(graph, "MMMM", "http://www.w3.org/2001/XMLSchema#string", 10, 10, box->width + 3,
+               box->height + 3);
+    const QImage image =
+        RenderToImage(graph, objects, {}, QRectF(0, 0, box->width + 30, box->height + 30));
+    auto darkInColumns = [&](int from, int to) {
+        int dark = 0;
+        for (int x = from; x <= to; ++x)
+            for (int y = 14; y < 10 + int(box->height); ++y)
+                dark += Grey(image, x, y) < 100;
+        return dark;
+    };
+    const int right = 10 + int(box->width + 3);
+    EXPECT_EQ(darkInColumns(12, 15), 0);
+    EXPECT_EQ(darkInColumns(right - 6, right - 2), 0);
+    EXPECT_GT(darkInColumns(18, right - 10), 100);
 }
 
 TEST(DrawGraph, TextlessBoxesShowTheirLabelAsABarWhenZoomedOut) {

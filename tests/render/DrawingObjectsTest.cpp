@@ -121,6 +121,9 @@ TEST(QtTextMeasurer, MeasuresWithTheKindsFontAndReportsBorders) {
     EXPECT_GT(shortText->width, 0);
     EXPECT_GT(longText->width, shortText->width);
     EXPECT_GE(shortText->height, 10);  // at least the 10-pixel font
+    // The text's advance and a blank of a sixth of the font size on each side.
+    const QFontMetricsF metrics(*objects.literals.labelFont);
+    EXPECT_NEAR(shortText->width, metrics.horizontalAdvance("ab") + 2 * 10.0 / 6, 0.01);
     EXPECT_FLOAT_EQ(measurer.MeasureLabel(layout::NodeKind::Literal, "", {0, 0})->width, 0);
 }
 
