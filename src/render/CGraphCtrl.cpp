@@ -175,7 +175,9 @@ void CGraphCtrl::ZoomToFit() {
     if (Is3D())
         return;
     SetZoom(FitZoom(viewport()->size(), m_scene.extent), QPoint(0, 0));
-    ScrollTo(QPoint(0, 0));
+    // A drawing too large even at the smallest zoom shows its middle.
+    const QSize spare = ContentSize() - viewport()->size();
+    ScrollTo(QPoint(std::max(0, spare.width() / 2), std::max(0, spare.height() / 2)));
 }
 
 void CGraphCtrl::RealSize() {

@@ -163,8 +163,15 @@ const QPen* GraphPainter::DevicePen(const QPen* pen) {
         return pen;
     auto [at, made] = m_devicePens.try_emplace(pen, *pen);
     if (made) {
-        at->second.setCosmetic(true);
-        at->second.setWidthF(1.0);
+        QPen& thin = at->second;
+        thin.setCosmetic(true);
+        thin.setWidthF(1.0);
+        if (m_options.thinLineAlpha < 1.0) {
+            const double share = std::clamp(pen->widthF() * m_scale, m_options.thinLineAlpha, 1.0);
+            QColor colour = thin.color();
+            colour.setAlphaF(static_cast<float>(colour.alphaF() * share));
+            thin.setColor(colour);
+        }
     }
     return &at->second;
 }

@@ -35,6 +35,11 @@ struct DrawOptions {
     // painter's device shows.
     std::optional<QRectF> visible;
     bool clear = true;  // clear the device to opaque white first
+    // Lines thinner than a device pixel are drawn one pixel wide; with this
+    // below 1 they are also made lighter, down to this share of their
+    // colour's alpha, so that a crowd of lines shades instead of blackening
+    // (the mini-map uses it).
+    double thinLineAlpha = 1.0;
 };
 
 // The blank kept on each side of a node's label inside its box (a sixth of

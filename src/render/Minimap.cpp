@@ -26,6 +26,8 @@ QImage MakeMinimapImage(const layout::VisualGraph& graph, const DrawingObjects& 
     painter.scale(format.scale, format.scale);
     DrawOptions drawOptions = options;
     drawOptions.visible = QRectF(0, 0, extent.width(), extent.height());
+    // Crowds of links shade grey, so the blue frame of the visible part stands out.
+    drawOptions.thinLineAlpha = kMinimapLineAlpha;
     DrawGraph(painter, graph, objects, drawOptions);
     painter.end();
     return image;

@@ -13,6 +13,8 @@
 namespace render {
 
 inline constexpr int kMinimapSide = 255;
+// Links and borders in the mini-map keep at least this share of their alpha.
+inline constexpr double kMinimapLineAlpha = 0.35;
 
 struct MinimapFormat {
     QSize size;          // of the image

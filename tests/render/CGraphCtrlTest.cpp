@@ -63,6 +63,14 @@ TEST(CGraphCtrl, FitShowsTheWholeDrawingFromTheTopLeft) {
     EXPECT_TRUE(f.view.CanZoomToFit());
 }
 
+TEST(CGraphCtrl, FitShowsTheMiddleOfADrawingTooLargeForTheSmallestZoom) {
+    // 2000 x 1000 in a 100 x 60 window: at 10 % it is 200 x 100 pixels.
+    ViewFixture f(QSize(100, 60));
+    f.view.ZoomToFit();
+    EXPECT_EQ(f.view.Zoom(), 10);
+    EXPECT_EQ(f.view.ScrollPosition(), QPoint(50, 20));
+}
+
 TEST(CGraphCtrl, ScrollingIsLimitedToTheZoomedDrawing) {
     ViewFixture f;
     f.view.ScrollTo(QPoint(100000, 100000));

@@ -36,6 +36,23 @@ TEST(Minimap, ImageShowsTheWholeDrawing) {
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
 }
 
+TEST(Minimap, LinksShowAsLightOnePixelLines) {
+    // At a tenth of the size a 1-unit link would nearly vanish; the mini-map
+    // draws it one pixel wide in a light shade, so many links make grey, not black.
+    layout::VisualGraph graph;
+    test::AddResource(graph, "", 0, 0, 10, 10);
+    test::AddResource(graph, "", 2540, 0, 10, 10);
+    test::Link(graph[0], graph[1]).points = {{0, 1005}, {2550, 1005}};
+    const QImage image =
+        MakeMinimapImage(graph, RebuildDrawingObjects(catalog::CDrawStyle{}), {2550, 2000});
+    ASSERT_EQ(image.size(), QSize(255, 200));
+    int darkest = 255;
+    for (int y = 98; y <= 102; ++y)
+        darkest = std::min(darkest, test::Grey(image, 120, y));
+    EXPECT_LT(darkest, 215);
+    EXPECT_GT(darkest, 120);
+}
+
 TEST(Minimap, PlacementStretchesTheImageAndMapsTheVisibleRect) {
     // A wide image in a tall pane: the width decides.
     MinimapPlacement wide =
