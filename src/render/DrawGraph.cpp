@@ -312,8 +312,7 @@ void GraphPainter::DrawLabel(const QFont& font, const QBrush& brush, QPointF top
         m_textColour = brush.color();
         m_painter.setPen(QPen(m_textColour));
     }
-    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_textAscent),
-                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_textAscent), LabelText(text));
 }
 
 void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
@@ -366,6 +365,19 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
 }
 
 }  // namespace
+
+QString LabelText(std::string_view label) {
+    QString text = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+    if (label.find_first_of("\r\n\t\v\f") == std::string_view::npos)
+        return text;
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\r' || u == '\n' || u == '\t' || u == '\v' || u == '\f')
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
 
 double LabelPadding(const QFont& font) {
     const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();

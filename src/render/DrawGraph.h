@@ -9,7 +9,9 @@
 // outside the painter's device are skipped, and so are labels too small to read.
 #include <QPainter>
 #include <QRectF>
+#include <QString>
 #include <optional>
+#include <string_view>
 
 #include "layout/VisualGraph.h"
 #include "render/DrawingObjects.h"
@@ -41,6 +43,10 @@ struct DrawOptions {
     // (the mini-map uses it).
     double thinLineAlpha = 1.0;
 };
+
+// A label as it is drawn and measured on one line: each line break (CR LF,
+// CR or LF) and each tab, vertical tab or form feed becomes one blank.
+QString LabelText(std::string_view label);
 
 // The blank kept on each side of a node's label inside its box (a sixth of
 // the font size), so the text never touches the border or an arrow head.

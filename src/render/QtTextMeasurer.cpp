@@ -28,7 +28,7 @@ std::optional<layout::RectF> QtTextMeasurer::MeasureLabel(layout::NodeKind kind,
     const Kind& k = For(kind);
     if (!k.metrics)
         return std::nullopt;
-    const QString text = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+    const QString text = LabelText(label);
     // The text and a blank on either side (none for an empty label).
     const double advance = k.metrics->horizontalAdvance(text);
     const float width =

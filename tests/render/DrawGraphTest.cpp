@@ -205,6 +205,23 @@ TEST(DrawGraph, LabelsAreDrawnInTheBoxUnlessTooSmallToRead) {
     EXPECT_EQ(bar.green(), 0);
 }
 
+TEST(DrawGraph, LabelTextPutsBlanksForLineBreaksAndTabs) {
+    const struct {
+        const char* label;
+        const char* shown;
+    } cases[] = {
+        {"plain", "plain"},
+        {"first line\nsecond", "first line second"},
+        {"windows\r\nline", "windows line"},
+        {"old\rmac", "old mac"},
+        {"a\tb\vc\fd", "a b c d"},
+        {"two\n\nbreaks", "two  breaks"},
+        {"\xce\xba\xce\xb1\n\xce\xbb", "\u03ba\u03b1 \u03bb"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LabelText(c.label), QString::fromUtf8(c.shown)) << c.label;
+}
+
 TEST(DrawGraph, LabelsKeepABlankFromTheBoxBorder) {
     // A framed literal sized by the measurer: the text starts a sixth of the
     // font size in from the border and ends as far before the right border.
