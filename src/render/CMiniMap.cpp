@@ -57,14 +57,29 @@ void CMiniMap::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(QRect(QPoint(0, 0), placement.drawn), *image);
-    painter.setPen(QPen(QColor(0, 0, 255), 2));
+    // A white rim keeps the blue frame visible over a dark crowd of links.
+    const QRect frame = Grabbable(m_dragging ? m_dragRect : m_visible);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(m_dragging ? m_dragRect : m_visible);
+    painter.setPen(QPen(Qt::white, 4));
+    painter.drawRect(frame);
+    painter.setPen(QPen(QColor(0, 0, 255), 2));
+    painter.drawRect(frame);
+}
+
+QRect CMiniMap::Grabbable(const QRect& visible) {
+    // A view far smaller than the drawing still gets a frame one can see and take.
+    QRect frame = visible;
+    if (frame.width() < kMinFrame)
+        frame.adjust(-(kMinFrame - frame.width()) / 2, 0, (kMinFrame - frame.width() + 1) / 2, 0);
+    if (frame.height() < kMinFrame)
+        frame.adjust(0, -(kMinFrame - frame.height()) / 2, 0, (kMinFrame - frame.height() + 1) / 2);
+    return frame;
 }
 
 void CMiniMap::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || !m_view || m_mapScale <= 0 || !m_visible.contains(at))
+    if (event->button() != Qt::LeftButton || !m_view || m_mapScale <= 0 ||
+        !Grabbable(m_visible).contains(at))
         return;
     m_dragging = true;
     m_dragStart = at;

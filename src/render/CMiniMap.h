@@ -26,6 +26,11 @@ public:
 
     QSize sizeHint() const override { return QSize(260, 200); }
 
+    // The frame drawn (and taken by the mouse) for a visible rectangle: at
+    // least kMinFrame pixels each way, about the same centre.
+    static constexpr int kMinFrame = 8;
+    static QRect Grabbable(const QRect& visible);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

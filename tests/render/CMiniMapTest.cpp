@@ -58,5 +58,36 @@ TEST(CMiniMap, DraggingTheFrameScrollsTheView) {
     EXPECT_EQ(f.view.ScrollPosition(), QPoint(500, 200));
 }
 
+TEST(CMiniMap, ASmallViewStillGetsAFrameToSeeAndTake) {
+    const struct {
+        QRect visible, frame;
+    } cases[] = {
+        {{10, 10, 40, 30}, {10, 10, 40, 30}},  // large enough: as it is
+        {{10, 10, 2, 2}, {7, 7, 8, 8}},        // grown about its centre
+        {{10, 10, 3, 20}, {8, 10, 8, 20}},     // only the thin side grows
+        {{0, 0, 0, 0}, {-4, -4, 8, 8}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMiniMap::Grabbable(c.visible), c.frame) << c.visible.width();
+
+    // A 20 x 20 window on the 2000 x 1000 drawing is 2 x 2 pane pixels; a
+    // press 3 pixels off it still takes the frame, and the frame is drawn.
+    test::ViewFixture f(QSize(20, 20));
+    CMiniMap map;
+    map.resize(200, 200);
+    map.SetView(&f.view);
+    map.show();
+    (void)QTest::qWaitForWindowExposed(&map);
+    const QImage image = map.grab().toImage();
+    EXPECT_EQ(map.VisibleRect(), QRect(0, 0, 2, 2));
+    EXPECT_EQ(image.pixelColor(4, 1).blue(), 255);
+    QTest::mousePress(&map, Qt::LeftButton, {}, QPoint(4, 4));
+    QMouseEvent move(QEvent::MouseMove, QPointF(54, 24), map.mapToGlobal(QPointF(54, 24)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&map, &move);
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, QPoint(54, 24));
+    EXPECT_EQ(f.view.ScrollPosition(), QPoint(500, 200));
+}
+
 }  // namespace
 }  // namespace render
