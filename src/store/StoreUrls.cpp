@@ -13,7 +13,9 @@ bool StaysUnescaped(unsigned char c) {
         return false;
     if (std::isalnum(c) != 0)
         return true;
-    return c != '\0' && std::strchr("!'()*-./:_~%", c) != nullptr;
+    // '%' is escaped too: the store decodes the parameter once, so a request
+    // holding "%20" inside an IRI must arrive as "%2520" to reach it unchanged.
+    return c != '\0' && std::strchr("!'()*-./:_~", c) != nullptr;
 }
 
 }  // namespace

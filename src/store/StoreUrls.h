@@ -8,8 +8,9 @@
 
 namespace store {
 
-// Letters, digits, ! ' ( ) * - . / : _ ~ and % stay; every other byte becomes
-// %xx with two lower-case hex digits (a line feed gives "%0a").
+// Letters, digits and ! ' ( ) * - . / : _ ~ stay; every other byte becomes
+// %xx with two lower-case hex digits (a line feed gives "%0a", a '%' "%25"),
+// so the store reads back exactly the text given.
 std::string EscapeUrlText(std::string_view text);
 
 // STORE?graphs&format=rdf: RDF/XML describing each named graph.

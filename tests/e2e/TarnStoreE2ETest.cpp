@@ -190,6 +190,11 @@ TEST_F(TarnStoreE2E, ConstructRequestsAsTheClientBuildsThem) {
              ". ?p lib:wrote ?w }",
          {"library/catalogue"},
          {"http://demo.tarndb.org/id/work/W0001", "http://demo.tarndb.org/id/work/W0009"}},
+        // Escapes and percent signs in the text reach the store as written.
+        {"percent signs",
+         "CONSTRUCT { ?w <http://x/p> <http://x/caf%C3%A9>, \"50%\" } WHERE { ?w a ?c }",
+         {"library/people"},
+         {"http://x/caf%C3%A9", "50%"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> graphNames;

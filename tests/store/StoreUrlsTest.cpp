@@ -5,14 +5,17 @@
 namespace store {
 namespace {
 
-TEST(EscapeUrlText, KeepsUnreservedBytesAndPercent) {
+TEST(EscapeUrlText, KeepsUnreservedBytesAndEscapesTheRest) {
     const struct {
         std::string text;
         std::string escaped;
     } cases[] = {
         {"", ""},
         {"AZaz09!'()*-./:_~", "AZaz09!'()*-./:_~"},
-        {"100%", "100%"},
+        // A '%' is escaped like any other byte, so escapes already in the
+        // text (an IRI with "%20", a regex with "50%") reach the store as written.
+        {"100%", "100%25"},
+        {"<http://x/a%20b>", "%3chttp://x/a%2520b%3e"},
         {"{ ?s ?p ?o }", "%7b%20%3fs%20%3fp%20%3fo%20%7d"},
         {"a\nb", "a%0ab"},
         {"\"#$&+,;<=>?@[\\]^`{|}", "%22%23%24%26%2b%2c%3b%3c%3d%3e%3f%40%5b%5c%5d%5e%60%7b%7c%7d"},

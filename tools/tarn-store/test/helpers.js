@@ -44,12 +44,13 @@ function tempDir(files) {
   return dir;
 }
 
-// The request text as Orb escapes it: '%' and the unreserved bytes stay.
+// The request text as Orb escapes it: the unreserved bytes stay, every other
+// byte ('%' included) becomes %xx.
 function escapeUrlText(text) {
   let out = '';
   for (const b of Buffer.from(text, 'utf8')) {
     const c = String.fromCharCode(b);
-    out += /[A-Za-z0-9!'()*\-./:_~%]/.test(c) && b < 128 ? c : '%' + b.toString(16).padStart(2, '0');
+    out += /[A-Za-z0-9!'()*\-./:_~]/.test(c) && b < 128 ? c : '%' + b.toString(16).padStart(2, '0');
   }
   return out;
 }
