@@ -28,7 +28,8 @@ int RunWindow(int argc, char** argv) {
     ui::COrbApp app(options);
     if (!app.InitInstance(parsed))
         return 1;
-    // ORB_SCREENSHOT=file.png [ORB_SCREENSHOT_DELAY=ms]: save a picture of the screen and quit.
-    ui::ArmScreenshotFromEnvironment(app.MainFrame());
+    // ORB_SCREENSHOT=file.png [ORB_SCREENSHOT_DELAY=ms] [ORB_SCREENSHOT_COMMANDS=...]: save a
+    // picture of the screen and quit.
+    ui::ArmScreenshotFromEnvironment(app);
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "render/ZoomRules.h"
@@ -31,12 +32,22 @@ QPoint CrowdedViewOrigin(const layout::VisualGraph& graph, QSize extent, QSize v
     auto at = [&](int r, int c) -> long long& {
         return sum[static_cast<size_t>(r) * (cols + 1) + c];
     };
+    // A node weighs one and one more for each of its links, so the part where
+    // the links meet wins over a loose cloud of leaves.
+    std::unordered_map<const layout::CGraphNode*, long long> weight;
+    for (const layout::CGraphNode& node : graph) {
+        weight[&node] += 1 + static_cast<long long>(node.links.size());
+        for (const layout::CGraphLink& link : node.links) {
+            if (link.target)
+                ++weight[link.target];
+        }
+    }
     for (const layout::CGraphNode& node : graph) {
         const int c =
             std::clamp(static_cast<int>((node.left + node.width / 2) / cellW), 0, cols - 1);
         const int r =
             std::clamp(static_cast<int>((node.top + node.height / 2) / cellH), 0, rows - 1);
-        ++at(r + 1, c + 1);
+        at(r + 1, c + 1) += weight[&node];
     }
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c)
@@ -64,9 +75,10 @@ QPoint CrowdedViewOrigin(const layout::VisualGraph& graph, QSize extent, QSize v
         const QPointF centre(node.left + node.width / 2, node.top + node.height / 2);
         if (centre.x() >= found.left() && centre.x() < found.right() && centre.y() >= found.top() &&
             centre.y() < found.bottom()) {
-            sumX += centre.x();
-            sumY += centre.y();
-            ++count;
+            const long long w = weight[&node];
+            sumX += centre.x() * static_cast<double>(w);
+            sumY += centre.y() * static_cast<double>(w);
+            count += w;
         }
     }
     QPointF middle = found.center();

@@ -1,7 +1,8 @@
 #pragma once
 // What a graph window shows right after a layout: the whole drawing when it
 // fits at a zoom where labels can still be read (never above real size),
-// else real size on the part of the drawing where the nodes crowd most. The
+// else real size on the part of the drawing where the nodes and their links
+// crowd most. The
 // mini-map shows where that part lies.
 #include <QPoint>
 #include <QSize>
@@ -22,8 +23,10 @@ struct FirstView {
 FirstView ChooseFirstView(const layout::VisualGraph& graph, QSize extent, QSize client);
 
 // The top left corner (drawing units) of a `view`-sized part of a drawing of
-// size `extent` centred on the place that holds the most box centres (ties go
-// to the place nearest the top, then the left), kept inside the drawing.
+// size `extent` centred on the place where boxes and links crowd most: each
+// box centre counts one and one more for each link that starts or ends at
+// it. Ties go to the place nearest the top, then the left. The part stays
+// inside the drawing.
 // (0, 0) when the view covers the drawing.
 QPoint CrowdedViewOrigin(const layout::VisualGraph& graph, QSize extent, QSize view);
 

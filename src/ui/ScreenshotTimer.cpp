@@ -12,6 +12,7 @@
 
 #include "ui/CommandRegistry.h"
 #include "ui/MainFrame.h"
+#include "ui/OrbApp.h"
 
 namespace ui {
 
@@ -26,22 +27,26 @@ bool SaveScreenshot(QWidget* window, const QString& path) {
     return !picture.isNull() && picture.save(path, "PNG");
 }
 
-QList<int> ScreenshotCommands(const QString& text) {
-    QList<int> ids;
+QList<ScreenshotStep> ScreenshotSteps(const QString& text) {
+    QList<ScreenshotStep> steps;
     for (const QString& word :
          text.split(QRegularExpression(QStringLiteral("[ ,;]+")), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int id = word.toInt(&ok);
         if (ok)
-            ids.push_back(id);
+            steps.push_back({id, {}});
+        else if (word.startsWith(QLatin1String("http://")) ||
+                 word.startsWith(QLatin1String("https://")))
+            steps.push_back({0, word});
     }
-    return ids;
+    return steps;
 }
 
-void ArmScreenshotFromEnvironment(CMainFrame* frame) {
+void ArmScreenshotFromEnvironment(COrbApp& app) {
     const QString path = qEnvironmentVariable("ORB_SCREENSHOT");
     if (path.isEmpty())
         return;
+    CMainFrame* frame = app.MainFrame();
     QWidget* window = frame;
     bool ok = false;
     int delay = qEnvironmentVariableIntValue("ORB_SCREENSHOT_DELAY", &ok);
@@ -59,16 +64,24 @@ void ArmScreenshotFromEnvironment(CMainFrame* frame) {
     }
     // ORB_SCREENSHOT_COMMANDS: command ids run in turn before the picture is
     // taken, as the ribbon would run them ("292 320" shows the hierarchical
-    // layout zoomed in). A layout runs to its end before the next command.
-    const QList<int> commands = ScreenshotCommands(qEnvironmentVariable("ORB_SCREENSHOT_COMMANDS"));
+    // layout zoomed in), and graph URLs opened in turn (each in a new tab). A
+    // load or a layout runs to its end before the next step.
+    const QList<ScreenshotStep> steps =
+        ScreenshotSteps(qEnvironmentVariable("ORB_SCREENSHOT_COMMANDS"));
     QPointer<CMainFrame> target(frame);
-    QTimer::singleShot(0, qApp, [target, path, delay, commands] {
-        for (int id : commands) {
+    COrbApp* application = &app;
+    QTimer::singleShot(0, qApp, [application, target, path, delay, steps] {
+        for (const ScreenshotStep& step : steps) {
             if (!target)
                 break;
+            if (!step.open.isEmpty()) {
+                if (!application->OpenDocumentFile(step.open))
+                    std::fprintf(stderr, "orb: could not open %s\n", qPrintable(step.open));
+                continue;
+            }
             target->UpdateCommandStates();
-            if (!target->Commands().Run(id))
-                std::fprintf(stderr, "orb: command %d is not enabled\n", id);
+            if (!target->Commands().Run(step.command))
+                std::fprintf(stderr, "orb: command %d is not enabled\n", step.command);
         }
         QTimer::singleShot(delay, qApp, [target, path] {
             const bool saved = SaveScreenshot(target, path);

@@ -3,8 +3,9 @@
 // set to a PNG path, the screen (or, without one, the main window) is saved
 // there ORB_SCREENSHOT_DELAY milliseconds (default 1500) after start-up, and
 // the application quits. ORB_SCREENSHOT_CATEGORY picks the ribbon category
-// shown (for example "Style"). ORB_SCREENSHOT_COMMANDS lists command ids
-// (separated by blanks or commas) run before the picture is taken.
+// shown (for example "Style"). ORB_SCREENSHOT_COMMANDS lists command ids and
+// graph URLs (separated by blanks or commas): the commands run and the graphs
+// open, in that order, before the picture is taken.
 #include <QList>
 #include <QString>
 
@@ -12,15 +13,20 @@ class QWidget;
 
 namespace ui {
 
-class CMainFrame;
+class COrbApp;
 
-// Arms the timer when ORB_SCREENSHOT is set; the frame is grabbed when the
-// platform has no screen to grab.
-void ArmScreenshotFromEnvironment(CMainFrame* frame);
+// Arms the timer when ORB_SCREENSHOT is set; the main frame is grabbed when
+// the platform has no screen to grab.
+void ArmScreenshotFromEnvironment(COrbApp& app);
 
-// The command ids of an ORB_SCREENSHOT_COMMANDS text; words that are not
-// numbers are skipped.
-QList<int> ScreenshotCommands(const QString& text);
+// One step of ORB_SCREENSHOT_COMMANDS: a command id, or a graph URL to open.
+struct ScreenshotStep {
+    int command = 0;
+    QString open;
+    friend bool operator==(const ScreenshotStep&, const ScreenshotStep&) = default;
+};
+// The steps of an ORB_SCREENSHOT_COMMANDS text; other words are skipped.
+QList<ScreenshotStep> ScreenshotSteps(const QString& text);
 
 // Saves a picture of the screen, or of `window`, to `path`; false on failure.
 bool SaveScreenshot(QWidget* window, const QString& path);

@@ -50,6 +50,21 @@ TEST(FirstView, RealSizeOnTheCrowdedPartOfALargeDrawing) {
     EXPECT_FALSE(shown.contains(QPoint(30, 20)));
 }
 
+TEST(FirstView, LinksWeighMoreThanLooseNodes) {
+    // Six unlinked nodes at the top left; a node with links to three others
+    // at the bottom right (4 nodes, 3 links: weight 10 against 6).
+    layout::VisualGraph graph;
+    for (int i = 0; i < 6; ++i)
+        AddResource(graph, "ex:loose" + std::to_string(i), 100 + i * 50, 100);
+    AddResource(graph, "ex:hub", 3000, 2500);
+    for (int i = 0; i < 3; ++i) {
+        AddResource(graph, "ex:leaf" + std::to_string(i), 3100 + i * 60, 2600);
+        test::Link(graph[6], graph.back());
+    }
+    const QPoint origin = CrowdedViewOrigin(graph, QSize(4000, 3000), QSize(800, 600));
+    EXPECT_TRUE(QRect(origin, QSize(800, 600)).contains(Centre(graph[6])));
+}
+
 TEST(FirstView, CrowdedOriginStaysInsideTheDrawing) {
     layout::VisualGraph graph;
     AddResource(graph, "ex:corner", 3980, 2990, 20, 10);  // at the very bottom right

@@ -500,9 +500,13 @@ void MainFrameTest::statusBarLinkOpensTheWebSite() {
 }
 
 void MainFrameTest::screenshotCommandList() {
-    QCOMPARE(ScreenshotCommands(""), QList<int>{});
-    QCOMPARE(ScreenshotCommands("292"), QList<int>{292});
-    QCOMPARE(ScreenshotCommands(" 292, 320 ;321 x 322"), (QList<int>{292, 320, 321, 322}));
+    using Steps = QList<ScreenshotStep>;
+    QCOMPARE(ScreenshotSteps(""), Steps{});
+    QCOMPARE(ScreenshotSteps("292"), (Steps{{292, {}}}));
+    QCOMPARE(ScreenshotSteps(" 292, 320 ;321 x 322"),
+             (Steps{{292, {}}, {320, {}}, {321, {}}, {322, {}}}));
+    QCOMPARE(ScreenshotSteps("http://h:1/store?graph=a 323 https://h/s?graph=b ftp://x"),
+             (Steps{{0, "http://h:1/store?graph=a"}, {323, {}}, {0, "https://h/s?graph=b"}}));
 }
 
 QTEST_MAIN(MainFrameTest)
