@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cstdlib>
 
 #include "render/Minimap.h"
 
@@ -34,7 +35,13 @@ void CMiniMap::PaintNoGraph(QPainter& painter) {
     painter.setPen(pal.color(QPalette::Midlight));
     painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
     painter.drawLine(0, height() - 1, width() - 1, height() - 1);
-    painter.setPen(pal.color(QPalette::ButtonText));
+    // Some looks pair a light fill with light button text: the text then
+    // takes a colour that can be read on the fill.
+    const QColor fill = pal.color(QPalette::Light);
+    QColor text = pal.color(QPalette::ButtonText);
+    if (std::abs(text.lightness() - fill.lightness()) < kMinTextContrast)
+        text = fill.lightness() > 127 ? QColor(64, 64, 64) : QColor(230, 230, 230);
+    painter.setPen(text);
     painter.setFont(font());
     painter.drawText(QRect(10, 10, std::max(0, width() - 10), std::max(0, height() - 10)),
                      Qt::AlignLeft | Qt::AlignTop, QStringLiteral("No Graph..."));

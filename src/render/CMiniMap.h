@@ -29,6 +29,8 @@ public:
     // The frame drawn (and taken by the mouse) for a visible rectangle: at
     // least kMinFrame pixels each way, about the same centre.
     static constexpr int kMinFrame = 8;
+    // The least difference of lightness between "No Graph..." and its background.
+    static constexpr int kMinTextContrast = 100;
     static QRect Grabbable(const QRect& visible);
 
 protected:

@@ -20,6 +20,22 @@ TEST(CMiniMap, WithoutAViewItSaysNoGraph) {
     EXPECT_GT(dark, 10);
 }
 
+TEST(CMiniMap, NoGraphStaysReadableWhenTheLookPairsLightOnLight) {
+    // A dark look: white highlight fill, light grey button text.
+    CMiniMap map;
+    QPalette palette = map.palette();
+    palette.setColor(QPalette::Light, Qt::white);
+    palette.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+    map.setPalette(palette);
+    map.resize(200, 150);
+    const QImage image = map.grab().toImage();
+    int dark = 0;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 80; ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 10);
+}
+
 TEST(CMiniMap, DrawsTheImageAndFramesTheVisiblePart) {
     test::ViewFixture f;  // 2000 x 1000 drawing, 400 x 300 window at zoom 100
     CMiniMap map;
