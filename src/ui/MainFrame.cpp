@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QFontComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,17 +70,20 @@ QWidget* RequestPlaceholder(QWidget* parent, QAction* execute) {
     auto* code = new QPlainTextEdit(pane);
     code->setReadOnly(true);
     layout->addWidget(code, 1);
-    auto* buttons = new QHBoxLayout;
+    // Two rows of two buttons, so the pane can stay narrow and leave room to the drawing.
+    auto* buttons = new QGridLayout;
     auto* run = new QPushButton(QStringLiteral("Execute request"), pane);
     run->setEnabled(execute->isEnabled());
     QObject::connect(execute, &QAction::changed, run,
                      [run, execute] { run->setEnabled(execute->isEnabled()); });
     QObject::connect(run, &QPushButton::clicked, execute, &QAction::trigger);
-    buttons->addWidget(run);
+    buttons->addWidget(run, 0, 0);
+    int at = 1;
     for (const char* label : {"Clear", "Save", "Save As..."}) {
         auto* button = new QPushButton(QString::fromLatin1(label), pane);
         button->setEnabled(false);
-        buttons->addWidget(button);
+        buttons->addWidget(button, at / 2, at % 2);
+        ++at;
     }
     layout->addLayout(buttons);
     return pane;
