@@ -81,9 +81,9 @@ bool Catalog::ReadCatalog(const std::string& path) {
         m_sink.ShowMessage("Parse error at line " + std::to_string(reader.ErrorLine()) + "\n" +
                            reader.ErrorText());
     } else if (reader.failure() == CCatalogReader::Failure::Definition) {
-        // Shown under the caption "ERROR in definition file".
-        m_sink.ShowMessage("in file '" + path + "'\nat line " + std::to_string(reader.ErrorLine()) +
-                           "\n" + reader.ErrorText());
+        m_sink.ShowError("ERROR in definition file", "in file '" + path + "'\nat line " +
+                                                         std::to_string(reader.ErrorLine()) + "\n" +
+                                                         reader.ErrorText());
     }
     if (!ok)
         return false;

@@ -14,6 +14,12 @@ public:
     virtual void ShowMessage(std::string_view text) = 0;
     // The same with a warning icon.
     virtual void ShowWarning(std::string_view text) = 0;
+    // An error under a caption of its own ("Open Graph error", "ERROR in definition
+    // file"); sinks without captions show the text alone.
+    virtual void ShowError(std::string_view caption, std::string_view text) {
+        (void)caption;
+        ShowMessage(text);
+    }
 };
 
 // Keeps every message, for tests and headless commands.
@@ -22,12 +28,16 @@ public:
     struct Entry {
         bool warning;
         std::string text;
+        std::string caption;  // empty unless shown with ShowError
     };
     void ShowMessage(std::string_view text) override {
-        entries.push_back({false, std::string(text)});
+        entries.push_back({false, std::string(text), {}});
     }
     void ShowWarning(std::string_view text) override {
-        entries.push_back({true, std::string(text)});
+        entries.push_back({true, std::string(text), {}});
+    }
+    void ShowError(std::string_view caption, std::string_view text) override {
+        entries.push_back({false, std::string(text), std::string(caption)});
     }
     std::vector<Entry> entries;
 };

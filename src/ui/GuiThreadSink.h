@@ -11,9 +11,11 @@ public:
     void SetTarget(rdf::MessageSink& target) { m_target = &target; }
     void ShowMessage(std::string_view text) override;
     void ShowWarning(std::string_view text) override;
+    void ShowError(std::string_view caption, std::string_view text) override;
 
 private:
-    void Forward(std::string_view text, bool warning);
+    enum class Kind { Message, Warning, Error };
+    void Forward(Kind kind, std::string_view caption, std::string_view text);
     rdf::MessageSink* m_target;
 };
 

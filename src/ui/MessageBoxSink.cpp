@@ -16,8 +16,9 @@ void MessageBoxSink::ShowMessage(std::string_view text) {
 void MessageBoxSink::ShowWarning(std::string_view text) {
     Show(text, QMessageBox::Warning, QStringLiteral("Orb"));
 }
-void MessageBoxSink::ShowError(const QString& caption, std::string_view text) {
-    Show(text, QMessageBox::Critical, caption);
+void MessageBoxSink::ShowError(std::string_view caption, std::string_view text) {
+    Show(text, QMessageBox::Critical,
+         QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
 void MessageBoxSink::Show(std::string_view text, int icon, const QString& caption) {

@@ -15,7 +15,7 @@ public:
     void ShowMessage(std::string_view text) override;
     void ShowWarning(std::string_view text) override;
     // An error with its own caption and the error icon.
-    void ShowError(const QString& caption, std::string_view text);
+    void ShowError(std::string_view caption, std::string_view text) override;
 
 private:
     void Show(std::string_view text, int icon, const QString& caption);

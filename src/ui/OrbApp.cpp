@@ -200,11 +200,8 @@ CGraphFrame* COrbApp::LoadNewWindow(const QString& url) {
     if (!loaded || progress.cancelled) {
         // Nothing half-open: the window never showed and goes with its document.
         if (!progress.cancelled && !doc.LastError().empty()) {
-            if (m_givenMessages)
-                m_givenMessages->ShowMessage(doc.LastError());
-            else
-                m_messageBoxes->ShowError(QString::fromLatin1(document::kOpenGraphErrorCaption),
-                                          doc.LastError());
+            rdf::MessageSink& sink = m_givenMessages ? *m_givenMessages : *m_messageBoxes;
+            sink.ShowError(document::kOpenGraphErrorCaption, doc.LastError());
         }
         delete frame;
         return nullptr;

@@ -329,6 +329,7 @@ TEST_F(CatalogFiles, StartupWithAnUnreadableCatalogGoesOnEmpty) {
                               "in file '" + path + "'\nat line 4\nunexpected tag 'bad'",
                               "The catalog " + path +
                                   " could not be read; Orb starts with an empty catalog."}));
+    EXPECT_EQ(sink.entries[0].caption, "ERROR in definition file");
     EXPECT_TRUE(sink.entries[1].warning);
     EXPECT_TRUE(catalog.g_catalogRequests.empty());
     EXPECT_EQ(catalog.g_globalPrefixes, rdf::StandardPrefixes());
