@@ -82,12 +82,21 @@ QPoint CGraphCtrl::ScrollPosition() const {
     return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
+QPoint CGraphCtrl::Margin() const {
+    const QSize spare = viewport()->size() - ContentSize();
+    return QPoint(std::max(0, spare.width() / 2), std::max(0, spare.height() / 2));
+}
+
+QPoint CGraphCtrl::Origin() const {
+    return ScrollPosition() - Margin();
+}
+
 QSize CGraphCtrl::ClientSize() const {
     return viewport()->size();
 }
 
 QPoint CGraphCtrl::WindowToDrawing(QPoint window) const {
-    return render::WindowToDrawing(window, ScrollPosition(), m_zoom);
+    return render::WindowToDrawing(window, Origin(), m_zoom);
 }
 
 const layout::CGraphNode* CGraphCtrl::NodeAtWindow(QPoint window) const {
@@ -137,7 +146,7 @@ void CGraphCtrl::SetZoom(int zoom, QPoint anchor) {
     zoom = ClampZoom(zoom);
     if (zoom == m_zoom)
         return;
-    const QPointF scroll = ScrollPosition();
+    const QPointF scroll = Origin();
     const QPointF drawing = (QPointF(anchor) + scroll) * 100.0 / m_zoom;
     m_zoom = zoom;
     UpdateScrollBars();
@@ -197,7 +206,7 @@ bool CGraphCtrl::ZoomToWindowRect(const QRect& windowRect) {
     const QRect r = windowRect.normalized();
     if (Is3D() || r.width() < kMinRubberBand || r.height() < kMinRubberBand)
         return false;
-    const QPointF scroll = ScrollPosition();
+    const QPointF scroll = Origin();
     const QRectF drawing((QPointF(r.topLeft()) + scroll) * 100.0 / m_zoom,
                          QSizeF(r.size()) * 100.0 / m_zoom);
     const int zoom = RubberBandZoom(
@@ -225,7 +234,7 @@ void CGraphCtrl::paintEvent(QPaintEvent*) {
         painter.fillRect(viewport()->rect(), Qt::white);
         return;
     }
-    const QPoint scroll = ScrollPosition();
+    const QPoint scroll = Origin();
     painter.translate(-scroll);
     painter.scale(m_zoom / 100.0, m_zoom / 100.0);
     DrawOptions options = SceneDrawOptions();
@@ -346,7 +355,7 @@ bool CGraphCtrl::viewportEvent(QEvent* event) {
         // Shown as plain text: a literal may hold markup.
         const QString shown = QStringLiteral("<p style='white-space:pre'>") +
                               text.toHtmlEscaped().replace('\n', "<br>") + QStringLiteral("</p>");
-        const QPoint scroll = ScrollPosition();
+        const QPoint scroll = Origin();
         const QRect area(QPoint(static_cast<int>(node->left * m_zoom / 100) - scroll.x(),
                                 static_cast<int>(node->top * m_zoom / 100) - scroll.y()),
                          QSize(static_cast<int>(std::ceil(node->width * m_zoom / 100)),

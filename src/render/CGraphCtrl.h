@@ -70,7 +70,14 @@ public:
     int Zoom() const { return m_zoom; }
     QPoint ScrollPosition() const;  // device pixels
     QSize ClientSize() const;
-    // A point of the window (viewport coordinates) in drawing units.
+    // A drawing smaller than the window is shown in its middle: the blank
+    // left and above it (device pixels; (0, 0) when it fills the window).
+    QPoint Margin() const;
+    // Where the window's top left corner lies on the zoomed drawing (device
+    // pixels): the scroll position less the margin.
+    QPoint Origin() const;
+    // A point of the window (viewport coordinates) in drawing units (through
+    // the origin, so the margin of a small drawing counts).
     QPoint WindowToDrawing(QPoint window) const;
     // The node under a window point, if any.
     const layout::CGraphNode* NodeAtWindow(QPoint window) const;

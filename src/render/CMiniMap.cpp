@@ -57,7 +57,7 @@ void CMiniMap::paintEvent(QPaintEvent*) {
         return;
     }
     const MinimapPlacement placement =
-        PlaceMinimap(image->size(), size(), m_view->Scene().extent, m_view->ScrollPosition(),
+        PlaceMinimap(image->size(), size(), m_view->Scene().extent, m_view->Origin(),
                      m_view->ClientSize(), m_view->Zoom());
     m_mapScale = placement.mapScale;
     m_visible = placement.visible;
@@ -65,7 +65,9 @@ void CMiniMap::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(QRect(QPoint(0, 0), placement.drawn), *image);
     // A white rim keeps the blue frame visible over a dark crowd of links.
-    const QRect frame = Grabbable(m_dragging ? m_dragRect : m_visible);
+    // A view larger than the drawing (zoomed far out) is framed along the pane's edges.
+    const QRect frame =
+        Grabbable(m_dragging ? m_dragRect : m_visible).intersected(rect().adjusted(1, 1, -1, -1));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 4));
     painter.drawRect(frame);

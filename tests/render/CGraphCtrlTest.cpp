@@ -71,6 +71,28 @@ TEST(CGraphCtrl, FitShowsTheMiddleOfADrawingTooLargeForTheSmallestZoom) {
     EXPECT_EQ(f.view.ScrollPosition(), QPoint(50, 20));
 }
 
+TEST(CGraphCtrl, ADrawingSmallerThanTheWindowSitsInItsMiddle) {
+    // At 10 % the 2000 x 1000 drawing is 200 x 100 pixels in a 400 x 300 window.
+    ViewFixture f;
+    f.view.SetZoom(10, QPoint(0, 0));
+    EXPECT_EQ(f.view.Margin(), QPoint(100, 100));
+    EXPECT_EQ(f.view.ScrollPosition(), QPoint(0, 0));
+    EXPECT_EQ(f.view.WindowToDrawing(QPoint(100, 100)), QPoint(0, 0));
+    EXPECT_EQ(f.view.WindowToDrawing(QPoint(300, 200)), QPoint(2000, 1000));
+    // The red box (100..200, 100..150) is at window (110..120, 110..115).
+    EXPECT_NE(f.view.NodeAtWindow(QPoint(115, 112)), nullptr);
+    EXPECT_EQ(f.view.NodeAtWindow(QPoint(15, 12)), nullptr);
+    const QImage image = f.view.viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(115, 112), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(15, 12), QColor(Qt::white));
+    // Wider than the window but not as tall: centred one way only.
+    f.view.SetZoom(25, QPoint(0, 0));
+    EXPECT_EQ(f.view.Margin(), QPoint(0, 25));
+    // Back at real size it fills the window.
+    f.view.RealSize();
+    EXPECT_EQ(f.view.Margin(), QPoint(0, 0));
+}
+
 TEST(CGraphCtrl, ScrollingIsLimitedToTheZoomedDrawing) {
     ViewFixture f;
     f.view.ScrollTo(QPoint(100000, 100000));

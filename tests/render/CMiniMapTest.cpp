@@ -48,6 +48,13 @@ TEST(CMiniMap, DrawsTheImageAndFramesTheVisiblePart) {
     const QColor frame = image.pixelColor(40, 15);
     EXPECT_EQ(frame.blue(), 255);
     EXPECT_LT(frame.red(), 50);
+    // Zoomed out so far that the window shows more than the drawing: the
+    // frame runs along the pane's edges.
+    f.view.SetZoom(10, QPoint(0, 0));
+    const QImage out = map.grab().toImage();
+    EXPECT_TRUE(map.VisibleRect().contains(QRect(0, 0, 200, 100)));
+    EXPECT_EQ(out.pixelColor(100, 1).blue(), 255);
+    EXPECT_EQ(out.pixelColor(1, 50).blue(), 255);
     map.SetView(nullptr);
     map.grab();
     EXPECT_EQ(map.MapScale(), 0);

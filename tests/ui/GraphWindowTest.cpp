@@ -59,7 +59,7 @@ void ShowTopLeftAtRealSize(render::CGraphCtrl* view) {
 int BoxesInView(const CGraphFrame& frame) {
     const render::CGraphCtrl* view = frame.GraphCtrl();
     const QRect shown =
-        render::VisibleDrawingRect(view->ScrollPosition(), view->ClientSize(), view->Zoom());
+        render::VisibleDrawingRect(view->Origin(), view->ClientSize(), view->Zoom());
     int boxes = 0;
     for (const layout::CGraphNode& node : frame.Document().m_graph) {
         boxes +=
