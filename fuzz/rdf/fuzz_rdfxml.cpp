@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = loader.Feed(text, split, false);
     ok = ok && loader.Feed(text + split, size - split, false);
     ok = ok && loader.Feed(nullptr, 0, true);
-    if (!ok && loader.ErrorText().empty()) __builtin_trap();  // a failure always says why
+    if (!ok && loader.ErrorText().empty())
+        __builtin_trap();  // a failure always says why
     return 0;
 }
