@@ -39,6 +39,13 @@ public:
     void ShowError(std::string_view caption, std::string_view text) override {
         entries.push_back({false, std::string(text), std::string(caption)});
     }
+    // The texts shown so far, in order.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& entry : entries)
+            texts.push_back(entry.text);
+        return texts;
+    }
     std::vector<Entry> entries;
 };
 

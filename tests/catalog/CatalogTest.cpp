@@ -26,12 +26,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
     std::string Path(const char* name) const { return dir + "/" + name; }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const auto& entry : sink.entries)
-            texts.push_back(entry.text);
-        return texts;
-    }
+    std::vector<std::string> Messages() const { return sink.Texts(); }
 
     // A catalog with one entry of each kind, a namespace and a style.
     void Fill(Catalog& catalog) {

@@ -54,12 +54,7 @@ protected:
         return HttpGet(sink, errorBuffer, m_connection, Parts(url));
     }
 
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& entry : m_messages.entries)
-            texts.push_back(entry.text);
-        return texts;
-    }
+    std::vector<std::string> MessageTexts() const { return m_messages.Texts(); }
 
     TestHttpServer m_server;
     rdf::RecordingMessageSink m_messages;

@@ -100,12 +100,7 @@ protected:
                                              "</rdf:Description></rdf:RDF>"));
     }
 
-    std::vector<std::string> Shown() const {
-        std::vector<std::string> texts;
-        for (const auto& entry : m_messages.entries)
-            texts.push_back(entry.text);
-        return texts;
-    }
+    std::vector<std::string> Shown() const { return m_messages.Texts(); }
 
     TestHttpServer m_server;
     rdf::RecordingMessageSink m_messages;
