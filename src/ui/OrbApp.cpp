@@ -60,6 +60,14 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
             parsed.storeUrl = arguments[++i];
         } else if (argument.startsWith(QLatin1String("--store="))) {
             parsed.storeUrl = argument.mid(8);
+        } else if (argument == QLatin1String("--open")) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = QStringLiteral("--open needs a graph URL");
+                return parsed;
+            }
+            parsed.openUrls.append(arguments[++i]);
+        } else if (argument.startsWith(QLatin1String("--open="))) {
+            parsed.openUrls.append(argument.mid(7));
         } else if (argument.startsWith(QLatin1String("--"))) {
             parsed.error = QStringLiteral("unknown option %1").arg(argument);
             return parsed;
@@ -130,6 +138,8 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
             m_catalog->OpenAtStartup(m_settings.lastDefinition);
         m_mainFrame->show();
     }
+    for (const QString& url : arguments.openUrls)
+        OpenGraphDocument(url);
     m_mainFrame->UpdateCommandStates();
     return true;
 }

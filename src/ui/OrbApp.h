@@ -40,9 +40,10 @@ struct AppOptions {
 
 // The command line of the window: `[--store URL] [CATALOG|GRAPH-URL]`.
 struct WindowArguments {
-    QString storeUrl;  // empty: the stored one
-    QString name;      // a catalog file or a graph URL; empty: lastDefinition
-    QString error;     // non-empty when the arguments make no sense
+    QString storeUrl;      // empty: the stored one
+    QString name;          // a catalog file or a graph URL; empty: lastDefinition
+    QStringList openUrls;  // graphs opened once the window is up (--open URL, repeatable)
+    QString error;         // non-empty when the arguments make no sense
 };
 WindowArguments ParseWindowArguments(const QStringList& arguments);
 

@@ -155,22 +155,31 @@ void MainFrameTest::windowArguments_data() {
     QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("error");
+    QTest::addColumn<QStringList>("open");
     QTest::newRow("nothing") << QStringList{} << ""
-                             << "" << false;
+                             << "" << false << QStringList{};
     QTest::newRow("catalog") << QStringList{"demo.xml"} << ""
-                             << "demo.xml" << false;
+                             << "demo.xml" << false << QStringList{};
     QTest::newRow("store and graph")
         << QStringList{"--store", "http://h:1/store", "http://h:1/store?graph=g"}
         << "http://h:1/store"
-        << "http://h:1/store?graph=g" << false;
+        << "http://h:1/store?graph=g" << false << QStringList{};
     QTest::newRow("store=") << QStringList{"--store=http://h:1/store"} << "http://h:1/store"
-                            << "" << false;
+                            << "" << false << QStringList{};
     QTest::newRow("missing url") << QStringList{"--store"} << ""
-                                 << "" << true;
+                                 << "" << true << QStringList{};
     QTest::newRow("two names") << QStringList{"a.xml", "b.xml"} << ""
-                               << "a.xml" << true;
+                               << "a.xml" << true << QStringList{};
+    QTest::newRow("catalog and graphs to open")
+        << QStringList{"demo.xml", "--open", "http://h:1/store?graph=a",
+                       "--open=http://h:1/store?graph=b"}
+        << ""
+        << "demo.xml" << false
+        << QStringList{"http://h:1/store?graph=a", "http://h:1/store?graph=b"};
+    QTest::newRow("open without url") << QStringList{"--open"} << ""
+                                      << "" << true << QStringList{};
     QTest::newRow("unknown option") << QStringList{"--fast"} << ""
-                                    << "" << true;
+                                    << "" << true << QStringList{};
 }
 
 void MainFrameTest::windowArguments() {
@@ -178,11 +187,13 @@ void MainFrameTest::windowArguments() {
     QFETCH(QString, store);
     QFETCH(QString, name);
     QFETCH(bool, error);
+    QFETCH(QStringList, open);
     const WindowArguments parsed = ParseWindowArguments(arguments);
     QCOMPARE(!parsed.error.isEmpty(), error);
     if (!error) {
         QCOMPARE(parsed.storeUrl, store);
         QCOMPARE(parsed.name, name);
+        QCOMPARE(parsed.openUrls, open);
     }
 }
 
