@@ -17,8 +17,9 @@ int RunWindow(int argc, char** argv) {
     arguments.removeFirst();
     const ui::WindowArguments parsed = ui::ParseWindowArguments(arguments);
     if (!parsed.error.isEmpty()) {
-        std::fprintf(stderr, "orb: %s\nusage: orb [--store URL] [--open GRAPH-URL]... [CATALOG|GRAPH-URL]\n",
-                     qPrintable(parsed.error));
+        std::fprintf(
+            stderr, "orb: %s\nusage: orb [--store URL] [--open GRAPH-URL]... [CATALOG|GRAPH-URL]\n",
+            qPrintable(parsed.error));
         return 2;
     }
     ui::AppOptions options;
