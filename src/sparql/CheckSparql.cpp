@@ -523,14 +523,7 @@ private:
     }
 
     void GroupOrUnionGraphPattern() {
-        Position at(*this, {T(K_UNION)});
-        GroupGraphPattern();
-        while (token == K_UNION) {
-            Next();
-            GroupGraphPattern();
-        }
-        at.Expecting({});
-        TestUnexpected();
+        SeparatedList(K_UNION, [this] { GroupGraphPattern(); });
     }
 
     void Filter() {
@@ -728,22 +721,21 @@ private:
 
     void Expression() {
         Nesting nesting(*this);
-        Position at(*this, {T(T_OR)});
-        ConditionalAndExpression();
-        while (token == T_OR) {
-            Next();
-            ConditionalAndExpression();
-        }
-        at.Expecting({});
-        TestUnexpected();
+        SeparatedList(T_OR, [this] { ConditionalAndExpression(); });
     }
 
     void ConditionalAndExpression() {
-        Position at(*this, {T(T_AND)});
-        RelationalExpression();
-        while (token == T_AND) {
+        SeparatedList(T_AND, [this] { RelationalExpression(); });
+    }
+
+    // item (separator item)*: the separator stays expected while the list runs.
+    template <typename Item>
+    void SeparatedList(int separator, Item item) {
+        Position at(*this, {T(separator)});
+        item();
+        while (token == separator) {
             Next();
-            RelationalExpression();
+            item();
         }
         at.Expecting({});
         TestUnexpected();
