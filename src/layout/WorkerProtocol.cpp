@@ -20,6 +20,16 @@ void AppendInt(std::string& out, long long value) {
     out += std::to_string(value);
 }
 
+// "name N" then one "x y" line per point.
+void AppendPointSection(std::string& out, const char* name, const std::vector<PointF>& points) {
+    out += name;
+    out += ' ';
+    AppendInt(out, static_cast<long long>(points.size()));
+    out += '\n';
+    for (PointF p : points)
+        AppendFloat(out, p.x), out += ' ', AppendFloat(out, p.y), out += '\n';
+}
+
 // Reads whitespace-separated words and numbers from a text.
 class Reader {
 public:
@@ -106,21 +116,14 @@ std::string WriteLayoutRequest(const EngineGraph& graph, int kind, const EngineS
     AppendFloat(out, p.boxMargin);
     out += ' ';
     AppendInt(out, p.removeOverlaps ? 1 : 0);
-    out += "\nnodes ";
-    AppendInt(out, static_cast<long long>(graph.sizes.size()));
     out += '\n';
-    for (PointF s : graph.sizes)
-        AppendFloat(out, s.x), out += ' ', AppendFloat(out, s.y), out += '\n';
+    AppendPointSection(out, "nodes", graph.sizes);
     out += "edges ";
     AppendInt(out, static_cast<long long>(graph.edges.size()));
     out += '\n';
     for (const EngineEdge& e : graph.edges)
         AppendInt(out, e.source), out += ' ', AppendInt(out, e.target), out += '\n';
-    out += "starts ";
-    AppendInt(out, static_cast<long long>(settings.startPositions.size()));
-    out += '\n';
-    for (PointF s : settings.startPositions)
-        AppendFloat(out, s.x), out += ' ', AppendFloat(out, s.y), out += '\n';
+    AppendPointSection(out, "starts", settings.startPositions);
     out += "end\n";
     return out;
 }
@@ -197,11 +200,8 @@ std::string WriteLayoutResult(const EngineResult& result) {
         return out + "error " + text + "\nend\n";
     }
     out.reserve(40 * (result.centres.size() + result.routes.size()) + 64);
-    out += "ok\nnodes ";
-    AppendInt(out, static_cast<long long>(result.centres.size()));
-    out += '\n';
-    for (PointF c : result.centres)
-        AppendFloat(out, c.x), out += ' ', AppendFloat(out, c.y), out += '\n';
+    out += "ok\n";
+    AppendPointSection(out, "nodes", result.centres);
     out += "routes ";
     AppendInt(out, static_cast<long long>(result.routes.size()));
     out += '\n';
