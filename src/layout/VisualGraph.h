@@ -3,6 +3,7 @@
 // literal occurrence, one link per statement plus an "a" link per rdf:type.
 // Nodes live in a deque so their addresses stay valid while links point at them.
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct CGraphLink {
     std::string label;  // the predicate as shown
     CGraphNode* target = nullptr;
     std::vector<PointF> points;  // first on the source border, last on the target border
+    // The predicate's full URI (rdf:type for an "a" link), shared by the links
+    // of one predicate; the exports write it, whatever the prefixes say now.
+    // Null for links made without one: the label then stands for it.
+    std::shared_ptr<const std::string> predicate;
 };
 
 struct CGraphNode {

@@ -1,8 +1,10 @@
 #include "layout/VisualGraphBuilder.h"
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
+#include "rdf/Namespaces.h"
 #include "rdf/Utf8.h"
 
 namespace layout {
@@ -41,12 +43,17 @@ void BuildVisualGraph(VisualGraph& graph, rdf::CDOMRDFgraph& model,
                       const rdf::PrefixTable& prefixes, const TextMeasurer& measurer,
                       float boxMargin) {
     ResourceIndex resources(graph);
-    std::unordered_map<std::string, std::string> predicateLabels;
+    struct Predicate {
+        std::string label;
+        std::shared_ptr<const std::string> uri;
+    };
+    std::unordered_map<std::string, Predicate> predicates;
+    const auto typePredicate = std::make_shared<const std::string>(rdf::kRdfType);
     for (auto& [subject, item] : model.items) {
         CGraphNode* source = resources.FindOrCreate(subject);
-        if (!item.type.empty()) {
-            CGraphNode* type = resources.FindOrCreate(item.type);
-            source->links.push_back(CGraphLink{-1, "a", type, {}});
+        for (const std::string& typeUri : item.types) {
+            CGraphNode* type = resources.FindOrCreate(typeUri);
+            source->links.push_back(CGraphLink{-1, "a", type, {}, typePredicate});
         }
         for (auto& [predicate, object] : item.properties) {
             CGraphNode* target;
@@ -56,10 +63,12 @@ void BuildVisualGraph(VisualGraph& graph, rdf::CDOMRDFgraph& model,
                 target = &graph.emplace_back();
                 target->term = std::move(object);
             }
-            std::string& label = predicateLabels[predicate];
-            if (label.empty())
-                label = rdf::AbbreviateUri(predicate, prefixes);
-            source->links.push_back(CGraphLink{-1, label, target, {}});
+            Predicate& known = predicates[predicate];
+            if (known.label.empty())
+                known.label = rdf::AbbreviateUri(predicate, prefixes);
+            if (!known.uri)
+                known.uri = std::make_shared<const std::string>(predicate);
+            source->links.push_back(CGraphLink{-1, known.label, target, {}, known.uri});
         }
     }
     UpdateLabels(graph, prefixes, measurer, boxMargin);

@@ -1,11 +1,19 @@
 #include "rdf/CDOMRDFgraph.h"
 
+#include <algorithm>
+
 #include "rdf/Namespaces.h"
 
 namespace rdf {
 
 void CDOMRDFitem::AddProperty(std::string_view predicate, const StringObj& object) {
     properties.Add(predicate, object);
+}
+
+void CDOMRDFitem::AddType(std::string_view uri) {
+    type = uri;
+    if (std::find(types.begin(), types.end(), uri) == types.end())
+        types.push_back(type);
 }
 
 void CDOMRDFgraph::Reset() {
@@ -43,7 +51,7 @@ void CDOMRDFgraph::AddTriple(std::string_view subject, std::string_view predicat
     if (predicate == kRdfType) {
         if (object.IsLiteral())
             throw RdfModelError("rdf:type is not a resource");
-        Item(subject).type = std::move(object.uri);
+        Item(subject).AddType(object.uri);
         return;
     }
     Item(subject).AddProperty(predicate, object);
@@ -61,7 +69,7 @@ void CDOMRDFgraph::AddNamespace(std::string_view prefix, std::string_view uri) {
 size_t CDOMRDFgraph::TripleCount() const {
     size_t count = 0;
     for (const auto& [subject, item] : items) {
-        count += item.properties.size() + (item.type.empty() ? 0 : 1);
+        count += item.properties.size() + item.types.size();
     }
     return count;
 }

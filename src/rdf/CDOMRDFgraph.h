@@ -1,13 +1,14 @@
 #pragma once
 // The triples of loaded RDF documents, grouped by subject. A plain container
 // with a few storing rules: a triple stored twice is kept once, rdf:type is
-// kept apart (one per subject, never in `properties`), literal values are
+// kept apart (every value once, never in `properties`), literal values are
 // UTF-8 (the code-page conversion of the original system is the identity here).
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rdf/PrefixTable.h"
 #include "rdf/PropertyMap.h"
@@ -39,8 +40,13 @@ public:
     // new pairs go after the last entry with the same predicate.
     void AddProperty(std::string_view predicate, const StringObj& object);
 
+    // Records one rdf:type value: kept once in `types`, and as `type`.
+    void AddType(std::string_view uri);
+
     Properties properties;
-    std::string type;  // uri of the last rdf:type object stored; empty if none
+    std::vector<std::string>
+        types;         // every rdf:type value, once each, in order of first appearance
+    std::string type;  // the last rdf:type value read; empty if none
 };
 
 class CDOMRDFgraph {

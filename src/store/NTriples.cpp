@@ -84,16 +84,6 @@ std::string QuotedLiteral(std::string_view value) {
 
 }  // namespace
 
-bool IsBlankNodeLabel(std::string_view term) {
-    if (term.size() >= 2 && term[0] == '_')
-        return true;
-    if (term.size() > 5 && term.substr(0, 5) == "genid") {
-        return std::all_of(term.begin() + 5, term.end(),
-                           [](char c) { return c >= '0' && c <= '9'; });
-    }
-    return false;
-}
-
 std::string NTriplesResource(std::string_view uriOrLabel) {
     if (IsBlankNodeLabel(uriOrLabel))
         return BlankLabel(uriOrLabel);
@@ -119,9 +109,9 @@ std::vector<std::string> NTriplesLines(const rdf::CDOMRDFgraph& graph) {
     lines.reserve(graph.TripleCount());
     for (const auto& [subject, item] : graph.items) {
         std::string subjectText = NTriplesResource(subject);
-        if (!item.type.empty()) {
-            lines.push_back(subjectText + " " + Iri(rdf::kRdfType) + " " +
-                            NTriplesResource(item.type) + " .");
+        for (const std::string& type : item.types) {
+            lines.push_back(subjectText + " " + Iri(rdf::kRdfType) + " " + NTriplesResource(type) +
+                            " .");
         }
         for (const auto& [predicate, object] : item.properties) {
             lines.push_back(subjectText + " " + Iri(predicate) + " " + NTriplesTerm(object) + " .");

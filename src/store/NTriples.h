@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "rdf/BlankNodeLabel.h"
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/StringObj.h"
 
 namespace store {
 
-// True for the parser's blank-node labels: "genid" and digits, or "_" and a name.
-bool IsBlankNodeLabel(std::string_view term);
+using rdf::IsBlankNodeLabel;
 
 // One term: <iri>, _:label, or a literal "..." with @lang or ^^<datatype>
 // (none for xsd:string).

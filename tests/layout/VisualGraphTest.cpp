@@ -50,6 +50,20 @@ TEST(VisualGraph, TypeOnlySubjectGivesTwoNodesAndAnALink) {
     EXPECT_EQ(b.graph[1].label, "ex:C");
 }
 
+TEST(VisualGraph, EveryTypeGetsItsOwnALink) {
+    rdf::CDOMRDFgraph model;
+    model.AddTriple(kEx + "s", kRdfType, rdf::StringObj::Resource(kEx + "A"));
+    model.AddTriple(kEx + "s", kEx + "p", rdf::StringObj::Resource(kEx + "o"));
+    model.AddTriple(kEx + "s", kRdfType, rdf::StringObj::Resource(kEx + "B"));
+    model.AddTriple(kEx + "s", kRdfType, rdf::StringObj::Resource(kEx + "A"));
+    Built b = Build(std::move(model));
+    std::vector<std::string> links;
+    for (const CGraphLink& link : b.graph[0].links)
+        links.push_back(link.label + " " + link.target->term.uri);
+    EXPECT_EQ(links,
+              (std::vector<std::string>{"a " + kEx + "A", "a " + kEx + "B", "ex:p " + kEx + "o"}));
+}
+
 TEST(VisualGraph, SharedTypeNodeAndSubjectAlsoObject) {
     rdf::CDOMRDFgraph model;
     model.AddTriple(kEx + "a", kRdfType, rdf::StringObj::Resource(kEx + "C"));

@@ -45,16 +45,18 @@ TEST(Model, EqualObjectsAreStoredOnce) {
     }
 }
 
-TEST(Model, TypeIsKeptApartAndTheLastOneWins) {
+TEST(Model, TypesAreKeptApartEachOnceAndTheLastReadIsType) {
     CDOMRDFgraph graph;
     graph.AddTriple(kEx + "s", std::string(kRdfType), StringObj::Resource(kEx + "A"));
     graph.AddTriple(kEx + "s", std::string(kRdfType), StringObj::Resource(kEx + "B"));
+    graph.AddTriple(kEx + "s", std::string(kRdfType), StringObj::Resource(kEx + "A"));
     const CDOMRDFitem& item = graph.items.at(kEx + "s");
-    EXPECT_EQ(item.type, kEx + "B");
+    EXPECT_EQ(item.types, (std::vector<std::string>{kEx + "A", kEx + "B"}));
+    EXPECT_EQ(item.type, kEx + "A");
     EXPECT_TRUE(item.properties.empty());
     EXPECT_THROW(graph.AddTriple(kEx + "s", std::string(kRdfType), kPlain), RdfModelError);
-    EXPECT_EQ(item.type, kEx + "B");
-    EXPECT_EQ(graph.TripleCount(), 1u);
+    EXPECT_EQ(item.types.size(), 2u);
+    EXPECT_EQ(graph.TripleCount(), 2u);
 }
 
 TEST(Model, PredicatesInByteOrderObjectsInInsertionOrder) {

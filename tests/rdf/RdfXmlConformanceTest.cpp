@@ -1,41 +1,19 @@
 // Runs the W3C RDF/XML test suite: every evaluation test must give a graph
 // isomorphic to its N-Triples result, fed whole and fed one byte at a time;
-// every negative syntax test must fail. The model keeps one rdf:type per
-// subject (the last one read) and drops duplicates, so the graph stored in
-// CDOMRDFgraph is compared with the parser's own triples reduced the same way.
+// every negative syntax test must fail. The graph stored in CDOMRDFgraph
+// must be the parser's own triples, every rdf:type included.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
 
 #include "TestManifest.h"
 #include "TestTriples.h"
-#include "rdf/Namespaces.h"
 
 namespace rdf::test {
 namespace {
 
 const std::string kSuiteDir = std::string(ORB_SHARED_DIR) + "/conformance/rdf-xml/";
 const std::string kSuiteBase = "https://w3c.github.io/rdf-tests/rdf/rdf11/rdf-xml/";
-
-// What the model must hold for a stream of statements: duplicates once, and
-// for each subject only the last rdf:type read.
-Graph ReducedAsModel(const std::vector<RecordingParser::Statement>& statements) {
-    Graph g;
-    std::map<std::string, std::string> lastType;
-    for (const auto& s : statements) {
-        if (s.predicate == kRdfType) {
-            lastType[s.subject] = s.object.uri;
-            continue;
-        }
-        g.insert(
-            {SubjectTerm(s.subject), Term{Term::Iri, s.predicate, {}, {}}, ObjectTerm(s.object)});
-    }
-    for (const auto& [subject, type] : lastType)
-        g.insert({SubjectTerm(subject), Term{Term::Iri, std::string(kRdfType), {}, {}},
-                  SubjectTerm(type)});
-    return g;
-}
 
 // Empty when the entry passes, else the reason.
 std::string RunEntry(const ManifestEntry& entry) {
@@ -71,7 +49,7 @@ std::string RunEntry(const ManifestEntry& entry) {
     GraphParser loader(model);
     if (!loader.Parse(document, base))
         return "model refused: " + loader.ErrorText();
-    if (ModelGraph(model) != ReducedAsModel(whole.statements))
+    if (ModelGraph(model) != got)
         return "model holds another graph";
     return {};
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TestTriples.h"
 #include "rdf/Namespaces.h"
@@ -227,6 +228,54 @@ TEST(RdfXmlParser, LiteralTypeIsRefusedByTheModel) {
     // What was read before the error stays.
     ASSERT_NE(graph.FindItem("http://s"), graph.items.end());
     EXPECT_EQ(graph.FindItem("http://s")->second.properties.size(), 1u);
+}
+
+// Every rdf:type value of a subject is kept, once each, in the order first
+// read; `type` holds the last one read.
+TEST(RdfXmlParser, EveryTypeOfASubjectIsKept) {
+    const std::string owl = "http://www.w3.org/2002/07/owl#";
+    const struct {
+        const char* name;
+        std::string body;
+        std::vector<std::string> types;
+        std::string last;
+    } cases[] = {
+        {"two rdf:type properties",
+         "<rdf:Description rdf:about=\"http://s\"><rdf:type rdf:resource=\"" + kEx +
+             "A\"/><rdf:type rdf:resource=\"" + kEx + "B\"/></rdf:Description>",
+         {kEx + "A", kEx + "B"},
+         kEx + "B"},
+        {"the same type twice",
+         "<rdf:Description rdf:about=\"http://s\"><rdf:type rdf:resource=\"" + kEx +
+             "A\"/><rdf:type rdf:resource=\"" + kEx + "A\"/></rdf:Description>",
+         {kEx + "A"},
+         kEx + "A"},
+        {"a typed node element and an rdf:type property",
+         "<ex:A rdf:about=\"http://s\"><rdf:type rdf:resource=\"" + kEx + "B\"/></ex:A>",
+         {kEx + "A", kEx + "B"},
+         kEx + "B"},
+        {"an OWL property declared twice over",
+         "<owl:ObjectProperty xmlns:owl=\"" + owl +
+             "\" rdf:about=\"http://s\"><rdf:type rdf:resource=\"" + owl +
+             "TransitiveProperty\"/></owl:ObjectProperty>",
+         {owl + "ObjectProperty", owl + "TransitiveProperty"},
+         owl + "TransitiveProperty"},
+        {"a type met again after another",
+         "<ex:A rdf:about=\"http://s\"/><ex:B rdf:about=\"http://s\"/>"
+         "<ex:A rdf:about=\"http://s\"/>",
+         {kEx + "A", kEx + "B"},
+         kEx + "A"},
+    };
+    for (const auto& c : cases) {
+        CDOMRDFgraph graph;
+        GraphParser parser(graph);
+        ASSERT_TRUE(parser.Parse(Doc(c.body), kBase)) << c.name << ": " << parser.ErrorText();
+        const CDOMRDFitem& item = graph.items.at("http://s");
+        EXPECT_EQ(item.types, c.types) << c.name;
+        EXPECT_EQ(item.type, c.last) << c.name;
+        EXPECT_TRUE(item.properties.empty()) << c.name;
+        EXPECT_EQ(graph.TripleCount(), c.types.size()) << c.name;
+    }
 }
 
 TEST(RdfXmlParser, EntityBombsAndExternalEntitiesAreRefused) {

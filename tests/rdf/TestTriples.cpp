@@ -259,9 +259,9 @@ bool GraphParser::Parse(std::string_view document, std::string_view base, size_t
 Graph ModelGraph(const CDOMRDFgraph& graph) {
     Graph g;
     for (const auto& [subject, item] : graph.items) {
-        if (!item.type.empty())
+        for (const std::string& type : item.types)
             g.insert({SubjectTerm(subject), Term{Term::Iri, std::string(kRdfType), {}, {}},
-                      SubjectTerm(item.type)});
+                      SubjectTerm(type)});
         for (const auto& [predicate, object] : item.properties)
             g.insert({SubjectTerm(subject), Term{Term::Iri, std::string(predicate), {}, {}},
                       ObjectTerm(object)});

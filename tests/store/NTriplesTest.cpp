@@ -44,12 +44,14 @@ TEST(NTriplesLines, EveryStoredTripleSortedWithTypes) {
     rdf::CDOMRDFgraph graph;
     graph.AddTriple("http://ex.org/b", "http://ex.org/p", StringObj::Resource("genid1"));
     graph.AddTriple("genid1", std::string(rdf::kRdfType), StringObj::Resource("http://ex.org/T"));
+    graph.AddTriple("genid1", std::string(rdf::kRdfType), StringObj::Resource("http://ex.org/S"));
     graph.AddTriple("http://ex.org/a", "http://ex.org/p", StringObj::Literal("x", kXsd + "string"));
     graph.AddTriple("http://ex.org/a", "http://ex.org/p", StringObj::Literal("x", kXsd + "string"));
     std::vector<std::string> lines = NTriplesLines(graph);
     const std::vector<std::string> expected = {
         "<http://ex.org/a> <http://ex.org/p> \"x\" .",
         "<http://ex.org/b> <http://ex.org/p> _:genid1 .",
+        "_:genid1 <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://ex.org/S> .",
         "_:genid1 <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://ex.org/T> .",
     };
     EXPECT_EQ(lines, expected);
