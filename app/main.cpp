@@ -14,6 +14,7 @@ constexpr Subcommand kSubcommands[] = {
     {"triples", RunTriplesCommand},
     {"check", RunCheckCommand},
     {"render", RunRenderCommand},
+    {"export", RunExportCommand},
     {"layout-worker", RunLayoutWorkerCommand},
 };
 
@@ -22,7 +23,8 @@ constexpr Subcommand kSubcommands[] = {
 int main(int argc, char** argv) {
     if (argc >= 2) {
         for (const auto& command : kSubcommands) {
-            if (std::strcmp(argv[1], command.name) == 0) return command.run(argc - 1, argv + 1);
+            if (std::strcmp(argv[1], command.name) == 0)
+                return command.run(argc - 1, argv + 1);
         }
     }
     return RunWindow(argc, argv);

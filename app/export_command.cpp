@@ -1,0 +1,88 @@
+// orb export URL OUT.rdf|-: loads an RDF/XML document (http, https or
+// file:///) through the same pipeline as a graph window and writes the graph
+// it would draw as RDF/XML, to OUT (replaced in one step) or to standard
+// output. Needs no display. Exit code 0 on success, 1 when loading, exporting
+// or writing failed, 2 for a wrong command line.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "Subcommands.h"
+#include "catalog/AtomicFile.h"
+#include "document/COrbDoc.h"
+#include "document/RdfXmlExport.h"
+#include "document/StoreGraphLoader.h"
+#include "store/FileUrl.h"
+#include "store/StoreConnection.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: orb export URL OUT.rdf|-\n";
+
+class StderrMessageSink : public rdf::MessageSink {
+public:
+    void ShowMessage(std::string_view text) override { Print("", text); }
+    void ShowWarning(std::string_view text) override { Print("warning: ", text); }
+    bool shownAny = false;
+
+private:
+    void Print(const char* label, std::string_view text) {
+        std::fprintf(stderr, "%s%.*s\n", label, static_cast<int>(text.size()), text.data());
+        shownAny = true;
+    }
+};
+
+}  // namespace
+
+int RunExportCommand(int argc, char** argv) {
+    std::string url, out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        if (url.empty())
+            url = arg;
+        else if (out.empty())
+            out = arg;
+        else {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+    }
+    if (url.empty() || out.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    StderrMessageSink messages;
+    store::StoreConnection connection(store::InternetSettings{}, messages);
+    document::StoreGraphLoader loader(connection);
+    const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
+    document::COrbDoc doc(loader, globalPrefixes);
+    if (!doc.OnOpenDocument(store::UrlOfPathOrUrl(url))) {
+        if (!doc.LastError().empty() || !messages.shownAny)
+            std::fprintf(stderr, "%s: %s\n", document::kOpenGraphErrorCaption,
+                         doc.LastError().empty() ? "the document could not be loaded"
+                                                 : doc.LastError().c_str());
+        return 1;
+    }
+
+    std::string text;
+    const std::string error = document::ExportRdfXml(doc.m_graph, doc.m_graphPrefixes, text);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (out == "-") {
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        return written && std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const std::string failure = catalog::WriteFileAtomically(out, text);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "could not create '%s': %s\n", out.c_str(), failure.c_str());
+        return 1;
+    }
+    return 0;
+}

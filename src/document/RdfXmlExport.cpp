@@ -1,0 +1,35 @@
+#include "document/RdfXmlExport.h"
+
+#include <deque>
+
+#include "rdf/Namespaces.h"
+#include "rdf/RdfXmlWriter.h"
+
+namespace document {
+
+std::string ExportRdfXml(const layout::VisualGraph& graph, const rdf::PrefixTable& prefixes,
+                         std::string& out) {
+    std::vector<rdf::RdfXmlDescription> descriptions;
+    // Predicates of links made without one, spelt out from their labels.
+    std::deque<std::string> spelt;
+    for (const layout::CGraphNode& node : graph) {
+        if (node.IsLiteral() || node.links.empty())
+            continue;
+        rdf::RdfXmlDescription& d = descriptions.emplace_back();
+        d.subject = node.term.uri;
+        d.properties.reserve(node.links.size());
+        for (const layout::CGraphLink& link : node.links) {
+            std::string_view predicate;
+            if (link.predicate)
+                predicate = *link.predicate;
+            else if (link.label == "a")
+                predicate = rdf::kRdfType;
+            else
+                predicate = spelt.emplace_back(rdf::ExpandPrefixedName(link.label, prefixes));
+            d.properties.push_back({predicate, &link.target->term});
+        }
+    }
+    return rdf::WriteRdfXml(descriptions, prefixes, out);
+}
+
+}  // namespace document
