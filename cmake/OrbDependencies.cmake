@@ -11,6 +11,7 @@ if(ORB_FUZZ)
 endif()
 if(ORB_BUILD_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg Test OpenGL OpenGLWidgets)
+  find_package(GIF REQUIRED)  # libgif-dev: the GIF image export
   set(CMAKE_AUTOMOC ON)
 endif()
 if(ORB_BUILD_TESTS)

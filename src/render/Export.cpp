@@ -7,6 +7,8 @@
 #include <QSvgGenerator>
 #include <cmath>
 
+#include "render/GifWriter.h"
+
 namespace render {
 namespace {
 
@@ -61,24 +63,73 @@ QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& obj
     return image;
 }
 
+QImage RenderWindowImage(const layout::VisualGraph& graph, const DrawingObjects& objects,
+                         const DrawOptions& options, QSize size, QPoint origin, int zoom,
+                         int factor) {
+    QImage image(size * factor, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    // The window's own transform (translate by the origin, then zoom), under the factor.
+    painter.scale(factor, factor);
+    painter.translate(-origin);
+    painter.scale(zoom / 100.0, zoom / 100.0);
+    DrawOptions drawOptions = options;
+    drawOptions.visible = QRectF(QPointF(origin) * 100.0 / zoom, QSizeF(size) * 100.0 / zoom);
+    DrawGraph(painter, graph, objects, drawOptions);
+    painter.end();
+    return image;
+}
+
+std::optional<ImageFormat> ImageFormatOfPath(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "png")
+        return ImageFormat::Png;
+    if (suffix == "jpg" || suffix == "jpeg")
+        return ImageFormat::Jpeg;
+    if (suffix == "gif")
+        return ImageFormat::Gif;
+    if (suffix == "bmp")
+        return ImageFormat::Bmp;
+    return std::nullopt;
+}
+
+bool SaveImageFile(const QString& path, const QImage& image, ImageFormat format, int jpegQuality,
+                   QString* error) {
+    QByteArray bytes;
+    if (format == ImageFormat::Gif) {
+        bytes = EncodeGif(image, error);
+        if (bytes.isEmpty())
+            return false;
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const char* name = format == ImageFormat::Png    ? "PNG"
+                           : format == ImageFormat::Jpeg ? "JPEG"
+                                                         : "BMP";
+        // JPEG and BMP have no alpha channel: the picture is opaque anyway.
+        const QImage opaque =
+            format == ImageFormat::Png ? image : image.convertToFormat(QImage::Format_RGB32);
+        if (!opaque.save(&buffer, name, format == ImageFormat::Jpeg ? jpegQuality : -1)) {
+            if (error)
+                *error = QStringLiteral("the image could not be encoded");
+            return false;
+        }
+    }
+    return SaveAtomically(path, error, QStringLiteral("the file could not be written"),
+                          [&](QSaveFile& file) { return file.write(bytes) == bytes.size(); });
+}
+
 bool RenderToImageFile(const QString& path, const layout::VisualGraph& graph,
                        const DrawingObjects& objects, const DrawOptions& options,
                        const QRectF& source, double scale, QString* error) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const char* format = suffix == "png"                       ? "PNG"
-                         : suffix == "jpg" || suffix == "jpeg" ? "JPEG"
-                         : suffix == "bmp"                     ? "BMP"
-                                                               : nullptr;
+    const std::optional<ImageFormat> format = ImageFormatOfPath(path);
     if (!format) {
         if (error)
-            *error = QStringLiteral("unknown image format '%1'").arg(suffix);
+            *error = QStringLiteral("unknown image format '%1'").arg(QFileInfo(path).suffix());
         return false;
     }
-    QImage image = RenderToImage(graph, objects, options, source, scale);
-    if (QByteArray(format) != "PNG")
-        image = image.convertToFormat(QImage::Format_RGB32);
-    return SaveAtomically(path, error, QStringLiteral("the image could not be encoded"),
-                          [&](QSaveFile& file) { return image.save(&file, format); });
+    return SaveImageFile(path, RenderToImage(graph, objects, options, source, scale), *format, -1,
+                         error);
 }
 
 bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph, const DrawingObjects& objects,

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <optional>
 
 #include "layout/VisualGraph.h"
 #include "render/DrawGraph.h"
@@ -17,8 +18,27 @@ namespace render {
 QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& objects,
                      const DrawOptions& options, const QRectF& source, double scale = 1.0);
 
-// Writes the image to `path` in the format its suffix names (png, jpg, jpeg, bmp)
-// through a temporary file renamed into place. On failure `error` says why.
+// What a drawing window shows, as the window paints it: `size` window pixels
+// whose top-left corner lies at `origin` on the drawing zoomed to `zoom`
+// percent (device pixels), all of it `factor` times larger (2: an image twice
+// the window's width and height). The rest is opaque white.
+QImage RenderWindowImage(const layout::VisualGraph& graph, const DrawingObjects& objects,
+                         const DrawOptions& options, QSize size, QPoint origin, int zoom,
+                         int factor = 1);
+
+enum class ImageFormat { Png, Jpeg, Gif, Bmp };
+
+// The format a file name's suffix names (png, jpg, jpeg, gif, bmp; any case).
+std::optional<ImageFormat> ImageFormatOfPath(const QString& path);
+
+// Encodes `image` in `format` and writes it to `path` through a temporary file
+// renamed into place, so a failure leaves no file and an earlier file intact.
+// `jpegQuality` 0 to 100, or -1 for the encoder's default. On failure `error` says why.
+bool SaveImageFile(const QString& path, const QImage& image, ImageFormat format, int jpegQuality,
+                   QString* error);
+
+// Writes the image to `path` in the format its suffix names (png, jpg, jpeg, gif,
+// bmp) through a temporary file renamed into place. On failure `error` says why.
 bool RenderToImageFile(const QString& path, const layout::VisualGraph& graph,
                        const DrawingObjects& objects, const DrawOptions& options,
                        const QRectF& source, double scale, QString* error);

@@ -150,8 +150,7 @@ void CMainFrame::WireViewCommands() {
 
     // Commands that need a graph window to act on.
     for (int id :
-         {cmd::GraphPrefixes, cmd::ExportRdf, cmd::ExportSvg, cmd::ExportGif, cmd::ExportPng,
-          cmd::ExportJpeg, cmd::SelectionBack, cmd::SelectionForward, cmd::SelectResources,
+         {cmd::GraphPrefixes, cmd::SelectionBack, cmd::SelectionForward, cmd::SelectResources,
           cmd::AddResources, cmd::SelectLiterals, cmd::AddLiterals, cmd::InEdges, cmd::OutEdges,
           cmd::InOutEdges, cmd::SaveStyleAs, cmd::QuickPrint, cmd::Print, cmd::NewWindow})
         c.SetEnableRule(id, [this] { return ActiveGraphFrame() != nullptr; });

@@ -32,6 +32,7 @@
 #include "ui/ColourButton.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/ExportCommands.h"
 #include "ui/GraphFrame.h"
 #include "ui/OrbApp.h"
 #include "ui/Ribbon.h"
@@ -137,6 +138,9 @@ CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
     WireFrameCommands();
     WireViewCommands();
     WireStyleCommands();
+    new ExportCommands(
+        *m_commands, [this] { return ActiveGraphFrame(); }, m_app.Prompts(), m_app.Messages(),
+        this);
     RefreshStyleControls(true);
 
     connect(m_commands, &CommandRegistry::CommandRan, this, [this] { UpdateCommandStates(); });

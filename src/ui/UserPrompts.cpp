@@ -1,7 +1,12 @@
 #include "ui/UserPrompts.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSpinBox>
 
 #include "ui/AskDialog.h"
 
@@ -48,6 +53,67 @@ std::optional<QString> DialogPrompts::AskOpenPath(QWidget* parent) {
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+QStringList NameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString name = parts[i];
+        name.replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+        filters.push_back(name);
+    }
+    return filters;
+}
+
+std::optional<ExportFileAnswer> DialogPrompts::AskExportFile(QWidget* parent,
+                                                             const ExportFileQuestion& question) {
+    QFileDialog dialog(parent, question.caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(NameFilters(question.filter));
+    dialog.setDefaultSuffix(question.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!question.initialPath.isEmpty())
+        dialog.selectFile(question.initialPath);
+    QComboBox* scale = nullptr;
+    QSpinBox* quality = nullptr;
+    if (question.imageOptions) {
+        // The platform's own dialog takes no extra controls: use Qt's.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* options = new QWidget(&dialog);
+        auto* row = new QHBoxLayout(options);
+        row->setContentsMargins(0, 0, 0, 0);
+        scale = new QComboBox(options);
+        scale->setObjectName(QStringLiteral("exportScale"));
+        scale->addItem(QStringLiteral("1x (the window's size)"), 1);
+        scale->addItem(QStringLiteral("2x (twice as wide and high)"), 2);
+        row->addWidget(new QLabel(QStringLiteral("Scale:"), options));
+        row->addWidget(scale);
+        if (question.jpegQuality) {
+            quality = new QSpinBox(options);
+            quality->setObjectName(QStringLiteral("exportQuality"));
+            quality->setRange(0, 100);
+            quality->setSpecialValueText(QStringLiteral("Default"));
+            quality->setValue(0);
+            row->addSpacing(16);
+            row->addWidget(new QLabel(QStringLiteral("JPEG quality:"), options));
+            row->addWidget(quality);
+        }
+        row->addStretch(1);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(options, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    ExportFileAnswer answer;
+    answer.path = dialog.selectedFiles().front();
+    if (scale)
+        answer.scale = scale->currentData().toInt();
+    if (quality && quality->value() > 0)
+        answer.jpegQuality = quality->value();
+    return answer;
 }
 
 }  // namespace ui

@@ -2,11 +2,30 @@
 // The questions the window asks the user. The window uses the dialogs below;
 // tests answer with a script.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
 
 namespace ui {
+
+// The save dialog of an export: filters in the "Name (*.x)|*.x|...||" form of
+// the command table, the suffix added to a name typed without one, and the
+// file name proposed. Image exports also ask for a scale and, for JPEG, a quality.
+struct ExportFileQuestion {
+    QString caption;
+    QString filter;
+    QString defaultSuffix;
+    QString initialPath;
+    bool imageOptions = false;
+    bool jpegQuality = false;
+};
+
+struct ExportFileAnswer {
+    QString path;
+    int scale = 1;         // 1 or 2: image pixels per window pixel
+    int jpegQuality = -1;  // 1 to 100, or -1 for the encoder's default
+};
 
 class UserPrompts {
 public:
@@ -21,6 +40,9 @@ public:
     // A catalog file to save to or to open; nothing when cancelled.
     virtual std::optional<QString> AskSavePath(QWidget* parent, const QString& initial) = 0;
     virtual std::optional<QString> AskOpenPath(QWidget* parent) = 0;
+    // The file of an export; nothing when cancelled.
+    virtual std::optional<ExportFileAnswer> AskExportFile(QWidget* parent,
+                                                          const ExportFileQuestion& question) = 0;
 };
 
 // The real dialogs: CAskDialog, QMessageBox and the file dialogs.
@@ -31,6 +53,11 @@ public:
     bool AskYesNo(QWidget* parent, const QString& question) override;
     std::optional<QString> AskSavePath(QWidget* parent, const QString& initial) override;
     std::optional<QString> AskOpenPath(QWidget* parent) override;
+    std::optional<ExportFileAnswer> AskExportFile(QWidget* parent,
+                                                  const ExportFileQuestion& question) override;
 };
+
+// "Name (*.x)|*.x|All Files (*.*)|*.*||" as Qt name filters ("Name (*.x)", "All Files (*)").
+QStringList NameFilters(const QString& filter);
 
 }  // namespace ui

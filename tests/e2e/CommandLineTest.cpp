@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,8 @@ TEST_F(CommandLine, FailuresSayWhyAndLeaveNoFile) {
         {"render " + kPeople + " " + out.string() + " --size 0x10", 2},
         {"render " + kPeople, 2},
         {"triples file:///nonexistent/graph.rdf", 1},
+        {"export file:///nonexistent/graph.rdf " + out.string(), 1},
+        {"export " + kPeople, 2},
     };
     for (const auto& c : cases) {
         CommandRun run = Orb(c.arguments);
@@ -89,6 +93,34 @@ TEST_F(CommandLine, FailuresSayWhyAndLeaveNoFile) {
         EXPECT_FALSE(run.output.empty()) << c.arguments;
         EXPECT_FALSE(fs::exists(out)) << c.arguments;
     }
+}
+
+TEST_F(CommandLine, ExportWritesRdfXmlThatReadsBackToTheSameTriples) {
+    const fs::path rdf = dir / "people.rdf";
+    CommandRun run = Orb("export " + kPeople + " " + rdf.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(FileStart(rdf, 38), "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    CommandRun toStdout = Orb("export " + kPeople + " -");
+    ASSERT_EQ(toStdout.exitCode, 0);
+    EXPECT_NE(toStdout.output.find("</rdf:RDF>"), std::string::npos);
+    // The same triples as the document: an exported blank node L reads back as
+    // the rdf:nodeID L, which the parser labels _L.
+    const auto lines = [](std::string text, bool exported) {
+        if (exported)
+            for (size_t at; (at = text.find("_:_")) != std::string::npos;)
+                text.erase(at + 2, 1);
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    CommandRun before = Orb("triples " + kPeople);
+    CommandRun after = Orb("triples file://" + rdf.string());
+    ASSERT_EQ(after.exitCode, 0) << after.output;
+    EXPECT_EQ(lines(after.output, true), lines(before.output, false));
+    EXPECT_GT(lines(before.output, false).size(), 50u);
 }
 
 TEST_F(CommandLine, TriplesAndCheckRunFromTheExecutable) {

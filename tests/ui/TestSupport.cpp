@@ -43,6 +43,17 @@ std::optional<QString> ScriptedPrompts::AskOpenPath(QWidget*) {
     return std::nullopt;
 }
 
+std::optional<ui::ExportFileAnswer> ScriptedPrompts::AskExportFile(
+    QWidget*, const ui::ExportFileQuestion& question) {
+    exportQuestions.push_back(question);
+    std::optional<ui::ExportFileAnswer> answer;
+    if (!exportFiles.empty()) {
+        answer.swap(exportFiles.front());
+        exportFiles.pop_front();
+    }
+    return answer;
+}
+
 TestApp::TestApp(std::optional<std::string> storedStoreUrl,
                  std::vector<std::string> layoutWorkerCommand) {
     if (storedStoreUrl)

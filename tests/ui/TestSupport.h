@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "rdf/MessageSink.h"
 #include "store/SettingsStore.h"
@@ -20,12 +21,16 @@ public:
     bool AskYesNo(QWidget*, const QString& question) override;
     std::optional<QString> AskSavePath(QWidget*, const QString& initial) override;
     std::optional<QString> AskOpenPath(QWidget*) override;
+    std::optional<ui::ExportFileAnswer> AskExportFile(
+        QWidget*, const ui::ExportFileQuestion& question) override;
 
     // Answers, used once each in order; when none is left: cancel / No.
     std::deque<std::optional<QString>> storeUrls;
     std::deque<std::optional<QString>> styleNames;
     std::deque<bool> yesNo;
     std::deque<std::optional<QString>> savePaths;
+    std::deque<std::optional<ui::ExportFileAnswer>> exportFiles;
+    std::vector<ui::ExportFileQuestion> exportQuestions;
     // What was asked.
     int storeUrlQuestions = 0;
     QStringList questions;
