@@ -43,6 +43,8 @@ public:
     // The file of an export; nothing when cancelled.
     virtual std::optional<ExportFileAnswer> AskExportFile(QWidget* parent,
                                                           const ExportFileQuestion& question) = 0;
+    // Load Graph's size warning with "Open anyway" and "Cancel": true to open.
+    virtual bool AskOpenAnyway(QWidget* parent, const QString& warning) = 0;
 };
 
 // The real dialogs: CAskDialog, QMessageBox and the file dialogs.
@@ -55,6 +57,7 @@ public:
     std::optional<QString> AskOpenPath(QWidget* parent) override;
     std::optional<ExportFileAnswer> AskExportFile(QWidget* parent,
                                                   const ExportFileQuestion& question) override;
+    bool AskOpenAnyway(QWidget* parent, const QString& warning) override;
 };
 
 // "Name (*.x)|*.x|All Files (*.*)|*.*||" as Qt name filters ("Name (*.x)", "All Files (*)").

@@ -54,6 +54,15 @@ std::optional<ui::ExportFileAnswer> ScriptedPrompts::AskExportFile(
     return answer;
 }
 
+bool ScriptedPrompts::AskOpenAnyway(QWidget*, const QString& warning) {
+    warnings.push_back(warning);
+    if (openAnyway.empty())
+        return false;
+    const bool answer = openAnyway.front();
+    openAnyway.pop_front();
+    return answer;
+}
+
 TestApp::TestApp(std::optional<std::string> storedStoreUrl,
                  std::vector<std::string> layoutWorkerCommand) {
     if (storedStoreUrl)

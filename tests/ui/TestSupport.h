@@ -23,6 +23,7 @@ public:
     std::optional<QString> AskOpenPath(QWidget*) override;
     std::optional<ui::ExportFileAnswer> AskExportFile(
         QWidget*, const ui::ExportFileQuestion& question) override;
+    bool AskOpenAnyway(QWidget*, const QString& warning) override;
 
     // Answers, used once each in order; when none is left: cancel / No.
     std::deque<std::optional<QString>> storeUrls;
@@ -31,9 +32,11 @@ public:
     std::deque<std::optional<QString>> savePaths;
     std::deque<std::optional<ui::ExportFileAnswer>> exportFiles;
     std::vector<ui::ExportFileQuestion> exportQuestions;
+    std::deque<bool> openAnyway;  // none left: Cancel
     // What was asked.
     int storeUrlQuestions = 0;
     QStringList questions;
+    QStringList warnings;  // the size warnings asked with "Open anyway"
 };
 
 // An application with its own settings, prompts and message record.
