@@ -115,15 +115,17 @@ std::optional<ExportFileAnswer> DialogPrompts::AskExportFile(QWidget* parent,
     if (quality && quality->value() > 0)
         answer.jpegQuality = quality->value();
     return answer;
-    bool DialogPrompts::AskOpenAnyway(QWidget * parent, const QString& warning) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Load Graph"), warning,
-                        QMessageBox::NoButton, parent);
-        QPushButton* open = box.addButton(QStringLiteral("Open anyway"), QMessageBox::AcceptRole);
-        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(cancel);
-        box.setEscapeButton(cancel);
-        box.exec();
-        return box.clickedButton() == open;
-    }
+}
+
+bool DialogPrompts::AskOpenAnyway(QWidget* parent, const QString& warning) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Load Graph"), warning,
+                    QMessageBox::NoButton, parent);
+    QPushButton* open = box.addButton(QStringLiteral("Open anyway"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == open;
+}
 
 }  // namespace ui
