@@ -153,9 +153,8 @@ void CMainFrame::WireViewCommands() {
     }
 
     // Commands that need a graph window to act on.
-    for (int id : {cmd::GraphPrefixes, cmd::ExportRdf, cmd::SelectionBack, cmd::SelectionForward,
-                   cmd::SelectResources, cmd::AddResources, cmd::SelectLiterals, cmd::AddLiterals,
-                   cmd::InEdges, cmd::OutEdges, cmd::InOutEdges, cmd::SaveStyleAs, cmd::QuickPrint,
+    // (The Exploration commands have their own rules: ExplorationCommands.)
+    for (int id : {cmd::GraphPrefixes, cmd::ExportRdf, cmd::SaveStyleAs, cmd::QuickPrint,
                    cmd::Print, cmd::NewWindow})
         c.SetEnableRule(id, [this] { return ActiveGraphFrame() != nullptr; });
     // Image exports show the 2D drawing: off while the 3D view is shown.

@@ -59,8 +59,13 @@ public:
 
     EditedNodes m_edited = EditedNodes::Resources;
 
+signals:
+    // The document's selection changed (a click, Select neighbours); the
+    // window has repainted.
+    void selectionChanged();
+
 private:
-    void ShowEditMenu(QPoint at);
+    void ShowEditPopup(QPoint at);
 
     std::unique_ptr<layout::LayoutEngine> m_engine;
     std::unique_ptr<document::COrbDoc> m_doc;
