@@ -124,6 +124,10 @@ void CMainFrame::WireViewCommands() {
         return frame && frame->Is3D();
     });
     c.SetEnableRule(layout::k3D, [this] { return ActiveGraphFrame() != nullptr; });
+    c.SetHandler(layout::k3D, [this] {
+        if (CGraphFrame* frame = ActiveGraphFrame())
+            Show3D(frame);
+    });
 
     // Zoom: nothing happens while the 3D view is shown.
     struct Zoom {
