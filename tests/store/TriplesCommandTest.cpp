@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NTriplesGrammar.h"
 #include "Subcommands.h"
 #include "TestHttpServer.h"
 
@@ -64,6 +65,39 @@ TEST_F(TriplesCommandTest, PrintsSortedNTriplesOfAFile) {
     EXPECT_EQ(based.exitCode, 0) << based.err;
     EXPECT_NE(based.out.find("<http://base.example/x/a> <http://ex.org/q> _:genid1 .\n"),
               std::string::npos);
+}
+
+// IRIs holding bytes N-Triples can't take raw, odd language tags and control
+// characters: every printed line still reads as N-Triples.
+TEST_F(TriplesCommandTest, EveryLineIsValidNTriples) {
+    const char* hostile =
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"\n"
+        "         xmlns:ex=\"http://ex.org/\">\n"
+        "  <rdf:Description rdf:about=\"http://ex.org/a b\\c\">\n"
+        "    <ex:p rdf:resource=\"x{y}|z^`&quot;&lt;&gt;&#9;\"/>\n"
+        "    <ex:q xml:lang=\"en_US\">tab&#9;cr&#13;nl&#10;\\ &quot;</ex:q>\n"
+        "    <ex:q xml:lang=\"de DE\">v</ex:q>\n"
+        "    <ex:r rdf:datatype=\"http://d/a b\">1</ex:r>\n"
+        "    <ex:s rdf:nodeID=\"n.1-x\"/>\n"
+        "    <ex:t rdf:parseType=\"Literal\"><b>\"x\"</b></ex:t>\n"
+        "    <ex:u>caf\xC3\xA9 \xF0\x9F\x98\x80 &#127;</ex:u>\n"
+        "  </rdf:Description>\n"
+        "</rdf:RDF>\n";
+    std::ofstream(m_file, std::ios::binary | std::ios::trunc) << hostile;
+    CommandResult result = RunTriples({m_file.string(), "--base", "http://b.example/d/"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    size_t lines = 0;
+    for (size_t start = 0; start < result.out.size();) {
+        const size_t end = result.out.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "last line has no line end";
+        const std::string line = result.out.substr(start, end - start);
+        EXPECT_EQ(store_test::NTriplesLineProblem(line), "") << line;
+        start = end + 1;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 7u) << result.out;
+    EXPECT_NE(result.out.find("<http://ex.org/a\\u0020b\\u005Cc>"), std::string::npos);
+    EXPECT_NE(result.out.find("\"v\"@de-DE"), std::string::npos);
 }
 
 TEST_F(TriplesCommandTest, FailuresPrintTheErrorAndExitNonZero) {
