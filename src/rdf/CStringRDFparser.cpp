@@ -253,15 +253,48 @@ struct CStringRDFparser::State {
         error.clear();
         failed = false;
         refusedEncoding.clear();
+        held.clear();
+        holdUntil = 0;
+        lastPosition = {};
         strayTexts = 0;
         inStrayText = false;
+        rootIsRdf = false;
     }
 
+    // Expat scans an unfinished token again from its start at every call, so a
+    // token that arrives in many small pieces would cost time quadratic in its
+    // length. While a call leaves the parse position where it was, input is
+    // held back and handed over in pieces that double in size: every byte is
+    // then scanned a bounded number of times.
     bool Feed(const char* data, size_t size, bool isFinal) {
         if (!parser)
             Begin({});
         if (failed)
             return false;
+        if (held.empty() && (size >= holdUntil || isFinal))
+            return Parse(data, size, isFinal);
+        held.append(data, size);
+        if (held.size() < holdUntil && !isFinal)
+            return true;
+        const bool ok = Parse(held.data(), held.size(), isFinal);
+        if (held.capacity() > 4 * kFirstHold)
+            std::string().swap(held);  // a long token's room is not kept for the rest
+        held.clear();
+        return ok;
+    }
+
+    struct Position {
+        XML_Index byte;
+        XML_Size line;
+        XML_Size column;
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+    Position CurrentPosition() const {
+        return {XML_GetCurrentByteIndex(parser), XML_GetCurrentLineNumber(parser),
+                XML_GetCurrentColumnNumber(parser)};
+    }
+
+    bool Parse(const char* data, size_t size, bool isFinal) {
         do {
             const int piece = static_cast<int>(std::min<size_t>(size, INT_MAX / 2));
             const bool last = isFinal && static_cast<size_t>(piece) == size;
@@ -280,6 +313,9 @@ struct CStringRDFparser::State {
             data += piece;
             size -= static_cast<size_t>(piece);
         } while (size > 0);
+        const Position now = CurrentPosition();
+        holdUntil = now == lastPosition ? std::max<size_t>(kFirstHold, 2 * holdUntil) : 0;
+        lastPosition = now;
         return true;
     }
 
@@ -552,6 +588,7 @@ struct CStringRDFparser::State {
         if (depth == 1) {
             owner.OnNamespace("rdf", std::string(kRdfNs));
             if (element.term == RdfTerm::RDF) {
+                rootIsRdf = true;
                 Push(Kind::Root);
                 return;
             }
@@ -907,8 +944,13 @@ struct CStringRDFparser::State {
     std::string error;
     bool failed = false;
     std::string refusedEncoding;  // the name and reason of an encoding not read
-    size_t strayTexts = 0;        // runs of non-blank text skipped outside properties
-    bool inStrayText = false;     // within such a run
+    static constexpr size_t kFirstHold = 64 * 1024;
+    std::string held;      // input held back while a long token is unfinished
+    size_t holdUntil = 0;  // hand input over once this much is held (0: at once)
+    Position lastPosition{};
+    size_t strayTexts = 0;     // runs of non-blank text skipped outside properties
+    bool inStrayText = false;  // within such a run
+    bool rootIsRdf = false;    // the document element is rdf:RDF
 };
 
 CStringRDFparser::CStringRDFparser() : m_state(new State(*this)) {}
@@ -927,6 +969,10 @@ bool CStringRDFparser::Feed(const char* data, size_t size, bool isFinal) {
 
 const std::string& CStringRDFparser::ErrorText() const {
     return m_state->error;
+}
+
+bool CStringRDFparser::RootIsRdf() const {
+    return m_state->rootIsRdf;
 }
 
 size_t CStringRDFparser::StrayTextCount() const {

@@ -86,6 +86,33 @@ TEST(RdfXmlParser, LongLiteralsHaveNoCap) {
         text);
 }
 
+// A long comment or attribute fed in network-sized pieces: the pieces held
+// back while the token is unfinished all reach the parser, the last one too.
+TEST(RdfXmlParser, LongTokensInSmallPiecesReadTheSame) {
+    const std::string big(3 * 1024 * 1024 + 17, 'x');
+    const std::string documents[] = {
+        Doc("<!--" + big + "--><rdf:Description rdf:about=\"http://s\" ex:p=\"v\"/>"),
+        Doc("<rdf:Description rdf:about=\"http://s\" ex:p=\"" + big + "\"/>"),
+        Doc("<rdf:Description rdf:about=\"http://s\"><ex:p>" + big + "</ex:p></rdf:Description>"),
+        "<!--" + big + "-->" + Doc("<rdf:Description rdf:about=\"http://s\" ex:p=\"v\"/>"),
+    };
+    for (const std::string& document : documents) {
+        RecordingParser whole;
+        ASSERT_TRUE(whole.Parse(document, kBase)) << whole.ErrorText();
+        ASSERT_EQ(whole.statements.size(), 1u);
+        for (size_t chunk : {16384u, 1000u}) {
+            SCOPED_TRACE(chunk);
+            RecordingParser pieces;
+            ASSERT_TRUE(pieces.Parse(document, kBase, chunk)) << pieces.ErrorText();
+            EXPECT_EQ(pieces.statements, whole.statements);
+        }
+    }
+    // An unfinished token at the end is still reported, with its line.
+    RecordingParser unfinished;
+    EXPECT_FALSE(unfinished.Parse(kHead + "\n<!--" + big, kBase, 16384));
+    EXPECT_EQ(unfinished.ErrorText(), "Parse error at line 2 unclosed token");
+}
+
 TEST(RdfXmlParser, FiftyMegabyteLiteralLoads) {
     std::string document =
         Doc("<rdf:Description rdf:about=\"http://s\"><ex:p>@</ex:p></rdf:Description>");
