@@ -77,6 +77,7 @@ void LoadSettings(const SettingsStore& store, AppSettings& settings,
     ReadString(store, "lastDefinition", settings.lastDefinition);
     ReadInt(store, "PreviewPages", settings.previewPages);
     settings.maxLoadGraphTriples = 10000;
+    ReadInt(store, "maxLoadGraphTriples", settings.maxLoadGraphTriples);
 }
 
 void LoadSettings(const SettingsStore& store, AppSettings& settings) {
@@ -93,6 +94,7 @@ bool SaveSettings(SettingsStore& store, const AppSettings& settings) {
     store.Write(kSettingsSection, "proxyPasswd", internet.proxyPasswd);
     store.WriteInt(kSettingsSection, "sessionFlags", internet.sessionFlags);
     store.WriteInt(kSettingsSection, "tlsInsecure", internet.tlsInsecure ? 1 : 0);
+    store.WriteInt(kSettingsSection, "maxLoadGraphTriples", settings.maxLoadGraphTriples);
     store.WriteInt(kSettingsSection, "maxReplyMegabytes", internet.maxReplyMegabytes);
     return store.Sync();
 }
