@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "document/UrlTitle.h"
 #include "store/UrlParts.h"
 
 namespace ui {
@@ -37,7 +38,7 @@ void CGraphFrame::SetLayoutEngine(std::unique_ptr<layout::LayoutEngine> engine) 
 }
 
 QString CGraphFrame::TabTitle() const {
-    return QString::fromStdString(store::StripUrlPassword(m_doc->Title()));
+    return QString::fromStdString(document::TabTitleFor(store::StripUrlPassword(m_doc->Title())));
 }
 
 QString CGraphFrame::TabToolTip() {
