@@ -70,7 +70,7 @@ constexpr CommandInfo kCommands[] = {
     {372, "Out edges", "Highligth out edges from selection", "Out edges", "", true, O::View},
     {373, "In/Out", "Highligth In and Out edges from selection", "In and Out edges", "", true,
      O::View},
-    {367, "Refresh", "Refresh (compute and draw Layout)", "Compute Layout", "F5", false, O::None},
+    {367, "Refresh", "Refresh (compute and draw Layout)", "Compute Layout", "F5", false, O::View},
     {365, "Save Style", "", "", "", false, O::None},
     {366, "Save As...", "", "", "", false, O::Document},
     {349, "", "", "Type of node", "", false, O::View},

@@ -131,8 +131,7 @@ void CommandTableTest::commandsWithoutHandlerStayDisabled() {
     QWidget window;
     rdf::RecordingMessageSink sink;
     CommandRegistry registry(&window, sink);
-    for (int id :
-         {cmd::RefreshLayout, cmd::SaveStyle, cmd::LinkWidth, cmd::LinkStyle, cmd::LinkColour}) {
+    for (int id : {cmd::SaveStyle, cmd::LinkWidth, cmd::LinkStyle, cmd::LinkColour}) {
         registry.SetEnableRule(id, [] { return true; });
         registry.UpdateStates();
         QVERIFY2(!registry.Action(id)->isEnabled(), qPrintable(QString::number(id)));

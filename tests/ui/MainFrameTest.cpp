@@ -61,7 +61,7 @@ private slots:
     void commandsNeedingAGraphAreDisabled();
     void accelerators_data();
     void accelerators();
-    void f5DoesNothing();
+    void f5DoesNothingWithoutAGraph();
     void recentListHoldsAUrl();
     void closeWithUnmodifiedCatalogDoesNotAsk();
     void closePromptNoClosesWithoutWriting();
@@ -327,13 +327,14 @@ void MainFrameTest::accelerators() {
     QCOMPARE(ran, 1);
 }
 
-void MainFrameTest::f5DoesNothing() {
+void MainFrameTest::f5DoesNothingWithoutAGraph() {
     TestApp t("http://127.0.0.1:8080/store");
     QVERIFY(t.Start());
     CMainFrame* frame = t.app->MainFrame();
     QVERIFY(QTest::qWaitForWindowActive(frame));
     int ran = 0;
     frame->Commands().SetHandler(cmd::RefreshLayout, [&] { ++ran; });
+    frame->UpdateCommandStates();
     QTest::keyClick(frame->MdiArea(), Qt::Key_F5);
     QCOMPARE(ran, 0);
     QVERIFY(t.messages.entries.empty());
