@@ -66,7 +66,8 @@ void CGraphCtrl::InvalidateMinimap() {
 }
 
 bool CGraphCtrl::ShowsDots() const {
-    return !Is3D() && m_scene.graph && m_zoom / 100.0 < kDotsBelowScale;
+    return !Is3D() && m_scene.graph && m_zoom / 100.0 < kDotsBelowScale &&
+           m_scene.graph->size() > kDotsAboveNodes;
 }
 
 const TypeColours& CGraphCtrl::SceneTypeColours() {

@@ -470,7 +470,7 @@ void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const Drawin
     const double margin = 16.0 / std::max(scale, 1e-6) + 16.0;
     visible.adjust(-margin, -margin, margin, margin);
 
-    if (options.dotsBelowScale > 0 && scale < options.dotsBelowScale) {
+    if (scale < options.dotsBelowScale && graph.size() > options.dotsAboveNodes) {
         DrawDots(painter, graph, options, visible);
         painter.restore();
         return;

@@ -23,8 +23,11 @@ namespace render {
 // Above this many nodes the drawing switches to fast rendering (no anti-aliasing).
 inline constexpr size_t kFastRenderingNodes = 500;
 
-// Zoomed out below a quarter, boxes are about 5 pixels high: dots from there.
+// Zoomed out below a quarter, boxes are about 5 pixels high: a graph of more
+// than a few hundred nodes is drawn as dots from there (a small one keeps its
+// boxes, which still show its shape).
 inline constexpr double kDotsBelowScale = 0.25;
+inline constexpr size_t kDotsAboveNodes = 300;
 
 // Which links are drawn in full colour: those leaving the selection, entering
 // it, or either.
@@ -47,10 +50,11 @@ struct DrawOptions {
     // colour's alpha, so that a crowd of lines shades instead of blackening
     // (the mini-map uses it).
     double thinLineAlpha = 1.0;
-    // Below this scale (device pixels per drawing unit) the drawing is a
-    // picture of its structure: nodes are dots coloured by their type, links
-    // thin translucent lines. 0: never.
+    // Below this scale (device pixels per drawing unit), for graphs of more
+    // than dotsAboveNodes nodes, the drawing is a picture of its structure: nodes are dots coloured
+    // by their type, links thin translucent lines. 0: never.
     double dotsBelowScale = kDotsBelowScale;
+    size_t dotsAboveNodes = kDotsAboveNodes;
     // The dots' colours; null: worked out from the graph on each drawing.
     const TypeColours* typeColours = nullptr;
 };

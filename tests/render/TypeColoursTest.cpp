@@ -54,7 +54,9 @@ TEST(TypeColours, ZoomedOutNodesAreDotsInTheirTypesColour) {
     QImage image(260, 260, QImage::Format_ARGB32);
     QPainter painter(&image);
     painter.scale(0.1, 0.1);
-    DrawGraph(painter, t.graph, objects);
+    DrawOptions options;
+    options.dotsAboveNodes = 0;  // dots for this small graph too
+    DrawGraph(painter, t.graph, objects, options);
     painter.end();
     const TypeColours colours = TypeColours::Of(t.graph);
     // A book at (1000, 1000) + half its 40 x 20 box, a tenth of that on the image.

@@ -121,8 +121,8 @@ void CommandTableTest::everyAcceleratorParses() {
         count += static_cast<int>(keys.size());
     }
     // Ctrl+O, Ctrl+P, Ctrl+S, F6, Shift+F6, F11, Backspace, Ctrl+Z, Ctrl+Y, F5 and the four keypad
-    // keys.
-    QCOMPARE(count, 14);
+    // keys, each with its plain key.
+    QCOMPARE(count, 18);
     QCOMPARE(registry.Action(cmd::ZoomIn)->shortcuts().front(),
              QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
 }

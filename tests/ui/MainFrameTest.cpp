@@ -306,6 +306,11 @@ void MainFrameTest::accelerators_data() {
     QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << int(Qt::KeypadModifier) << 322;
     QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 320;
     QTest::newRow("keypad -") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << 321;
+    // What X11 delivers for the keypad keys, as the shortcut map sees it.
+    QTest::newRow("+") << int(Qt::Key_Plus) << 0 << 320;
+    QTest::newRow("-") << int(Qt::Key_Minus) << 0 << 321;
+    QTest::newRow("*") << int(Qt::Key_Asterisk) << 0 << 322;
+    QTest::newRow("/") << int(Qt::Key_Slash) << 0 << 323;
 }
 
 void MainFrameTest::accelerators() {
