@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "layout/InProcessLayoutEngine.h"
 #include "layout/OverlapRemoval.h"
 

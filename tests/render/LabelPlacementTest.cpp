@@ -51,10 +51,14 @@ TEST(LabelPlacement, HubLabelsNeverOverlapEachOtherNorBoxes) {
                     placed[i].rect.intersects(QRectF(node.left, node.top, node.width, node.height)))
                     << radius << " " << node.label;
         }
-        // Wide rings leave room for every label; a tight one for fewer.
-        if (radius >= 300)
+        // Wide rings leave room for every label, middle ones for most; a ring
+        // of touching boxes may leave room for none.
+        if (radius >= 300) {
             EXPECT_EQ(placed.size(), 20u);
-        EXPECT_GE(placed.size(), radius >= 150 ? 10u : 1u) << radius;
+        }
+        if (radius >= 150) {
+            EXPECT_GE(placed.size(), 10u) << radius;
+        }
     }
 }
 

@@ -25,7 +25,7 @@ struct TypedGraph {
             Link(AddResource(graph, "ex:b" + std::to_string(i), 1000.0f * i, 1000), book, "a");
         Link(AddResource(graph, "ex:p", 0, 2000), person, "a");
         AddResource(graph, "ex:place", 1000, 2000);
-        AddLiteral(graph, "text", "", 2000, 2000);
+        AddLiteral(graph, "text", "http://www.w3.org/2001/XMLSchema#string", 2000, 2000);
     }
     const layout::CGraphNode& At(size_t i) const { return graph[i]; }
 };
