@@ -16,6 +16,8 @@ namespace {
 constexpr double kMinAspect = 1.0 / 3.0;
 constexpr double kMaxAspect = 3.0;
 constexpr int kMaxLevels = 4;
+// Above this many nodes, fewer trials.
+constexpr size_t kSmallGraph = 150;
 
 struct Size {
     double width = 0;
@@ -104,8 +106,10 @@ EngineResult RunHierarchical(const EngineGraph& graph, const EngineSettings& set
                 bestFit = fit;
             }
             // More levels only make the drawing longer along the ranks'
-            // direction: stop once that no longer helps.
-            if (fit < previousFit && out == 0)
+            // direction: stop once that no longer helps, and on big graphs
+            // (each run of dot takes a while) as soon as the drawing is
+            // within the band.
+            if (out == 0 && (fit < previousFit || graph.sizes.size() > kSmallGraph))
                 break;
             previousFit = fit;
         }
