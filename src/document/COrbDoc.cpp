@@ -120,6 +120,37 @@ layout::CGraphNode* COrbDoc::NodeAt(float x, float y) {
     return layout::NodeAt(m_graph, x, y);
 }
 
+void COrbDoc::SetGraphPrefixes(rdf::PrefixTable prefixes) {
+    m_graphPrefixes = std::move(prefixes);
+    UpdateLabels();
+}
+
+bool COrbDoc::SelectAt(float x, float y) {
+    return document::SelectAt(m_graph, m_selectionHistory, x, y);
+}
+
+bool COrbDoc::ToggleAt(float x, float y) {
+    return document::ToggleAt(m_graph, m_selectionHistory, x, y);
+}
+
+void COrbDoc::SelectByPattern(PatternKind kind, bool add, std::string_view pattern,
+                              std::string_view datatype) {
+    document::SelectByPattern(m_graph, m_selectionHistory, m_graphPrefixes, kind, add, pattern,
+                              datatype);
+}
+
+bool COrbDoc::SelectionBack() {
+    return document::SelectionBack(m_graph, m_selectionHistory);
+}
+
+bool COrbDoc::SelectionForward() {
+    return document::SelectionForward(m_graph, m_selectionHistory);
+}
+
+bool COrbDoc::SelectNeighbours() {
+    return document::SelectNeighbours(m_graph, m_selectionHistory, m_highlightMode);
+}
+
 void COrbDoc::SetTextMeasurer(const layout::TextMeasurer* measurer) {
     m_measurer = measurer;
 }

@@ -13,6 +13,7 @@
 
 #include "catalog/DrawStyle.h"
 #include "document/GraphLoader.h"
+#include "document/Selection.h"
 #include "layout/CLayout.h"
 #include "layout/LayoutEngine.h"
 #include "layout/LayoutKind.h"
@@ -29,14 +30,6 @@ inline constexpr const char* kOpenGraphErrorCaption = "Open Graph error";
 struct CDrawLayout {
     layout::LayoutParameters parameters;
     catalog::CDrawStyle style = catalog::DefaultDrawStyle();
-};
-
-// Selection history: an entry is a set of nodes, or null for "no selection".
-using NodeSet = std::set<const layout::CGraphNode*>;
-using SelectionEntry = std::shared_ptr<const NodeSet>;
-struct SelectionHistory {
-    std::deque<SelectionEntry> back;  // last entry = current selection
-    std::deque<SelectionEntry> forward;
 };
 
 class COrbDoc {
@@ -82,6 +75,18 @@ public:
     // Box sizes from the labels with the current measurer.
     void MeasureNodes();
     layout::CGraphNode* NodeAt(float x, float y);
+    // A new prefix table (the namespaces dialog's OK): node labels follow it.
+    void SetGraphPrefixes(rdf::PrefixTable prefixes);
+
+    // Exploration: the selection flags of m_graph with m_selectionHistory (see
+    // Selection.h). Each returns whether the drawing changed where it can tell.
+    bool SelectAt(float x, float y);
+    bool ToggleAt(float x, float y);
+    void SelectByPattern(PatternKind kind, bool add, std::string_view pattern,
+                         std::string_view datatype = {});
+    bool SelectionBack();
+    bool SelectionForward();
+    bool SelectNeighbours();
 
     // The text measurer (default: fixed metrics) and the layout engine (default:
     // in-process). Not owned; must outlive the document, or be reset.
@@ -102,7 +107,7 @@ public:
     layout::Extent m_extent;
     layout::CLayout m_layout;
     CDrawLayout m_drawLayout;
-    int m_highlightMode = 0;  // 0 out edges, 1 in edges, 2 both
+    int m_highlightMode = kOutEdges;  // HighlightMode: out, in, or in and out edges
     SelectionHistory m_selectionHistory;
     std::string m_displayName;
 

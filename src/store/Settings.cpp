@@ -76,6 +76,7 @@ void LoadSettings(const SettingsStore& store, AppSettings& settings,
     ReadString(store, "lastDefinition", settings.lastDefinition);
     ReadInt(store, "PreviewPages", settings.previewPages);
     settings.maxLoadGraphTriples = 10000;
+    ReadInt(store, "maxLoadGraphTriples", settings.maxLoadGraphTriples);
 }
 
 void LoadSettings(const SettingsStore& store, AppSettings& settings) {
@@ -92,6 +93,7 @@ bool SaveSettings(SettingsStore& store, const AppSettings& settings) {
     store.Write(kSettingsSection, "proxyPasswd", internet.proxyPasswd);
     store.WriteInt(kSettingsSection, "sessionFlags", internet.sessionFlags);
     store.WriteInt(kSettingsSection, "tlsInsecure", internet.tlsInsecure ? 1 : 0);
+    store.WriteInt(kSettingsSection, "maxLoadGraphTriples", settings.maxLoadGraphTriples);
     return store.Sync();
 }
 

@@ -44,14 +44,14 @@ struct AppSettings {
 std::string DefaultUiLanguage();
 
 // Start-up: reads lang, TarnStore, the internet settings in record order,
-// tlsInsecure, lastDefinition and PreviewPages; a missing or unreadable value
-// leaves the field at its default. Sets maxLoadGraphTriples to 10000.
+// tlsInsecure, lastDefinition, PreviewPages and maxLoadGraphTriples (10000
+// when absent); a missing or unreadable value leaves the field at its default.
 void LoadSettings(const SettingsStore& store, AppSettings& settings,
                   std::string_view defaultLanguage);
 void LoadSettings(const SettingsStore& store, AppSettings& settings);
 
 // Exit: writes lang, TarnStore (without its password), the five internet
-// settings in record order, then tlsInsecure, and syncs. False when the
+// settings in record order, then tlsInsecure and maxLoadGraphTriples, and syncs. False when the
 // settings could not be made durable.
 bool SaveSettings(SettingsStore& store, const AppSettings& settings);
 

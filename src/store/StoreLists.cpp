@@ -27,6 +27,8 @@ bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, Store
     CDOMRDFloader loader(connection, list);
     if (loader.Load(url, ""))
         return true;
+    if (connection.LastOutcome() == TransferOutcome::Cancelled)
+        return false;
     std::string message = graphs ? "Failure in retrieving graphs from RDF store '"
                                  : "Failure in retrieving rules from RDF store '";
     message += StripUrlPassword(url);
@@ -44,6 +46,16 @@ StoreListsLoaded RefreshStoreLists(StoreConnection& connection, std::string_view
         return loaded;
     loaded.rules = LoadStoreList(connection, storeUrl, StoreList::Rules, ruleList);
     return loaded;
+}
+
+bool FetchRules(StoreConnection& connection, std::string_view storeUrl, std::string_view ruleName,
+                std::string& rulesText) {
+    const std::string url = RuleUrl(storeUrl, ruleName);
+    if (FetchUrl(url, connection, rulesText))
+        return true;
+    if (connection.LastOutcome() != TransferOutcome::Cancelled)
+        connection.Messages().ShowMessage("could not get rules at:\n" + StripUrlPassword(url));
+    return false;
 }
 
 long long ReadDecimalCount(std::string_view text) {

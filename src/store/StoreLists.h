@@ -22,7 +22,8 @@ enum class StoreList { Graphs, Rules };
 // Empties `list` and loads the graph list (STORE?graphs&format=rdf) or the rule
 // list (STORE?rules&format=rdf) into it, with no base. On failure shows
 // "Failure in retrieving graphs from RDF store 'URL'\nREASON" (or "rules")
-// with the loader's error text, and gives false. Whatever points into `list`
+// with the loader's error text, and gives false (a transfer the user cancelled
+// gives false without a message). Whatever points into `list`
 // must be dropped before the call.
 bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, StoreList which,
                    rdf::CDOMRDFgraph& list);
@@ -35,6 +36,12 @@ struct StoreListsLoaded {
 };
 StoreListsLoaded RefreshStoreLists(StoreConnection& connection, std::string_view storeUrl,
                                    rdf::CDOMRDFgraph& graphList, rdf::CDOMRDFgraph& ruleList);
+
+// The rule set's text (STORE?rule=NAME) appended to `rulesText`. On failure
+// shows "could not get rules at:\nURL" after whatever the transfer showed, and
+// gives false; a transfer the user cancelled is not reported.
+bool FetchRules(StoreConnection& connection, std::string_view storeUrl, std::string_view ruleName,
+                std::string& rulesText);
 
 // A lexical form read as a decimal count: leading white space skipped, reading
 // stops at the first non-digit, no digits give 0; too large a number gives the

@@ -192,7 +192,7 @@ void CMainFrame::CreatePanes() {
     connect(m_catalogDock, &QDockWidget::visibilityChanged, this, replace);
     connect(m_catalogDock, &QDockWidget::dockLocationChanged, this, replace);
     connect(m_catalogDock, &QDockWidget::topLevelChanged, this, replace);
-    resizeDocks({m_catalogDock, m_requestDock}, {210, 240}, Qt::Horizontal);
+    resizeDocks({m_catalogDock, m_requestDock}, {250, 240}, Qt::Horizontal);
 }
 
 QRect CMainFrame::MiniMapHome() const {

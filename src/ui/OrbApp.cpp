@@ -8,6 +8,7 @@
 #include "store/StoreConnection.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
+#include "ui/CatalogPanel.h"
 #include "ui/CommandRegistry.h"
 #include "ui/GraphFrame.h"
 #include "ui/MainFrame.h"
@@ -118,6 +119,7 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
         m_settingsStore->ReadInt(kWorkspaceSection, "ApplicationLook").value_or(kDefaultLook);
     m_mainFrame = std::make_unique<CMainFrame>(*this, look);
     m_messageBoxes->SetOwner(m_mainFrame.get());
+    InstallCatalogPanel();
     m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
@@ -134,8 +136,9 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
         m_mainFrame->show();
         OpenDocumentFile(arguments.name);
     } else {
-        if (!m_settings.lastDefinition.empty())
-            m_catalog->OpenAtStartup(m_settings.lastDefinition);
+        if (!m_settings.lastDefinition.empty() &&
+            m_catalog->OpenAtStartup(m_settings.lastDefinition))
+            RefillCatalogFolders();
         m_mainFrame->show();
     }
     for (const QString& url : arguments.openUrls)
@@ -242,8 +245,23 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
         return OpenGraphDocument(name) != nullptr;
     if (!m_catalog->OpenCatalogFile(name.toStdString()))
         return false;
+    RefillCatalogFolders();
     AddToRecentFileList(name);
     return true;
+}
+
+void COrbApp::InstallCatalogPanel() {
+    m_catalogPanel = new CCatalogPanel(*this);
+    m_mainFrame->SetCatalogPaneWidget(m_catalogPanel);
+    m_mainFrame->m_refreshStoreLists = [this] { m_catalogPanel->RefreshStoreLists(); };
+    m_mainFrame->m_refillStyleFolder = [this] { m_catalogPanel->RefillStyleFolder(); };
+    // A catalog request dropped anywhere in the window is shown in the request pane.
+    m_catalogPanel->RegisterDropTarget(m_mainFrame.get(), DropTarget::FrameClient);
+}
+
+void COrbApp::RefillCatalogFolders() {
+    if (m_catalogPanel)
+        m_catalogPanel->RefillCatalogFolders();
 }
 
 std::optional<std::string> COrbApp::AskSavePath(const std::string& initialPath) {

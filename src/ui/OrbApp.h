@@ -25,6 +25,7 @@ class StoreConnection;
 
 namespace ui {
 
+class CCatalogPanel;
 class CGraphFrame;
 class CMainFrame;
 class MessageBoxSink;
@@ -57,6 +58,8 @@ public:
     bool InitInstance(const WindowArguments& arguments);
 
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
+    // The catalog pane's tree and commands (null before start-up).
+    CCatalogPanel* CatalogPanel() const { return m_catalogPanel; }
     store::AppSettings& Settings() { return m_settings; }
     store::SettingsStore& SettingsStore() { return *m_settingsStore; }
     catalog::Catalog& Catalog() { return *m_catalog; }
@@ -91,6 +94,9 @@ public:
 
 private:
     CGraphFrame* LoadNewWindow(const QString& url);
+    void InstallCatalogPanel();
+    // After a catalog file was read: the catalog pane shows its entries.
+    void RefillCatalogFolders();
 
     std::unique_ptr<MessageBoxSink> m_messageBoxes;
     GuiThreadSink m_threadSink;
@@ -103,6 +109,7 @@ private:
     std::unique_ptr<store::StoreConnection> m_connection;
     MyRecentFileList m_recentFiles;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    CCatalogPanel* m_catalogPanel = nullptr;  // owned by the catalog pane
     TaskProgress* m_loadProgress = nullptr;
     std::vector<std::string> m_layoutWorkerCommand;
     rdf::MessageSink* m_givenMessages;  // the options' sink, or null for message boxes

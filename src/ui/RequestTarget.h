@@ -23,6 +23,9 @@ public:
     // A catalog request (kind 3) double-clicked or dropped: shown, and the
     // FROM list replaced by its graphs; null empties the pane.
     virtual void LoadRequest(catalog::CSparqlRequest* entry) = 0;
+    // The entry is about to be deleted from the catalog: a pane that shows it
+    // lets go of it (it must not keep the pointer).
+    virtual void EntryDeleted(const catalog::CSparqlStruct* entry) = 0;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/AskDialog.h"
 
@@ -48,6 +49,17 @@ std::optional<QString> DialogPrompts::AskOpenPath(QWidget* parent) {
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+bool DialogPrompts::AskOpenAnyway(QWidget* parent, const QString& warning) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Load Graph"), warning,
+                    QMessageBox::NoButton, parent);
+    QPushButton* open = box.addButton(QStringLiteral("Open anyway"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == open;
 }
 
 }  // namespace ui

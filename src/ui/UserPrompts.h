@@ -21,6 +21,8 @@ public:
     // A catalog file to save to or to open; nothing when cancelled.
     virtual std::optional<QString> AskSavePath(QWidget* parent, const QString& initial) = 0;
     virtual std::optional<QString> AskOpenPath(QWidget* parent) = 0;
+    // Load Graph's size warning with "Open anyway" and "Cancel": true to open.
+    virtual bool AskOpenAnyway(QWidget* parent, const QString& warning) = 0;
 };
 
 // The real dialogs: CAskDialog, QMessageBox and the file dialogs.
@@ -31,6 +33,7 @@ public:
     bool AskYesNo(QWidget* parent, const QString& question) override;
     std::optional<QString> AskSavePath(QWidget* parent, const QString& initial) override;
     std::optional<QString> AskOpenPath(QWidget* parent) override;
+    bool AskOpenAnyway(QWidget* parent, const QString& warning) override;
 };
 
 }  // namespace ui

@@ -218,12 +218,38 @@ TEST_F(DocumentTest, PrefixEditRelabelsNodesAndRemeasures) {
     doc->SetTextMeasurer(&measurer);
     ASSERT_TRUE(doc->OnOpenDocument("u"));
     EXPECT_FLOAT_EQ(doc->m_graph[0].width, 4 * 6.0f);  // "ex:s"
-    doc->m_graphPrefixes[kEx] = "longer";
-    doc->UpdateLabels();
+    rdf::PrefixTable edited = doc->m_graphPrefixes;
+    edited[kEx] = "longer";
+    const unsigned generation = doc->DrawingGeneration();
+    doc->SetGraphPrefixes(edited);
+    EXPECT_NE(doc->DrawingGeneration(), generation);  // the mini-map picture is made again
     EXPECT_EQ(doc->m_graph[0].label, "longer:s");
     EXPECT_FLOAT_EQ(doc->m_graph[0].width, 8 * 6.0f);
     EXPECT_EQ(doc->m_graph[0].links[0].label, "ex:p");
     EXPECT_EQ(doc->NodeAt(doc->m_graph[0].left + 1, doc->m_graph[0].top + 1), &doc->m_graph[0]);
+}
+
+TEST_F(DocumentTest, PatternsUseTheDocumentsPrefixesAndAReloadForgetsTheHistory) {
+    loader.models["u"] = [](rdf::CDOMRDFgraph& g) {
+        g.AddNamespace("ex", kEx);
+        g.AddTriple(kEx + "s", kEx + "p", rdf::StringObj::Resource("http://other.org/o"));
+        g.AddTriple(kEx + "s", kEx + "q", rdf::StringObj::Literal("v", kXsdString));
+    };
+    auto doc = NewDoc();
+    ASSERT_TRUE(doc->OnOpenDocument("u"));
+    EXPECT_EQ(doc->m_highlightMode, kOutEdges);
+    doc->SelectByPattern(PatternKind::Resources, false, "ex:*");
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 nodes selected");
+    EXPECT_TRUE(doc->SelectNeighbours());
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "3 of 3 nodes selected");
+    EXPECT_TRUE(doc->SelectionBack());
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 nodes selected");
+    doc->SelectByPattern(PatternKind::Literals, false, "v", "xsd:string");
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 nodes selected");
+
+    ASSERT_TRUE(doc->OnOpenDocument("u"));
+    EXPECT_FALSE(doc->m_selectionHistory.CanGoBack());
+    EXPECT_FALSE(doc->m_selectionHistory.CanGoForward());
 }
 
 }  // namespace

@@ -43,14 +43,21 @@ TEST(Settings, SaveWritesTheExitValuesInOrderAndAllOfThemExistAfterwards) {
     LoadSettings(store, settings, "en");
     ASSERT_TRUE(SaveSettings(store, settings));
     const std::vector<Key> expected = {
-        {"Settings", "lang"},         {"Settings", "TarnStore"},   {"Settings", "userAgent"},
-        {"Settings", "useProxy"},     {"Settings", "proxyUser"},   {"Settings", "proxyPasswd"},
-        {"Settings", "sessionFlags"}, {"Settings", "tlsInsecure"},
+        {"Settings", "lang"},
+        {"Settings", "TarnStore"},
+        {"Settings", "userAgent"},
+        {"Settings", "useProxy"},
+        {"Settings", "proxyUser"},
+        {"Settings", "proxyPasswd"},
+        {"Settings", "sessionFlags"},
+        {"Settings", "tlsInsecure"},
+        {"Settings", "maxLoadGraphTriples"},
     };
     EXPECT_EQ(store.writeOrder, expected);
     EXPECT_EQ(Stored(store, "Settings", "lang"), "en");
     EXPECT_EQ(Stored(store, "Settings", "sessionFlags"), "67108864");
     EXPECT_EQ(Stored(store, "Settings", "tlsInsecure"), "0");
+    EXPECT_EQ(Stored(store, "Settings", "maxLoadGraphTriples"), "10000");
 }
 
 TEST(Settings, RoundTripKeepsEveryValue) {
@@ -59,6 +66,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     written.lang = "fr";
     written.storeUrl = "http://store.example:8080/tarn";
     written.internetSettings = {"Orb/1.0", 1, "proxy.example:3128", "localhost;*.lan", 0x100, true};
+    written.maxLoadGraphTriples = 50000;
     ASSERT_TRUE(SaveSettings(store, written));
     SaveLastDefinition(store, "/home/me/catalog.xml");
 
@@ -72,6 +80,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     EXPECT_EQ(read.internetSettings.proxyPasswd, "localhost;*.lan");
     EXPECT_EQ(read.internetSettings.sessionFlags, 0x100);
     EXPECT_TRUE(read.internetSettings.tlsInsecure);
+    EXPECT_EQ(read.maxLoadGraphTriples, 50000);
     EXPECT_EQ(read.lastDefinition, "/home/me/catalog.xml");
 }
 

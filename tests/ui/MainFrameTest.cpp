@@ -332,6 +332,7 @@ void MainFrameTest::f5DoesNothing() {
     QVERIFY(t.Start());
     CMainFrame* frame = t.app->MainFrame();
     QVERIFY(QTest::qWaitForWindowActive(frame));
+    t.messages.entries.clear();  // no store answers there: the start-up refresh failed
     int ran = 0;
     frame->Commands().SetHandler(cmd::RefreshLayout, [&] { ++ran; });
     QTest::keyClick(frame->MdiArea(), Qt::Key_F5);

@@ -43,6 +43,15 @@ std::optional<QString> ScriptedPrompts::AskOpenPath(QWidget*) {
     return std::nullopt;
 }
 
+bool ScriptedPrompts::AskOpenAnyway(QWidget*, const QString& warning) {
+    warnings.push_back(warning);
+    if (openAnyway.empty())
+        return false;
+    const bool answer = openAnyway.front();
+    openAnyway.pop_front();
+    return answer;
+}
+
 TestApp::TestApp(std::optional<std::string> storedStoreUrl,
                  std::vector<std::string> layoutWorkerCommand) {
     if (storedStoreUrl)

@@ -20,15 +20,18 @@ public:
     bool AskYesNo(QWidget*, const QString& question) override;
     std::optional<QString> AskSavePath(QWidget*, const QString& initial) override;
     std::optional<QString> AskOpenPath(QWidget*) override;
+    bool AskOpenAnyway(QWidget*, const QString& warning) override;
 
     // Answers, used once each in order; when none is left: cancel / No.
     std::deque<std::optional<QString>> storeUrls;
     std::deque<std::optional<QString>> styleNames;
     std::deque<bool> yesNo;
     std::deque<std::optional<QString>> savePaths;
+    std::deque<bool> openAnyway;  // none left: Cancel
     // What was asked.
     int storeUrlQuestions = 0;
     QStringList questions;
+    QStringList warnings;  // the size warnings asked with "Open anyway"
 };
 
 // An application with its own settings, prompts and message record.
