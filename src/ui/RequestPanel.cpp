@@ -144,7 +144,7 @@ void CRequestPanel::RefreshEntry() {
     RefreshCode();
 }
 
-void CRequestPanel::Forget(const catalog::CSparqlStruct* entry) {
+void CRequestPanel::EntryDeleted(const catalog::CSparqlStruct* entry) {
     if (entry && entry == m_current)
         ShowEntry(nullptr);
 }

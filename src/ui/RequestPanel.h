@@ -60,7 +60,7 @@ public:
     std::string EntryName() const;
     catalog::CSparqlStruct* Current() const { return m_current; }
     // The entry is being deleted from the catalog: the pane lets go of it.
-    void Forget(const catalog::CSparqlStruct* entry);
+    void EntryDeleted(const catalog::CSparqlStruct* entry) override;
     // The shown entry was edited: name and code are shown again.
     void RefreshEntry();
 

@@ -78,7 +78,7 @@ private slots:
     void cancelledFormBuildsNothing();
     void refusedValueIsShown();
     void nulInTheCodeIsNotSent();
-    void forgetLetsGoOfADeletedEntry();
+    void entryDeletedLetsGoOfIt();
     void highlighterColoursEachKind();
     void highlighterFollowsLongStringsOverLines();
 };
@@ -264,14 +264,14 @@ void RequestPanelTest::nulInTheCodeIsNotSent() {
              std::vector<std::string>{"The request holds a NUL character: it is not sent."});
 }
 
-void RequestPanelTest::forgetLetsGoOfADeletedEntry() {
+void RequestPanelTest::entryDeletedLetsGoOfIt() {
     PaneFixture f;
     auto request = Request({});
     auto other = Request({});
     f.pane.LoadRequest(request.get());
-    f.pane.Forget(other.get());
+    f.pane.EntryDeleted(other.get());
     QCOMPARE(f.pane.Current(), request.get());
-    f.pane.Forget(request.get());
+    f.pane.EntryDeleted(request.get());
     QCOMPARE(f.pane.Current(), nullptr);
     QVERIFY(!f.pane.HasCode());
 }
