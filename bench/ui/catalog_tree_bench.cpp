@@ -2,6 +2,7 @@
 // folders worked out from the names, then the tree's items made, for names
 // spread over nested folders and for names all in one folder. Beside it, the
 // floor: a plain QTreeWidget given the same number of items in one call.
+// Both after one untimed fill of the same size (see main).
 //
 //   catalog_tree_bench [GRAPHS]     (default 50000; runs on the offscreen platform)
 #include <QApplication>
@@ -38,7 +39,7 @@ double Milliseconds(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-void Run(int graphs, bool nested) {
+void Run(int graphs, bool nested, bool print = true) {
     const char* what = nested ? "nested folders" : "one folder";
     auto list = MakeList(graphs, nested);
 
@@ -72,6 +73,8 @@ void Run(int graphs, bool nested) {
     QApplication::processEvents();
     const double floor = Milliseconds(clock);
 
+    if (!print)
+        return;
     std::printf(
         "%-15s %6d graphs, %5zu folders: folders worked out %7.1f ms, tree filled and "
         "painted %7.1f ms | plain QTreeWidget, %d items: %7.1f ms\n",
@@ -85,6 +88,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int graphs = argc > 1 ? std::atoi(argv[1]) : 50000;
+    // The first fill of a process also grows its heap: once untimed, so the
+    // figures compare the tree with the plain widget, not with malloc.
+    Run(graphs, true, false);
     Run(graphs, true);
     Run(graphs, false);
     return 0;

@@ -520,6 +520,17 @@ void CCatalogPanel::resizeEvent(QResizeEvent* event) {
 bool CCatalogPanel::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == m_tree || watched == m_filter) && TakeRefreshKey(event))
         return true;
+    // Enter on an item does what its double click does; on a folder it opens or closes.
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QTreeWidgetItem* item = m_tree->currentItem();
+        const std::optional<CatalogItemInfo> info = m_tree->InfoOf(item);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && info &&
+            DoubleClickActionFor(*info) != DoubleClickAction::None) {
+            DoubleClick(item);
+            return true;
+        }
+    }
     if (CMainFrame* frame = m_app.MainFrame(); frame && watched == frame->MiniMapPane()) {
         switch (event->type()) {
             case QEvent::Move:

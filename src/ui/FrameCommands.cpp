@@ -149,11 +149,10 @@ void CMainFrame::WireViewCommands() {
     }
 
     // Commands that need a graph window to act on.
+    // (The Exploration commands have their own rules: ExplorationCommands.)
     for (int id :
          {cmd::GraphPrefixes, cmd::ExportRdf, cmd::ExportSvg, cmd::ExportGif, cmd::ExportPng,
-          cmd::ExportJpeg, cmd::SelectionBack, cmd::SelectionForward, cmd::SelectResources,
-          cmd::AddResources, cmd::SelectLiterals, cmd::AddLiterals, cmd::InEdges, cmd::OutEdges,
-          cmd::InOutEdges, cmd::SaveStyleAs, cmd::QuickPrint, cmd::Print, cmd::NewWindow})
+          cmd::ExportJpeg, cmd::SaveStyleAs, cmd::QuickPrint, cmd::Print, cmd::NewWindow})
         c.SetEnableRule(id, [this] { return ActiveGraphFrame() != nullptr; });
     c.SetHandler(cmd::SaveStyleAs, [this] { SaveStyleAs(); });
 }

@@ -16,14 +16,37 @@ CGraphFrame::CGraphFrame(std::unique_ptr<document::COrbDoc> doc, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_ctrl);
-    // The Edit popup: the view handles none of its commands.
-    connect(m_ctrl, &render::CGraphCtrl::contextMenuRequested, this, [this](QPoint at) {
-        QMenu menu(this);
-        for (const char* text : {"Cu&t", "&Copy", "&Paste"})
-            menu.addAction(QString::fromLatin1(text))->setEnabled(false);
-        menu.exec(at);
+    connect(m_ctrl, &render::CGraphCtrl::contextMenuRequested, this, &CGraphFrame::ShowEditPopup);
+    // A click selects the node under it, Ctrl+click toggles it.
+    m_ctrl->SetSelectHandler([this](QPoint at, bool toggle) {
+        const float x = static_cast<float>(at.x()), y = static_cast<float>(at.y());
+        if (!(toggle ? m_doc->ToggleAt(x, y) : m_doc->SelectAt(x, y)))
+            return false;
+        SceneChanged();
+        emit selectionChanged();
+        return true;
     });
     SceneChanged();
+}
+
+void CGraphFrame::ShowEditPopup(QPoint at) {
+    // Cut, Copy and Paste have no handler in the view; Select neighbours grows
+    // the selection along the highlighted links.
+    QMenu menu(this);
+    for (const char* text : {"Cu&t", "&Copy", "&Paste"})
+        menu.addAction(QString::fromLatin1(text))->setEnabled(false);
+    menu.addSeparator();
+    QAction* neighbours = menu.addAction(QStringLiteral("Select &neighbours"));
+    neighbours->setObjectName(QStringLiteral("selectNeighbours"));
+    const size_t selected = document::SelectedCount(m_doc->m_graph);
+    neighbours->setEnabled(selected > 0 && selected < m_doc->m_graph.size());
+    connect(neighbours, &QAction::triggered, this, [this] {
+        if (m_doc->SelectNeighbours()) {
+            SceneChanged();
+            emit selectionChanged();
+        }
+    });
+    menu.exec(at);
 }
 
 CGraphFrame::~CGraphFrame() {

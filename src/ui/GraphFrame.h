@@ -45,7 +45,14 @@ public:
 
     EditedNodes m_edited = EditedNodes::Resources;
 
+signals:
+    // The document's selection changed (a click, Select neighbours); the
+    // window has repainted.
+    void selectionChanged();
+
 private:
+    void ShowEditPopup(QPoint at);
+
     std::unique_ptr<layout::LayoutEngine> m_engine;
     std::unique_ptr<document::COrbDoc> m_doc;
     render::DrawingObjects m_objects;

@@ -32,7 +32,9 @@
 #include "ui/ColourButton.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/ExplorationCommands.h"
 #include "ui/GraphFrame.h"
+#include "ui/NamespaceCommands.h"
 #include "ui/OrbApp.h"
 #include "ui/Ribbon.h"
 #include "ui/StyleCommands.h"
@@ -138,6 +140,15 @@ CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
     WireViewCommands();
     WireStyleCommands();
     RefreshStyleControls(true);
+    // The Exploration category, and the count of selected nodes in the status bar.
+    auto* selectionCount = new QLabel(statusBar());
+    selectionCount->setObjectName(QStringLiteral("selectionCount"));
+    statusBar()->addPermanentWidget(selectionCount);
+    new ExplorationCommands(
+        *m_commands, m_mdi, [this] { return ActiveGraphFrame(); },
+        {m_resourcePatternCombo, m_literalPatternCombo, m_datatypeCombo, selectionCount}, this);
+    WireNamespaceCommands(
+        *m_commands, m_app, [this] { return ActiveGraphFrame(); }, this);
 
     connect(m_commands, &CommandRegistry::CommandRan, this, [this] { UpdateCommandStates(); });
     // Controls follow the state of the program when it is idle.

@@ -1,6 +1,7 @@
 #include "ui/ScreenshotTimer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 #include "ui/CommandRegistry.h"
 #include "ui/MainFrame.h"
 #include "ui/OrbApp.h"
+#include "ui/Ribbon.h"
 
 namespace ui {
 
@@ -34,10 +36,13 @@ QList<ScreenshotStep> ScreenshotSteps(const QString& text) {
         bool ok = false;
         const int id = word.toInt(&ok);
         if (ok)
-            steps.push_back({id, {}});
+            steps.push_back({id, {}, {}, {}});
         else if (word.startsWith(QLatin1String("http://")) ||
                  word.startsWith(QLatin1String("https://")))
-            steps.push_back({0, word});
+            steps.push_back({0, word, {}, {}});
+        else if (word.startsWith(QLatin1String("m_")) && word.contains(QLatin1Char('=')))
+            steps.push_back(
+                {0, {}, word.section(QLatin1Char('='), 0, 0), word.section(QLatin1Char('='), 1)});
     }
     return steps;
 }
@@ -77,6 +82,15 @@ void ArmScreenshotFromEnvironment(COrbApp& app) {
             if (!step.open.isEmpty()) {
                 if (!application->OpenDocumentFile(step.open))
                     std::fprintf(stderr, "orb: could not open %s\n", qPrintable(step.open));
+                continue;
+            }
+            if (!step.control.isEmpty()) {
+                auto* combo =
+                    qobject_cast<QComboBox*>(target->Ribbon().Control(step.control.toStdString()));
+                if (combo)
+                    combo->setCurrentText(step.text);
+                else
+                    std::fprintf(stderr, "orb: no ribbon box %s\n", qPrintable(step.control));
                 continue;
             }
             target->UpdateCommandStates();

@@ -19,10 +19,14 @@ class COrbApp;
 // the platform has no screen to grab.
 void ArmScreenshotFromEnvironment(COrbApp& app);
 
-// One step of ORB_SCREENSHOT_COMMANDS: a command id, or a graph URL to open.
+// One step of ORB_SCREENSHOT_COMMANDS: a command id, a graph URL to open, or
+// MEMBER=TEXT, which types TEXT into the ribbon's edit box of that member name
+// ("m_resourcePatternCombo=person:*").
 struct ScreenshotStep {
     int command = 0;
     QString open;
+    QString control = {};
+    QString text = {};
     friend bool operator==(const ScreenshotStep&, const ScreenshotStep&) = default;
 };
 // The steps of an ORB_SCREENSHOT_COMMANDS text; other words are skipped.

@@ -551,6 +551,10 @@ void CatalogPanelTest::doubleClicksHandItemsToTheRequestPane() {
     QCOMPARE(target.calls,
              QStringList({"from " + kLibrary + "people", "show Works and their authors",
                           "load Branches and staff"}));
+    // Enter does the same.
+    tree.setCurrentItem(Find(tree, {"GRAPHS", kLibrary, "vocabulary"}));
+    QTest::keyClick(&tree, Qt::Key_Return);
+    QCOMPARE(target.calls.last(), "from " + kLibrary + "vocabulary");
     QVERIFY(m_test->messages.entries.empty());
 }
 

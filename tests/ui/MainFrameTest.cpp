@@ -519,6 +519,8 @@ void MainFrameTest::screenshotCommandList() {
              (Steps{{292, {}}, {320, {}}, {321, {}}, {322, {}}}));
     QCOMPARE(ScreenshotSteps("http://h:1/store?graph=a 323 https://h/s?graph=b ftp://x"),
              (Steps{{0, "http://h:1/store?graph=a"}, {323, {}}, {0, "https://h/s?graph=b"}}));
+    QCOMPARE(ScreenshotSteps("m_resourcePatternCombo=person:* 374"),
+             (Steps{{0, {}, "m_resourcePatternCombo", "person:*"}, {374, {}}}));
 }
 
 QTEST_MAIN(MainFrameTest)

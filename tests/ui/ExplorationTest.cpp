@@ -1,0 +1,320 @@
+// The Exploration category on the people graph of the bundled store, and the
+// namespaces dialog: its rows, its checks, Suggest, and labels after OK.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+#include "TarnStoreProcess.h"
+#include "TestSupport.h"
+#include "document/Selection.h"
+#include "render/CGraphCtrl.h"
+#include "ui/CommandRegistry.h"
+#include "ui/CommandTable.h"
+#include "ui/GraphFrame.h"
+#include "ui/MainFrame.h"
+#include "ui/NamespacesDialog.h"
+
+using namespace ui;
+
+namespace {
+const QString kPeople = "http://graphs.tarndb.org/library/people";
+const std::string kPerson = "http://demo.tarndb.org/id/person/";
+
+QString GraphUrl(const testsupport::TarnStoreProcess& store, const QString& name) {
+    return QString::fromStdString(store.StoreUrl()) +
+           "?graph=" + QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+QString CountText(const CGraphFrame& frame) {
+    return QString::fromStdString(document::SelectionCountText(frame.Document().m_graph));
+}
+
+// Runs `work` on the next modal dialog that opens.
+void OnNextDialog(std::function<void(CDialNamespaces*)> work) {
+    QTimer::singleShot(0, [work] {
+        auto* dialog = qobject_cast<CDialNamespaces*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        work(dialog);
+    });
+}
+}  // namespace
+
+class ExplorationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void patternSelectionAndItsControls();
+    void highlightModesAndKeys();
+    void namespacesDialogRowsAndChecks();
+    void suggestOffersPrefixesOnce();
+    void graphPrefixesRelabelTheDrawing();
+
+private:
+    CGraphFrame* OpenPeople() {
+        return m_test->app->OpenGraphDocument(GraphUrl(*m_store, kPeople));
+    }
+    std::unique_ptr<testsupport::TarnStoreProcess> m_store;
+    std::unique_ptr<uitest::TestApp> m_test;
+};
+
+void ExplorationTest::initTestCase() {
+    uitest::UseTemporarySettings();
+    m_store = std::make_unique<testsupport::TarnStoreProcess>();
+}
+
+void ExplorationTest::init() {
+    m_test = std::make_unique<uitest::TestApp>(m_store->StoreUrl());
+    QVERIFY(m_test->Start());
+    m_test->app->MainFrame()->resize(1200, 800);
+    // As the demo catalog declares it.
+    m_test->app->Catalog().g_globalPrefixes[kPerson] = "person";
+}
+
+void ExplorationTest::cleanup() {
+    m_test.reset();
+}
+
+void ExplorationTest::patternSelectionAndItsControls() {
+    CMainFrame* main = m_test->app->MainFrame();
+    CommandRegistry& commands = main->Commands();
+    auto* count = main->statusBar()->findChild<QLabel*>("selectionCount");
+    QVERIFY(count);
+    QCOMPARE(count->text(), QString());
+    main->UpdateCommandStates();
+    QVERIFY(!commands.Action(cmd::SelectResources)->isEnabled());  // no graph window
+
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    const size_t nodes = frame->Document().m_graph.size();
+    QCOMPARE(count->text(), QString("%1 of %1 nodes selected").arg(nodes));
+    main->UpdateCommandStates();
+    QVERIFY(commands.Action(cmd::SelectResources)->isEnabled());
+    QVERIFY(!commands.Action(cmd::SelectionBack)->isEnabled());
+    QVERIFY(!commands.Action(cmd::SelectionForward)->isEnabled());
+
+    main->m_resourcePatternCombo->setCurrentText("person:*");
+    QVERIFY(commands.Run(cmd::SelectResources));
+    const size_t people = document::SelectedCount(frame->Document().m_graph);
+    QVERIFY(people > 3 && people < nodes);
+    for (const layout::CGraphNode& node : frame->Document().m_graph)
+        QCOMPARE(node.selected, node.term.uri.starts_with(kPerson));
+    QCOMPARE(count->text(), CountText(*frame));
+    QCOMPARE(main->m_resourcePatternCombo->count(), 1);  // the pattern joins the list once
+    QVERIFY(commands.Run(cmd::SelectResources));
+    QCOMPARE(main->m_resourcePatternCombo->count(), 1);
+    QVERIFY(commands.Action(cmd::SelectionBack)->isEnabled());
+
+    // Literals with the datatype box: the datatype joins its list too.
+    main->m_literalPatternCombo->setCurrentText("19*");
+    main->m_datatypeCombo->setCurrentText("xsd:date");
+    QVERIFY(commands.Run(cmd::AddLiterals));
+    QCOMPARE(main->m_datatypeCombo->itemText(0), QString("xsd:date"));
+    size_t dates = 0;
+    for (const layout::CGraphNode& node : frame->Document().m_graph)
+        dates += node.IsLiteral() && node.selected;
+    QVERIFY(dates > 0);
+    QCOMPARE(document::SelectedCount(frame->Document().m_graph), people + dates);
+
+    // Back, Forward and their rules.
+    QVERIFY(commands.Run(cmd::SelectionBack));
+    QCOMPARE(document::SelectedCount(frame->Document().m_graph), people);
+    QVERIFY(commands.Action(cmd::SelectionForward)->isEnabled());
+    QVERIFY(commands.Run(cmd::SelectionForward));
+    QCOMPARE(count->text(), CountText(*frame));
+    QVERIFY(!commands.Action(cmd::SelectionForward)->isEnabled());
+
+    // An empty pattern shows everything in full colour.
+    main->m_resourcePatternCombo->setCurrentText("");
+    QVERIFY(commands.Run(cmd::SelectResources));
+    QCOMPARE(count->text(), QString("%1 of %1 nodes selected").arg(nodes));
+    QVERIFY(m_test->messages.entries.empty());
+}
+
+void ExplorationTest::highlightModesAndKeys() {
+    CMainFrame* main = m_test->app->MainFrame();
+    CommandRegistry& commands = main->Commands();
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    main->UpdateCommandStates();
+    QVERIFY(commands.Action(cmd::OutEdges)->isChecked());
+    QVERIFY(commands.Run(cmd::InEdges));
+    QCOMPARE(frame->Document().m_highlightMode, document::kInEdges);
+    QCOMPARE(frame->GraphCtrl()->Scene().highlightMode, document::kInEdges);
+    QVERIFY(commands.Action(cmd::InEdges)->isChecked());
+    QVERIFY(!commands.Action(cmd::OutEdges)->isChecked());
+    QVERIFY(commands.Run(cmd::InOutEdges));
+    QVERIFY(commands.Action(cmd::InOutEdges)->isChecked());
+
+    // Two selections by mouse, then Backspace twice and Ctrl+Y.
+    render::CGraphCtrl* view = frame->GraphCtrl();
+    view->SetZoom(100, QPoint(0, 0));
+    const layout::CGraphNode* target = nullptr;
+    for (const layout::CGraphNode& node : frame->Document().m_graph) {
+        const QPoint centre(int(node.left + node.width / 2), int(node.top + node.height / 2));
+        if (view->NodeAtWindow(centre - view->Origin()) == &node) {
+            target = &node;
+            break;
+        }
+    }
+    QVERIFY(target);
+    const QPoint at =
+        QPoint(int(target->left + target->width / 2), int(target->top + target->height / 2)) -
+        view->Origin();
+    main->m_resourcePatternCombo->setCurrentText("person:*");
+    QVERIFY(commands.Run(cmd::SelectResources));
+    const QString people = CountText(*frame);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(target->selected);
+    QCOMPARE(document::SelectedCount(frame->Document().m_graph), size_t(1));
+    auto* count = main->statusBar()->findChild<QLabel*>("selectionCount");
+    QCOMPARE(count->text(), CountText(*frame));
+
+    main->activateWindow();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QCOMPARE(CountText(*frame), people);
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QCOMPARE(document::SelectedCount(frame->Document().m_graph), frame->Document().m_graph.size());
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(CountText(*frame), people);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(count->text(), CountText(*frame));
+    QVERIFY(!frame->Document().m_selectionHistory.CanGoBack());
+}
+
+void ExplorationTest::namespacesDialogRowsAndChecks() {
+    rdf::PrefixTable table = rdf::StandardPrefixes();
+    table["http://example.org/"] = "ex";
+    CDialNamespaces dialog(table, nullptr, m_test->messages, m_test->prompts);
+    QTableWidget* rows = dialog.Table();
+    QCOMPARE(rows->rowCount(), 6);
+    QVERIFY(!dialog.SuggestButton()->isVisibleTo(&dialog));  // the global table
+    int standard = 0;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        QTableWidgetItem* prefix = rows->item(row, CDialNamespaces::kPrefixColumn);
+        const bool isStandard = prefix->text() != "ex";
+        standard += isStandard;
+        QCOMPARE(bool(prefix->flags() & Qt::ItemIsEditable), !isStandard);
+        if (isStandard)
+            QCOMPARE(prefix->background().color(), QColor(255, 255, 200));
+    }
+    QCOMPARE(standard, 5);
+
+    // Delete on a standard row only deselects it.
+    int rdfRow = 0;
+    while (rows->item(rdfRow, CDialNamespaces::kPrefixColumn)->text() != "rdf")
+        ++rdfRow;
+    rows->selectRow(rdfRow);
+    dialog.DeletePrefix();
+    QCOMPARE(rows->rowCount(), 6);
+    QVERIFY(rows->selectedItems().isEmpty());
+
+    // A new row with a standard prefix: warned, the dialog stays open.
+    dialog.InsertPrefix();
+    QCOMPARE(rows->rowCount(), 7);
+    rows->item(6, CDialNamespaces::kUriColumn)->setText("http://other.org/ns");
+    rows->item(6, CDialNamespaces::kPrefixColumn)->setText("owl");
+    dialog.accept();
+    QVERIFY(!dialog.Result());
+    QCOMPARE(m_test->messages.Texts().back(),
+             std::string("prefix owl is standard and could not be redefined for:\n"
+                         "http://other.org/ns#"));
+    rows->item(6, CDialNamespaces::kPrefixColumn)->setText("ex");
+    dialog.accept();
+    QCOMPARE(m_test->messages.Texts().back(), std::string("Prefix: 'ex' is define twice"));
+
+    // Insert before the selected row; the new name is stored with its "#".
+    rows->item(6, CDialNamespaces::kPrefixColumn)->setText("other");
+    rows->selectRow(6);
+    dialog.InsertPrefix();
+    QCOMPARE(rows->rowCount(), 8);
+    QCOMPARE(rows->item(7, CDialNamespaces::kPrefixColumn)->text(), QString("other"));
+    dialog.accept();
+    QVERIFY(dialog.Result());
+    QCOMPARE(dialog.Result()->at("http://other.org/ns#"), std::string("other"));
+    QCOMPARE(dialog.Result()->size(), size_t(7));
+    QCOMPARE(m_test->messages.entries.size(), size_t(2));
+    QCOMPARE(table.size(), size_t(6));  // the edited table itself is untouched
+}
+
+void ExplorationTest::suggestOffersPrefixesOnce() {
+    layout::VisualGraph graph;
+    for (const char* uri : {"http://five.org/1", "http://five.org/2", "http://five.org/3",
+                            "http://two.org/a", "http://two.org/b"})
+        graph.emplace_back().term = rdf::StringObj::Resource(uri);
+    CDialNamespaces dialog(rdf::StandardPrefixes(), &graph, m_test->messages, m_test->prompts);
+    QVERIFY(dialog.SuggestButton()->isVisibleTo(&dialog));
+    // A row typed before Suggest stays.
+    dialog.InsertPrefix();
+    dialog.Table()->item(5, CDialNamespaces::kUriColumn)->setText("http://typed.org/");
+    dialog.Table()->item(5, CDialNamespaces::kPrefixColumn)->setText("ns0");
+    m_test->prompts.yesNo = {true, false};
+    QTest::mouseClick(dialog.SuggestButton(), Qt::LeftButton);
+    QCOMPARE(m_test->prompts.questions.size(), 2);
+    QCOMPARE(m_test->prompts.questions[0],
+             QString("no prefix found for base URI\n3 occurences\nDo you want to add prefix "
+                     "\"ns1:\" for 'http://five.org/' ?"));
+    QVERIFY(m_test->prompts.questions[1].contains("\"ns2:\" for 'http://two.org/'"));
+    QCOMPARE(dialog.Table()->rowCount(), 7);
+    QCOMPARE(dialog.Table()->item(5, CDialNamespaces::kPrefixColumn)->text(), QString("ns0"));
+    QCOMPARE(dialog.Table()->item(6, CDialNamespaces::kPrefixColumn)->text(), QString("ns1"));
+    QVERIFY(!dialog.SuggestButton()->isEnabled());
+}
+
+void ExplorationTest::graphPrefixesRelabelTheDrawing() {
+    CMainFrame* main = m_test->app->MainFrame();
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    const auto labelOf = [&](const std::string& uri) {
+        for (const layout::CGraphNode& node : frame->Document().m_graph)
+            if (node.term.uri == uri)
+                return node.label;
+        return std::string();
+    };
+    const std::string p001 = kPerson + "P001";
+    QCOMPARE(labelOf(p001), std::string("person:P001"));
+
+    // Cancel changes nothing.
+    OnNextDialog([](CDialNamespaces* dialog) { dialog->reject(); });
+    QVERIFY(main->Commands().Run(cmd::GraphPrefixes));
+    QCOMPARE(labelOf(p001), std::string("person:P001"));
+
+    // Renaming the prefix of the people namespace relabels their boxes.
+    OnNextDialog([](CDialNamespaces* dialog) {
+        QTableWidget* rows = dialog->Table();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->item(row, CDialNamespaces::kPrefixColumn)->text() == "person")
+                rows->item(row, CDialNamespaces::kPrefixColumn)->setText("who");
+        }
+        dialog->accept();
+    });
+    QVERIFY(main->Commands().Run(cmd::GraphPrefixes));
+    QCOMPARE(labelOf(p001), std::string("who:P001"));
+    QCOMPARE(frame->Document().m_graphPrefixes.at(kPerson), std::string("who"));
+
+    // The global table: edited without any document changing.
+    OnNextDialog([](CDialNamespaces* dialog) {
+        dialog->InsertPrefix();
+        const int last = dialog->Table()->rowCount() - 1;
+        dialog->Table()->item(last, CDialNamespaces::kUriColumn)->setText("http://g.org/");
+        dialog->Table()->item(last, CDialNamespaces::kPrefixColumn)->setText("g");
+        dialog->accept();
+    });
+    QVERIFY(main->Commands().Run(cmd::GlobalPrefixes));
+    QCOMPARE(m_test->app->Catalog().g_globalPrefixes.at("http://g.org/"), std::string("g"));
+    QVERIFY(!m_test->app->Catalog().IsCatalogModified());
+    QCOMPARE(labelOf(p001), std::string("who:P001"));
+    QVERIFY(m_test->messages.entries.empty());
+}
+
+QTEST_MAIN(ExplorationTest)
+#include "ExplorationTest.moc"
