@@ -180,11 +180,11 @@ TEST_F(TarnStoreE2E, ConstructRequestsAsTheClientBuildsThem) {
         std::vector<std::string> graphs;
         std::set<std::string> objects;  // expected object values
     };
-    // A long request, as generated requests are: 500 works listed by name, of
+    // A long request, as generated requests are: 600 works listed by name, of
     // which one has a Greek title; more than 20 000 characters, three times
     // that once escaped.
     std::string works;
-    for (int i = 1; i <= 500; ++i) {
+    for (int i = 1; i <= 600; ++i) {
         char id[8];
         std::snprintf(id, sizeof id, "%04d", i);
         works += " <http://demo.tarndb.org/id/work/W" + std::string(id) + ">";
