@@ -1,9 +1,11 @@
-// orb render URL OUT.(png|svg) [--layout force|hierarchical|orthogonal|energy|circular] [--size
-// WxH] Loads an RDF/XML document (http, https or file:///) through the same pipeline as a graph
-// window, lays it out in a layout worker process and writes the whole drawing with the default
-// style. Runs without a display (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise).
-// Exit code 0 on success, 1 when loading, layout or writing failed, 2 for a wrong command line.
+// orb render URL OUT.(png|svg) [--layout force|hierarchical|orthogonal|energy|circular|3d]
+// [--size WxH] Loads an RDF/XML document (http, https or file:///) through the same pipeline as a
+// graph window, lays it out in a layout worker process and writes the whole drawing with the
+// default style. Runs without a display (Qt's offscreen platform unless QT_QPA_PLATFORM says
+// otherwise). Exit code 0 on success, 1 when loading, layout or writing failed, 2 for a wrong
+// command line.
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QString>
 #include <cctype>
 #include <cmath>
@@ -15,19 +17,22 @@
 #include "Subcommands.h"
 #include "document/COrbDoc.h"
 #include "document/StoreGraphLoader.h"
+#include "layout/Layout3D.h"
 #include "layout/WorkerLayoutEngine.h"
 #include "render/DrawGraph.h"
 #include "render/DrawingObjects.h"
 #include "render/Export.h"
+#include "render/OffscreenScene3D.h"
 #include "render/QtTextMeasurer.h"
+#include "render/Scene3D.h"
 #include "store/FileUrl.h"
 #include "store/StoreConnection.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orb render URL OUT.(png|svg) [--layout force|hierarchical|orthogonal|energy|circular] "
-    "[--size WxH]\n";
+    "usage: orb render URL OUT.(png|svg) [--layout "
+    "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH]\n";
 
 class StderrMessageSink : public rdf::MessageSink {
 public:
@@ -53,6 +58,8 @@ int LayoutKindOf(std::string_view name) {
         return layout::kEnergy;
     if (name == "circular")
         return layout::kCircular;
+    if (name == "3d")
+        return layout::k3D;
     return 0;
 }
 
@@ -82,6 +89,36 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
             suffix[i])
             return false;
     return true;
+}
+
+// The 3D view of the graph as the window shows it at its first visit.
+int Render3D(document::COrbDoc& doc, const std::string& out, int width, int height) {
+    const layout::Graph3D graph = layout::MakeGraph3D(doc.m_graph);
+    std::vector<layout::Point3> positions = layout::StartCloud3D(graph.size());
+    const layout::Layout3DResult result = layout::RunLayout3D(graph, positions);
+    if (!result.ok) {
+        std::fprintf(stderr, "Layout error: %s\n", result.error.c_str());
+        return 1;
+    }
+    const render::Scene3D scene = render::MakeScene3D(doc.m_graph, std::move(positions));
+    const QSize size = width > 0 ? QSize(width, height) : QSize(800, 600);
+    std::string error;
+    const QImage image = render::RenderScene3DImage(scene, render::Camera3D{}, size, error);
+    if (image.isNull()) {
+        std::fprintf(stderr, "Could not draw the 3D view: %s\n", error.c_str());
+        return 1;
+    }
+    QSaveFile file(QString::fromStdString(out));
+    QString saveError;
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        saveError = file.errorString();
+        std::fprintf(stderr, "Could not write %s: %s\n", out.c_str(),
+                     saveError.toStdString().c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "%zu nodes, 3D layout, %d iterations, %d x %d pixels\n",
+                 doc.m_graph.size(), result.iterations, size.width(), size.height());
+    return 0;
 }
 
 }  // namespace
@@ -120,6 +157,10 @@ int RunRenderCommand(int argc, char** argv) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
+    if (svg && kind == layout::k3D) {
+        std::fprintf(stderr, "the 3D view is written as PNG only\n%s", kUsage);
+        return 2;
+    }
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -145,6 +186,8 @@ int RunRenderCommand(int argc, char** argv) {
                                                  : doc.LastError().c_str());
         return 1;
     }
+    if (kind == layout::k3D)
+        return Render3D(doc, out, width, height);
     if (!doc.ApplyLayout(kind)) {
         std::fprintf(stderr, "Layout error: %s\n", doc.LastError().c_str());
         return 1;

@@ -11,6 +11,11 @@ if(ORB_FUZZ)
 endif()
 if(ORB_BUILD_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg Test OpenGL OpenGLWidgets)
+  # The 3D view: fixed-function OpenGL and GLU, EGL for pictures without a display,
+  # freeglut's solid sphere in the window.
+  set(OpenGL_GL_PREFERENCE GLVND)
+  find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+  find_package(GLUT REQUIRED)
   set(CMAKE_AUTOMOC ON)
 endif()
 if(ORB_BUILD_TESTS)

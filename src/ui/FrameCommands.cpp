@@ -124,6 +124,10 @@ void CMainFrame::WireViewCommands() {
         return frame && frame->Is3D();
     });
     c.SetEnableRule(layout::k3D, [this] { return ActiveGraphFrame() != nullptr; });
+    c.SetHandler(layout::k3D, [this] {
+        if (CGraphFrame* frame = ActiveGraphFrame())
+            Show3D(frame);
+    });
 
     // Zoom: nothing happens while the 3D view is shown.
     struct Zoom {
@@ -150,10 +154,12 @@ void CMainFrame::WireViewCommands() {
 
     // Commands that need a graph window to act on.
     // (The Exploration commands have their own rules: ExplorationCommands.)
-    for (int id :
-         {cmd::GraphPrefixes, cmd::ExportRdf, cmd::ExportSvg, cmd::ExportGif, cmd::ExportPng,
-          cmd::ExportJpeg, cmd::SaveStyleAs, cmd::QuickPrint, cmd::Print, cmd::NewWindow})
+    for (int id : {cmd::GraphPrefixes, cmd::ExportRdf, cmd::SaveStyleAs, cmd::QuickPrint,
+                   cmd::Print, cmd::NewWindow})
         c.SetEnableRule(id, [this] { return ActiveGraphFrame() != nullptr; });
+    // Image exports show the 2D drawing: off while the 3D view is shown.
+    for (int id : {cmd::ExportSvg, cmd::ExportGif, cmd::ExportPng, cmd::ExportJpeg})
+        c.SetEnableRule(id, [graph2D] { return graph2D() != nullptr; });
     c.SetHandler(cmd::SaveStyleAs, [this] { SaveStyleAs(); });
 }
 

@@ -1,21 +1,26 @@
 #include "ui/GraphFrame.h"
 
+#include <QLabel>
 #include <QMenu>
-#include <QVBoxLayout>
+#include <QStackedLayout>
+
+#include "ui/GraphView3D.h"
 
 #include "store/UrlParts.h"
 
 namespace ui {
 
 CGraphFrame::CGraphFrame(std::unique_ptr<document::COrbDoc> doc, QWidget* parent)
-    : QWidget(parent), m_doc(std::move(doc)), m_ctrl(new render::CGraphCtrl(this)) {
+    : QWidget(parent),
+      m_doc(std::move(doc)),
+      m_ctrl(new render::CGraphCtrl(this)),
+      m_stack(new QStackedLayout(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     m_objects = render::RebuildDrawingObjects(m_doc->CurrentStyle());
     m_measurer = std::make_unique<render::QtTextMeasurer>(m_objects);
     m_doc->SetTextMeasurer(m_measurer.get());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_ctrl);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_ctrl);
     connect(m_ctrl, &render::CGraphCtrl::contextMenuRequested, this, &CGraphFrame::ShowEditPopup);
     // A click selects the node under it, Ctrl+click toggles it.
     m_ctrl->SetSelectHandler([this](QPoint at, bool toggle) {
@@ -54,6 +59,35 @@ CGraphFrame::~CGraphFrame() {
     m_doc->SetLayoutEngine(nullptr);
 }
 
+bool CGraphFrame::Has3DScene() const {
+    return m_scene3d && m_scene3d->positions.size() == m_doc->m_graph.size();
+}
+
+void CGraphFrame::Set3DScene(render::Scene3D scene) {
+    m_scene3d = std::move(scene);
+    if (m_view3d)
+        m_view3d->SetScene(&*m_scene3d);
+}
+
+void CGraphFrame::Make3DPage() {
+    if (m_page3d)
+        return;
+    if (PlatformHasOpenGLWidgets()) {
+        m_view3d = new CGraphView3D(this);
+        m_view3d->SetScene(Scene3D());
+        connect(m_view3d, &CGraphView3D::contextMenuRequested, this, &CGraphFrame::ShowEditPopup);
+        // The middle-button rectangle zooms the hidden 2D window.
+        connect(m_view3d, &CGraphView3D::rubberBandDragged, this,
+                [this](QRect rect) { m_ctrl->ZoomToWindowRect(rect); });
+        m_page3d = m_view3d;
+    } else {
+        auto* notice = new QLabel(QStringLiteral("The 3D view needs an OpenGL display."), this);
+        notice->setAlignment(Qt::AlignCenter);
+        m_page3d = notice;
+    }
+    m_stack->addWidget(m_page3d);
+}
+
 void CGraphFrame::SetLayoutEngine(std::unique_ptr<layout::LayoutEngine> engine) {
     m_engine = std::move(engine);
     m_doc->SetLayoutEngine(m_engine.get());
@@ -87,6 +121,12 @@ void CGraphFrame::SceneChanged() {
     scene.layoutKind = m_doc->m_layoutKind;
     scene.highlightMode = m_doc->m_highlightMode;
     m_ctrl->SetScene(scene);
+    if (Is3D()) {
+        Make3DPage();
+        m_stack->setCurrentWidget(m_page3d);
+    } else {
+        m_stack->setCurrentWidget(m_ctrl);
+    }
 }
 
 void CGraphFrame::LayoutApplied() {

@@ -6,14 +6,20 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "document/COrbDoc.h"
 #include "render/CGraphCtrl.h"
 #include "render/DrawingObjects.h"
 #include "render/QtTextMeasurer.h"
+#include "render/Scene3D.h"
 #include "ui/StyleCommands.h"
 
+class QStackedLayout;
+
 namespace ui {
+
+class CGraphView3D;
 
 class CGraphFrame : public QWidget {
     Q_OBJECT
@@ -32,6 +38,14 @@ public:
     QString TabToolTip();
 
     bool Is3D() const { return m_doc->m_layoutKind == layout::k3D; }
+    // The 3D scene, made at the first visit of the 3D view and kept for the
+    // window's life (a graph of another size makes it stale).
+    bool Has3DScene() const;
+    const render::Scene3D* Scene3D() const { return m_scene3d ? &*m_scene3d : nullptr; }
+    void Set3DScene(render::Scene3D scene);
+    // The OpenGL view while the 3D view has been shown; null before, and on
+    // platforms without OpenGL widgets (a notice stands in its place).
+    CGraphView3D* View3D() const { return m_view3d; }
 
     // After the style changed: new drawing objects, boxes measured again when
     // asked, and a repaint.
@@ -58,6 +72,11 @@ private:
     render::DrawingObjects m_objects;
     std::unique_ptr<render::QtTextMeasurer> m_measurer;
     render::CGraphCtrl* m_ctrl;
+    QStackedLayout* m_stack;
+    QWidget* m_page3d = nullptr;
+    CGraphView3D* m_view3d = nullptr;
+    std::optional<render::Scene3D> m_scene3d;
+    void Make3DPage();
 };
 
 }  // namespace ui

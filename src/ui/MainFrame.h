@@ -61,6 +61,9 @@ public:
 
     // Runs a 2D layout on a window's document, showing that it works, with Cancel.
     bool RunLayout(CGraphFrame* frame, int kind);
+    // Command 296: shows a window's graph in 3D, computing the 3D layout (with
+    // Cancel) at the window's first visit. Returns false when cancelled or failed.
+    bool Show3D(CGraphFrame* frame);
 
     // Applies one of the looks 210 to 218 and remembers it.
     void OnApplicationLook(int id);

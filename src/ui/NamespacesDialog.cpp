@@ -89,6 +89,7 @@ void CDialNamespaces::AddRow(int row, const document::NamespaceRow& values) {
         if (values.standard) {
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             item->setBackground(kStandardBackground);
+            item->setForeground(QColor(Qt::black));  // readable on pale yellow in dark looks too
             item->setToolTip(QStringLiteral("A standard prefix: it cannot be changed"));
         }
         m_table->setItem(row, column, item);

@@ -1,0 +1,142 @@
+// layout3d_bench [--nodes N,N,...] [--exact-limit SECONDS]
+// Times the 3D layout on RDF-like graphs (subjects with an rdf:type link to one
+// of 8 classes, three literal leaves and two links to other subjects): the
+// near-linear form (adjacency lists, cut-off repulsion on a grid) and, as the
+// reference in the same run, the plain O(n^2) form with its n x n link matrix,
+// where that is expected to finish within the limit (default 60 s). Each run
+// is a child process, so its peak memory is its own. Prints figures; checks nothing.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout/Layout3D.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+layout::Graph3D RdfLikeGraph(int nodes) {
+    std::mt19937 random(42);
+    const int classes = 8;
+    const int subjects = std::max(1, (nodes - classes) / 4);
+    std::vector<std::pair<int, int>> edges;
+    int next = classes + subjects;  // literal leaves follow the subjects
+    for (int s = 0; s < subjects; ++s) {
+        const int subject = classes + s;
+        edges.emplace_back(subject, s % classes);
+        for (int k = 0; k < 3 && next < nodes; ++k)
+            edges.emplace_back(subject, next++);
+        for (int k = 0; k < 2; ++k)
+            edges.emplace_back(
+                subject, classes + static_cast<int>(random() % static_cast<unsigned>(subjects)));
+    }
+    return layout::MakeGraph3D(std::max(nodes, next), edges);
+}
+
+struct Figures {
+    double seconds = 0;
+    int iterations = 0;
+    int evaluations = 0;
+    double energy = 0;
+    bool ok = false;
+};
+
+// Runs one layout in a child process; returns its figures and peak memory (kB).
+bool RunChild(int nodes, bool exact, Figures& figures, long& peakKb) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const layout::Graph3D graph = RdfLikeGraph(nodes);
+        std::srand(1);
+        std::vector<layout::Point3> positions = layout::StartCloud3D(graph.size());
+        layout::Layout3DOptions options;
+        options.exactEnergy = exact;
+        const auto start = Clock::now();
+        const layout::Layout3DResult result = layout::RunLayout3D(graph, positions, options);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        char line[256];
+        const int length =
+            std::snprintf(line, sizeof line, "%f %d %d %.6g %d\n", seconds, result.iterations,
+                          result.evaluations, result.energy, result.ok ? 1 : 0);
+        if (write(pipeEnds[1], line, static_cast<size_t>(length)) != length)
+            _exit(2);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    peakKb = usage.ru_maxrss;
+    int ok = 0;
+    std::istringstream in(text);
+    in >> figures.seconds >> figures.iterations >> figures.evaluations >> figures.energy >> ok;
+    figures.ok = ok == 1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !text.empty();
+}
+
+void Report(const char* form, int nodes, const Figures& f, long peakKb) {
+    std::printf(
+        "%-12s %8d nodes  %8.2f s  %3d iterations  %4d evaluations  %8.1f ms/eval  "
+        "peak %7.1f MB  energy %.6g%s\n",
+        form, nodes, f.seconds, f.iterations, f.evaluations,
+        f.evaluations ? 1000 * f.seconds / f.evaluations : 0.0, peakKb / 1024.0, f.energy,
+        f.ok ? "" : "  FAILED");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes = {1000, 10000, 100000};
+    double exactLimit = 60;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--nodes") {
+            sizes.clear();
+            std::istringstream list(argv[i + 1]);
+            std::string item;
+            while (std::getline(list, item, ','))
+                sizes.push_back(std::stoi(item));
+        } else if (option == "--exact-limit") {
+            exactLimit = std::stod(argv[i + 1]);
+        }
+    }
+    std::printf("3D layout: near-linear (cut-off grid) and plain O(n^2) reference\n");
+    double exactSecondsPerPair = 0;  // from the last plain run, to predict the next
+    for (int nodes : sizes) {
+        Figures figures;
+        long peak = 0;
+        const double pairs = static_cast<double>(nodes) * nodes;
+        if (exactLimit > 0 && exactSecondsPerPair * pairs <= exactLimit) {
+            if (RunChild(nodes, true, figures, peak)) {
+                Report("plain O(n^2)", nodes, figures, peak);
+                exactSecondsPerPair = figures.seconds / pairs;
+            }
+        } else {
+            std::printf("%-12s %8d nodes  skipped: about %.0f s expected (limit %.0f s)\n",
+                        "plain O(n^2)", nodes, exactSecondsPerPair * pairs, exactLimit);
+        }
+        if (RunChild(nodes, false, figures, peak))
+            Report("cut-off grid", nodes, figures, peak);
+        else
+            std::printf("cut-off grid %8d nodes  the run failed\n", nodes);
+    }
+    return 0;
+}

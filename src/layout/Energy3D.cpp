@@ -1,0 +1,238 @@
+#include "layout/Energy3D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace layout {
+
+namespace {
+
+// Nodes of the highest degrees that skip the grid: their cut-off radius would
+// make every cell as large as theirs.
+constexpr std::size_t kMaxHeavyNodes = 64;
+// Cell coordinates are packed into 21 bits each.
+constexpr double kMaxCellsPerAxis = 2000000.0;
+
+// Adds the spring of i towards j.
+inline void Spring(const double* v, double* gradient, int i, int j, double d0, double& energy) {
+    const double dx = v[3 * i] - v[3 * j];
+    const double dy = v[3 * i + 1] - v[3 * j + 1];
+    const double dz = v[3 * i + 2] - v[3 * j + 2];
+    const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double stretch = (r - d0) / d0;
+    energy += stretch * stretch;
+    // Two nodes at the same point have no direction to pull in.
+    const double coefficient = r > 0 ? 2 * (r - d0) / (r * d0 * d0) : 0.0;
+    gradient[3 * i] += coefficient * dx;
+    gradient[3 * i + 1] += coefficient * dy;
+    gradient[3 * i + 2] += coefficient * dz;
+    gradient[3 * j] -= coefficient * dx;
+    gradient[3 * j + 1] -= coefficient * dy;
+    gradient[3 * j + 2] -= coefficient * dz;
+}
+
+}  // namespace
+
+double RepulsionCutoffFactor() {
+    static const double factor = std::sqrt(2.0 * std::log(1e9));
+    return factor;
+}
+
+ExactEnergy3D::ExactEnergy3D(const Graph3D& graph, EnergyParameters parameters)
+    : m_graph(graph), m_parameters(parameters) {
+    const std::size_t n = graph.size();
+    m_links.assign(n * n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (int k = graph.firstTarget[i]; k < graph.firstTarget[i + 1]; ++k)
+            m_links[static_cast<std::size_t>(graph.targets[static_cast<std::size_t>(k)]) * n + i] =
+                true;
+    }
+}
+
+double ExactEnergy3D::Evaluate(const std::vector<double>& v, std::vector<double>& gradient) const {
+    const std::size_t n = m_graph.size();
+    gradient.assign(v.size(), 0.0);
+    const double L = m_parameters.restLength;
+    const double R = m_parameters.repulsion;
+    double energy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            if (i == j)
+                continue;
+            const double dx = v[3 * i] - v[3 * j];
+            const double dy = v[3 * i + 1] - v[3 * j + 1];
+            const double dz = v[3 * i + 2] - v[3 * j + 2];
+            const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+            const double d0 = RestLength(m_graph.degree[i], m_graph.degree[j], L);
+            double coefficient = 0;
+            if (m_links[j * n + i]) {
+                const double stretch = (r - d0) / d0;
+                energy += stretch * stretch;
+                coefficient = r > 0 ? 2 * (r - d0) / (r * d0 * d0) : 0.0;
+            }
+            const double g = std::exp(-0.5 * (r / d0) * (r / d0));
+            energy += R * g;
+            coefficient -= R * g / (d0 * d0);
+            gradient[3 * i] += coefficient * dx;
+            gradient[3 * i + 1] += coefficient * dy;
+            gradient[3 * i + 2] += coefficient * dz;
+            gradient[3 * j] -= coefficient * dx;
+            gradient[3 * j + 1] -= coefficient * dy;
+            gradient[3 * j + 2] -= coefficient * dz;
+        }
+    }
+    return energy;
+}
+
+CutoffEnergy3D::CutoffEnergy3D(const Graph3D& graph, EnergyParameters parameters)
+    : m_graph(graph), m_parameters(parameters) {
+    const std::size_t n = graph.size();
+    m_isHeavy.assign(n, 0);
+    if (n > kMaxHeavyNodes) {
+        std::vector<int> degrees = graph.degree;
+        std::nth_element(degrees.begin(), degrees.begin() + kMaxHeavyNodes, degrees.end(),
+                         std::greater<int>());
+        m_lightMaxDegree = degrees[kMaxHeavyNodes];
+    } else {
+        m_lightMaxDegree = n ? *std::max_element(graph.degree.begin(), graph.degree.end()) : 0;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (graph.degree[i] > m_lightMaxDegree) {
+            m_heavy.push_back(static_cast<int>(i));
+            m_isHeavy[i] = 1;
+        }
+    }
+}
+
+inline void CutoffEnergy3D::RepelPair(const std::vector<double>& v, std::vector<double>& gradient,
+                                      int i, int j, double& energy) {
+    const double dx = v[3 * i] - v[3 * j];
+    const double dy = v[3 * i + 1] - v[3 * j + 1];
+    const double dz = v[3 * i + 2] - v[3 * j + 2];
+    const double r2 = dx * dx + dy * dy + dz * dz;
+    const double d0 = RestLength(m_graph.degree[i], m_graph.degree[j], m_parameters.restLength);
+    const double d02 = d0 * d0;
+    const double cutoff = RepulsionCutoffFactor();
+    if (r2 > cutoff * cutoff * d02)
+        return;
+    ++m_pairs;
+    // Both ordered pairs at once.
+    const double g = std::exp(-0.5 * r2 / d02);
+    energy += 2 * m_parameters.repulsion * g;
+    const double coefficient = -2 * m_parameters.repulsion * g / d02;
+    gradient[3 * i] += coefficient * dx;
+    gradient[3 * i + 1] += coefficient * dy;
+    gradient[3 * i + 2] += coefficient * dz;
+    gradient[3 * j] -= coefficient * dx;
+    gradient[3 * j + 1] -= coefficient * dy;
+    gradient[3 * j + 2] -= coefficient * dz;
+}
+
+double CutoffEnergy3D::Evaluate(const std::vector<double>& v, std::vector<double>& gradient) {
+    const int n = static_cast<int>(m_graph.size());
+    gradient.assign(v.size(), 0.0);
+    m_pairs = 0;
+    double energy = 0;
+    if (n == 0)
+        return 0;
+
+    const double L = m_parameters.restLength;
+    for (int i = 0; i < n; ++i) {
+        for (int k = m_graph.firstTarget[static_cast<std::size_t>(i)];
+             k < m_graph.firstTarget[static_cast<std::size_t>(i) + 1]; ++k) {
+            const int j = m_graph.targets[static_cast<std::size_t>(k)];
+            Spring(v.data(), gradient.data(), i, j,
+                   RestLength(m_graph.degree[static_cast<std::size_t>(i)],
+                              m_graph.degree[static_cast<std::size_t>(j)], L),
+                   energy);
+        }
+    }
+
+    // The heavy nodes against everyone (each heavy pair once).
+    for (std::size_t h = 0; h < m_heavy.size(); ++h) {
+        const int i = m_heavy[h];
+        for (int j = 0; j < n; ++j) {
+            if (j == i || (m_isHeavy[static_cast<std::size_t>(j)] && j < i))
+                continue;
+            RepelPair(v, gradient, i, j, energy);
+        }
+    }
+
+    // The others through the grid: a pair of them is never farther apart than
+    // one cell when it still repels.
+    double low[3] = {0, 0, 0};
+    double high[3] = {0, 0, 0};
+    bool first = true;
+    for (int i = 0; i < n; ++i) {
+        if (m_isHeavy[static_cast<std::size_t>(i)])
+            continue;
+        for (int a = 0; a < 3; ++a) {
+            const double u = v[3 * static_cast<std::size_t>(i) + a];
+            low[a] = first ? u : std::min(low[a], u);
+            high[a] = first ? u : std::max(high[a], u);
+        }
+        first = false;
+    }
+    if (first)
+        return energy;
+    double cell = RepulsionCutoffFactor() * RestLength(m_lightMaxDegree, m_lightMaxDegree, L);
+    for (int a = 0; a < 3; ++a)
+        cell = std::max(cell, (high[a] - low[a]) / kMaxCellsPerAxis);
+    auto keyOf = [](std::uint64_t cx, std::uint64_t cy, std::uint64_t cz) {
+        return (cx << 42) | (cy << 21) | cz;
+    };
+    // Cell coordinates start at 1 so that the neighbours at -1 stay unsigned.
+    auto cellOf = [&](double u, int a) {
+        return static_cast<std::uint64_t>((u - low[a]) / cell) + 1;
+    };
+    m_keyed.clear();
+    for (int i = 0; i < n; ++i) {
+        if (m_isHeavy[static_cast<std::size_t>(i)])
+            continue;
+        const std::size_t b = 3 * static_cast<std::size_t>(i);
+        m_keyed.emplace_back(keyOf(cellOf(v[b], 0), cellOf(v[b + 1], 1), cellOf(v[b + 2], 2)), i);
+    }
+    std::sort(m_keyed.begin(), m_keyed.end());
+    m_order.resize(m_keyed.size());
+    m_cells.clear();
+    for (std::size_t k = 0; k < m_keyed.size(); ++k) {
+        m_order[k] = m_keyed[k].second;
+        if (m_cells.empty() || m_cells.back().key != m_keyed[k].first)
+            m_cells.push_back({m_keyed[k].first, static_cast<int>(k), static_cast<int>(k)});
+        m_cells.back().end = static_cast<int>(k) + 1;
+    }
+    const std::uint64_t mask = (std::uint64_t{1} << 21) - 1;
+    for (const Cell& cellA : m_cells) {
+        const std::uint64_t cx = cellA.key >> 42;
+        const std::uint64_t cy = (cellA.key >> 21) & mask;
+        const std::uint64_t cz = cellA.key & mask;
+        // Pairs inside the cell.
+        for (int a = cellA.begin; a < cellA.end; ++a) {
+            for (int b = a + 1; b < cellA.end; ++b)
+                RepelPair(v, gradient, m_order[static_cast<std::size_t>(a)],
+                          m_order[static_cast<std::size_t>(b)], energy);
+        }
+        // Pairs with the neighbour cells of larger key (each pair of cells once).
+        for (std::uint64_t nx = cx - 1; nx <= cx + 1; ++nx) {
+            for (std::uint64_t ny = cy - 1; ny <= cy + 1; ++ny) {
+                const std::uint64_t from = std::max(keyOf(nx, ny, cz - 1), cellA.key + 1);
+                const std::uint64_t to = keyOf(nx, ny, cz + 1);
+                if (from > to)
+                    continue;
+                auto it =
+                    std::lower_bound(m_cells.begin(), m_cells.end(), from,
+                                     [](const Cell& c, std::uint64_t key) { return c.key < key; });
+                for (; it != m_cells.end() && it->key <= to; ++it) {
+                    for (int a = cellA.begin; a < cellA.end; ++a) {
+                        for (int b = it->begin; b < it->end; ++b)
+                            RepelPair(v, gradient, m_order[static_cast<std::size_t>(a)],
+                                      m_order[static_cast<std::size_t>(b)], energy);
+                    }
+                }
+            }
+        }
+    }
+    return energy;
+}
+
+}  // namespace layout

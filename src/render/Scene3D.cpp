@@ -1,0 +1,175 @@
+#include "render/Scene3D.h"
+
+#include <QFont>
+#include <QPainter>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+namespace render {
+
+namespace {
+
+using Matrix = std::array<double, 16>;  // column-major, as OpenGL keeps it
+
+Matrix Identity() {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+    Matrix c{};
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a[k * 4 + row] * b[column * 4 + k];
+            c[column * 4 + row] = sum;
+        }
+    }
+    return c;
+}
+
+Matrix Translation(double x, double y, double z) {
+    Matrix m = Identity();
+    m[12] = x, m[13] = y, m[14] = z;
+    return m;
+}
+
+// glRotate about a unit axis.
+Matrix Rotation(double degrees, double x, double y, double z) {
+    const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    Matrix m = Identity();
+    m[0] = x * x * (1 - c) + c, m[4] = x * y * (1 - c) - z * s, m[8] = x * z * (1 - c) + y * s;
+    m[1] = y * x * (1 - c) + z * s, m[5] = y * y * (1 - c) + c, m[9] = y * z * (1 - c) - x * s;
+    m[2] = x * z * (1 - c) - y * s, m[6] = y * z * (1 - c) + x * s, m[10] = z * z * (1 - c) + c;
+    return m;
+}
+
+// gluLookAt from (10, 10, 10) at the origin, y up.
+Matrix LookAt() {
+    const double e = 1 / std::sqrt(3.0);
+    const double f[3] = {-e, -e, -e};                                               // forward
+    double s[3] = {f[1] * 0 - f[2] * 1, f[2] * 0 - f[0] * 0, f[0] * 1 - f[1] * 0};  // f x up
+    const double sl = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+    for (double& u : s)
+        u /= sl;
+    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2],
+                         s[0] * f[1] - s[1] * f[0]};  // s x f
+    Matrix m = Identity();
+    m[0] = s[0], m[4] = s[1], m[8] = s[2];
+    m[1] = u[0], m[5] = u[1], m[9] = u[2];
+    m[2] = -f[0], m[6] = -f[1], m[10] = -f[2];
+    return Multiply(m, Translation(-10, -10, -10));
+}
+
+Matrix Perspective(double fieldOfView, double aspect, double zNear, double zFar) {
+    const double f = 1 / std::tan(fieldOfView * M_PI / 360);
+    Matrix m{};
+    m[0] = f / aspect;
+    m[5] = f;
+    m[10] = (zFar + zNear) / (zNear - zFar);
+    m[11] = -1;
+    m[14] = 2 * zFar * zNear / (zNear - zFar);
+    return m;
+}
+
+}  // namespace
+
+Scene3D MakeScene3D(layout::VisualGraph& graph, std::vector<layout::Point3> positions) {
+    Scene3D scene;
+    scene.positions = std::move(positions);
+    std::unordered_map<const layout::CGraphNode*, int> index;
+    int i = 0;
+    for (layout::CGraphNode& node : graph) {
+        node.index3d = i;
+        index.emplace(&node, i++);
+        scene.labels.push_back(node.label);
+        scene.degree.push_back(static_cast<int>(node.links.size()));
+    }
+    i = 0;
+    for (const layout::CGraphNode& node : graph) {
+        for (const layout::CGraphLink& link : node.links) {
+            auto target = index.find(link.target);
+            if (target != index.end())
+                scene.links.emplace_back(i, target->second);
+        }
+        ++i;
+    }
+    scene.positions.resize(scene.labels.size());
+    return scene;
+}
+
+void Camera3D::Press(QPoint at, bool control) {
+    mouseMode = control ? Move : Rotate;
+    lastMouse = at;
+}
+
+bool Camera3D::MoveTo(QPoint at) {
+    const QPoint delta = at - lastMouse;
+    switch (mouseMode) {
+        case None:
+            return false;
+        case Move:
+            translation[0] += delta.x() * kMoveSpeed;
+            translation[1] -= delta.y() * kMoveSpeed;
+            break;
+        case Rotate:
+            rotation[1] += delta.x() * kRotationSpeed;
+            rotation[0] += delta.y() * kRotationSpeed;
+            break;
+    }
+    lastMouse = at;
+    return true;
+}
+
+void Camera3D::Wheel(bool forward) {
+    if (forward && fieldOfView < kMaxFieldOfView)
+        fieldOfView += 5;
+    else if (!forward && fieldOfView > kMinFieldOfView)
+        fieldOfView -= 5;
+}
+
+std::optional<QPointF> ProjectToWindow(const Camera3D& camera, QSize size, layout::Point3 p) {
+    if (size.isEmpty())
+        return std::nullopt;
+    Matrix model = Multiply(
+        LookAt(), Translation(camera.translation[0], camera.translation[1], camera.translation[2]));
+    model = Multiply(model, Rotation(camera.rotation[0], 1, 0, 0));
+    model = Multiply(model, Rotation(camera.rotation[1], 0, 1, 0));
+    model = Multiply(model, Rotation(camera.rotation[2], 0, 0, 1));
+    const Matrix all = Multiply(
+        Perspective(camera.fieldOfView, double(size.width()) / size.height(), 0.1, 100), model);
+    double clip[4];
+    for (int row = 0; row < 4; ++row)
+        clip[row] = all[row] * p.x + all[4 + row] * p.y + all[8 + row] * p.z + all[12 + row];
+    const double w = clip[3];
+    // Like a raster position: nothing outside the view volume.
+    if (!(w > 0))
+        return std::nullopt;
+    for (int a = 0; a < 3; ++a) {
+        if (std::abs(clip[a]) > w)
+            return std::nullopt;
+    }
+    return QPointF((clip[0] / w + 1) / 2 * size.width(), (1 - clip[1] / w) / 2 * size.height());
+}
+
+void DrawLabels3D(QPainter& painter, const Scene3D& scene, const Camera3D& camera, QSize size) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (std::size_t i = 0; i < scene.positions.size(); ++i) {
+        if (scene.labels[i].empty())
+            continue;
+        if (auto at = ProjectToWindow(camera, size, scene.positions[i])) {
+            QString text = QString::fromStdString(scene.labels[i]);
+            for (QChar& c : text) {
+                if (c == u'\n' || c == u'\r' || c == u'\t')
+                    c = u' ';
+            }
+            painter.drawText(*at, text);
+        }
+    }
+}
+
+}  // namespace render

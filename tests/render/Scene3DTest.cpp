@@ -1,0 +1,121 @@
+// The 3D view's camera rules, its projection and the picture drawn without a
+// display (EGL), checked against each other.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <cmath>
+
+#include "layout/VisualGraphBuilder.h"
+#include "render/OffscreenScene3D.h"
+#include "render/Scene3D.h"
+
+namespace render {
+namespace {
+
+TEST(Camera3DTest, DragRotatesAndControlDragMoves) {
+    Camera3D camera;
+    camera.Press(QPoint(100, 100), false);
+    EXPECT_TRUE(camera.MoveTo(QPoint(400, 100)));  // 300 pixels right
+    EXPECT_DOUBLE_EQ(camera.rotation[1], 100);
+    EXPECT_TRUE(camera.MoveTo(QPoint(400, 130)));  // 30 pixels down
+    EXPECT_DOUBLE_EQ(camera.rotation[0], 10);
+    camera.Release();
+    EXPECT_FALSE(camera.MoveTo(QPoint(0, 0)));  // no button: nothing
+    EXPECT_DOUBLE_EQ(camera.rotation[1], 100);
+
+    camera.Press(QPoint(0, 0), true);
+    camera.MoveTo(QPoint(50, 100));
+    EXPECT_DOUBLE_EQ(camera.translation[0], 1.0);
+    EXPECT_DOUBLE_EQ(camera.translation[1], -2.0);  // down in the window is down in the scene
+    EXPECT_DOUBLE_EQ(camera.rotation[1], 100);
+}
+
+TEST(Camera3DTest, FieldOfViewStaysBetween20And130InStepsOf5) {
+    Camera3D camera;
+    EXPECT_DOUBLE_EQ(camera.fieldOfView, 50);
+    for (int i = 0; i < 30; ++i)
+        camera.Wheel(true);
+    EXPECT_DOUBLE_EQ(camera.fieldOfView, 130);
+    camera.Wheel(false);
+    EXPECT_DOUBLE_EQ(camera.fieldOfView, 125);
+    for (int i = 0; i < 30; ++i)
+        camera.Wheel(false);
+    EXPECT_DOUBLE_EQ(camera.fieldOfView, 20);
+}
+
+TEST(Scene3DTest, ProjectionPutsTheOriginInTheMiddleAndDropsPointsBehindTheCamera) {
+    const Camera3D camera;
+    const auto middle = ProjectToWindow(camera, QSize(400, 300), {0, 0, 0});
+    ASSERT_TRUE(middle);
+    EXPECT_NEAR(middle->x(), 200, 1e-9);
+    EXPECT_NEAR(middle->y(), 150, 1e-9);
+    // The y axis points up on the screen.
+    const auto up = ProjectToWindow(camera, QSize(400, 300), {0, 1, 0});
+    ASSERT_TRUE(up);
+    EXPECT_LT(up->y(), 150);
+    EXPECT_FALSE(ProjectToWindow(camera, QSize(400, 300), {20, 20, 20}));
+}
+
+TEST(Scene3DTest, SceneFollowsTheGraphAndSetsTheIndices) {
+    layout::VisualGraph graph(3);
+    graph[0].label = "a";
+    graph[0].links.push_back({-1, "p", &graph[1], {}});
+    graph[0].links.push_back({-1, "q", &graph[2], {}});
+    graph[2].links.push_back({-1, "r", &graph[0], {}});
+    const Scene3D scene = MakeScene3D(graph, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    EXPECT_EQ(scene.degree, (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(scene.links, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {2, 0}}));
+    EXPECT_EQ(graph[2].index3d, 2);
+    EXPECT_EQ(scene.labels[0], "a");
+}
+
+bool Dark(QRgb pixel) {
+    return qGray(pixel) < 160;
+}
+
+TEST(OffscreenScene3DTest, SpheresAppearWhereTheProjectionSaysAndLabelsShowEveryCharacter) {
+    Scene3D scene;
+    scene.positions = {{3, 0, -3}, {-3, 0, 3}};
+    scene.labels = {"", ""};
+    scene.degree = {8, 0};
+    scene.links = {{0, 1}};
+    const Camera3D camera;
+    const QSize size(320, 240);
+    std::string error;
+    const QImage picture = RenderScene3DImage(scene, camera, size, error);
+    ASSERT_FALSE(picture.isNull()) << error;
+    EXPECT_EQ(picture.pixel(2, 2), qRgb(255, 255, 255));
+    for (const layout::Point3& p : scene.positions) {
+        const auto at = ProjectToWindow(camera, size, p);
+        ASSERT_TRUE(at);
+        EXPECT_TRUE(Dark(picture.pixel(at->toPoint()))) << at->x() << "," << at->y();
+    }
+    // The link between them is blue.
+    const QPointF middle = *ProjectToWindow(camera, size, {0, 0, 0});
+    bool blue = false;
+    for (int dy = -2; dy <= 2; ++dy) {
+        const QColor c = picture.pixelColor(middle.toPoint() + QPoint(0, dy));
+        blue = blue || (c.blue() > c.red() + 60);
+    }
+    EXPECT_TRUE(blue);
+
+    // Labels are painted text: a label of non-Latin letters leaves ink too.
+    scene.labels = {"\xe6\x9d\xb1\xe4\xba\xac \xc3\x84rger", ""};
+    const QImage labelled = RenderScene3DImage(scene, camera, size, error);
+    int changed = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            changed += labelled.pixel(x, y) != picture.pixel(x, y);
+    }
+    EXPECT_GT(changed, 20);
+}
+
+TEST(OffscreenScene3DTest, EmptySceneIsWhite) {
+    std::string error;
+    const QImage picture = RenderScene3DImage(Scene3D{}, Camera3D{}, QSize(64, 48), error);
+    ASSERT_FALSE(picture.isNull()) << error;
+    EXPECT_EQ(picture.pixel(32, 24), qRgb(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace render

@@ -1,0 +1,175 @@
+// The 3D view of a graph window on a real X display (Xvfb, Mesa's software
+// OpenGL): command 296, the mouse, the rules of the other commands in 3D, and
+// the way back to 2D and again to 3D.
+#include <QAction>
+#include <QMdiArea>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+#include "TarnStoreProcess.h"
+#include "TestSupport.h"
+#include "render/CGraphCtrl.h"
+#include "render/CMiniMap.h"
+#include "ui/CommandRegistry.h"
+#include "ui/CommandTable.h"
+#include "ui/GraphFrame.h"
+#include "ui/GraphView3D.h"
+#include "ui/MainFrame.h"
+
+using namespace ui;
+
+namespace {
+
+const QString kPeople = "http://graphs.tarndb.org/library/people";
+
+int DarkPixels(const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
+}
+
+}  // namespace
+
+class View3DTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void command296ShowsTheSpheres();
+    void mouseTurnsMovesAndZooms();
+    void otherCommandsIn3D();
+    void backTo2DAndAgainKeepsTheScene();
+
+private:
+    CGraphFrame* OpenPeopleIn3D();
+    std::unique_ptr<testsupport::TarnStoreProcess> m_store;
+    std::unique_ptr<uitest::TestApp> m_test;
+};
+
+void View3DTest::initTestCase() {
+    QVERIFY2(PlatformHasOpenGLWidgets(), "run under an X display (xvfb-run)");
+    uitest::UseTemporarySettings();
+    m_store = std::make_unique<testsupport::TarnStoreProcess>();
+}
+
+void View3DTest::init() {
+    m_test = std::make_unique<uitest::TestApp>(m_store->StoreUrl());
+    QVERIFY(m_test->Start());
+    m_test->app->MainFrame()->resize(1200, 800);
+    m_test->app->MainFrame()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_test->app->MainFrame()));
+}
+
+void View3DTest::cleanup() {
+    m_test.reset();
+}
+
+CGraphFrame* View3DTest::OpenPeopleIn3D() {
+    CGraphFrame* frame =
+        m_test->app->OpenGraphDocument(QString::fromStdString(m_store->StoreUrl()) + "?graph=" +
+                                       QString::fromLatin1(QUrl::toPercentEncoding(kPeople)));
+    if (!frame)
+        return nullptr;
+    m_test->app->MainFrame()->Commands().Action(296)->trigger();
+    return frame;
+}
+
+void View3DTest::command296ShowsTheSpheres() {
+    CGraphFrame* frame = OpenPeopleIn3D();
+    QVERIFY(frame);
+    CMainFrame* main = m_test->app->MainFrame();
+    QCOMPARE(frame->Document().m_layoutKind, 296);
+    QVERIFY(frame->View3D());
+    QVERIFY(frame->View3D()->isVisible());
+    QVERIFY(!frame->GraphCtrl()->isVisible());
+    main->UpdateCommandStates();
+    QVERIFY(main->Commands().Action(296)->isChecked());
+    QVERIFY(!main->Commands().Action(291)->isChecked());
+    QCOMPARE(frame->Scene3D()->positions.size(), frame->Document().m_graph.size());
+    for (const layout::Point3& p : frame->Scene3D()->positions) {
+        for (double u : {p.x, p.y, p.z})
+            QVERIFY(u >= -5 - 1e-9 && u <= 5 + 1e-9);
+    }
+    // The picture: white with dark spheres and labels.
+    const QImage picture = frame->View3D()->grabFramebuffer();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(QColor(picture.pixel(3, 3)), QColor(Qt::white));
+    QVERIFY(DarkPixels(picture) > 500);
+    QVERIFY(m_test->messages.entries.empty());
+}
+
+void View3DTest::mouseTurnsMovesAndZooms() {
+    CGraphFrame* frame = OpenPeopleIn3D();
+    QVERIFY(frame);
+    CGraphView3D* view = frame->View3D();
+    const QImage before = view->grabFramebuffer();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 200));
+    QTest::mouseMove(view, QPoint(400, 200));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(400, 200));
+    QCOMPARE(view->Camera().rotation[1], 100.0);
+    QVERIFY(view->grabFramebuffer() != before);
+
+    QTest::mousePress(view, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 100));
+    QTest::mouseMove(view, QPoint(150, 100));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::ControlModifier, QPoint(150, 100));
+    QCOMPARE(view->Camera().translation[0], 1.0);
+    QCOMPARE(view->Camera().rotation[1], 100.0);
+
+    for (int i = 0; i < 20; ++i) {
+        QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view, &wheel);
+    }
+    QCOMPARE(view->Camera().fieldOfView, 130.0);
+}
+
+void View3DTest::otherCommandsIn3D() {
+    CGraphFrame* frame = OpenPeopleIn3D();
+    QVERIFY(frame);
+    CMainFrame* main = m_test->app->MainFrame();
+    main->UpdateCommandStates();
+    // Zoom does nothing and the image exports are off; RDF export stays.
+    for (int id : {cmd::ZoomIn, cmd::ZoomOut, cmd::ZoomFit, cmd::ZoomRealSize, cmd::ExportSvg,
+                   cmd::ExportGif, cmd::ExportPng, cmd::ExportJpeg})
+        QVERIFY2(!main->Commands().Action(id)->isEnabled(), qPrintable(QString::number(id)));
+    QVERIFY(main->Commands().Action(cmd::ExportRdf)->isEnabled());
+    QVERIFY(!main->MiniMap()->View());
+    QCOMPARE(frame->Document().m_layoutKind, 296);
+}
+
+void View3DTest::backTo2DAndAgainKeepsTheScene() {
+    CGraphFrame* frame = OpenPeopleIn3D();
+    QVERIFY(frame);
+    CMainFrame* main = m_test->app->MainFrame();
+    CGraphView3D* view = frame->View3D();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(view, QPoint(130, 160));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(130, 160));
+    const std::vector<layout::Point3> positions = frame->Scene3D()->positions;
+    const render::Camera3D camera = view->Camera();
+
+    main->Commands().Action(292)->trigger();
+    QCOMPARE(frame->Document().m_layoutKind, 292);
+    QVERIFY(frame->GraphCtrl()->isVisible());
+    QVERIFY(!view->isVisible());
+    QCOMPARE(main->MiniMap()->View(), frame->GraphCtrl());
+
+    main->Commands().Action(296)->trigger();
+    QCOMPARE(frame->View3D(), view);
+    QVERIFY(view->isVisible());
+    QCOMPARE(frame->Scene3D()->positions.size(), positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        QCOMPARE(frame->Scene3D()->positions[i].x, positions[i].x);
+        QCOMPARE(frame->Scene3D()->positions[i].z, positions[i].z);
+    }
+    QCOMPARE(view->Camera().rotation[0], camera.rotation[0]);
+    QCOMPARE(view->Camera().rotation[1], camera.rotation[1]);
+}
+
+QTEST_MAIN(View3DTest)
+#include "View3DTest.moc"
