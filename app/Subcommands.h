@@ -2,8 +2,9 @@
 // Headless subcommands of the orb executable. Each returns the process exit code;
 // argv[0] is the subcommand name.
 
-int RunTriplesCommand(int argc, char** argv);      // orb triples URL [--base IRI]
-int RunCheckCommand(int argc, char** argv);        // orb check FILE|-
-int RunRenderCommand(int argc, char** argv);       // orb render URL OUT [--layout K] [--size WxH]
-int RunLayoutWorkerCommand(int argc, char** argv); // orb layout-worker (graph in, positions out)
-int RunWindow(int argc, char** argv);              // the desktop window
+int RunTriplesCommand(int argc, char** argv);  // orb triples URL [--base IRI] [--timeout S]
+int RunCheckCommand(int argc, char** argv);    // orb check FILE|-
+int RunRenderCommand(int argc,
+                     char** argv);  // orb render URL OUT [--layout K] [--size WxH] [--timeout S]
+int RunLayoutWorkerCommand(int argc, char** argv);  // orb layout-worker (graph in, positions out)
+int RunWindow(int argc, char** argv);               // the desktop window

@@ -22,7 +22,8 @@ constexpr Subcommand kSubcommands[] = {
 int main(int argc, char** argv) {
     if (argc >= 2) {
         for (const auto& command : kSubcommands) {
-            if (std::strcmp(argv[1], command.name) == 0) return command.run(argc - 1, argv + 1);
+            if (std::strcmp(argv[1], command.name) == 0)
+                return command.run(argc - 1, argv + 1);
         }
     }
     return RunWindow(argc, argv);

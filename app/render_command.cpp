@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "Subcommands.h"
+#include "TimeoutOption.h"
 #include "document/COrbDoc.h"
 #include "document/StoreGraphLoader.h"
 #include "layout/Layout3D.h"
@@ -32,7 +33,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orb render URL OUT.(png|svg) [--layout "
-    "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH]\n";
+    "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH] [--timeout SECONDS]\n";
 
 class StderrMessageSink : public rdf::MessageSink {
 public:
@@ -126,6 +127,7 @@ int Render3D(document::COrbDoc& doc, const std::string& out, int width, int heig
 int RunRenderCommand(int argc, char** argv) {
     std::string url, out;
     int kind = layout::kForceDirected, width = 0, height = 0;
+    store::InternetSettings settings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--layout" && i + 1 < argc) {
@@ -137,6 +139,12 @@ int RunRenderCommand(int argc, char** argv) {
         } else if (arg == "--size" && i + 1 < argc) {
             if (!ParseSize(argv[++i], width, height)) {
                 std::fprintf(stderr, "bad size: %s (expected WxH, for example 1600x1200)\n%s",
+                             argv[i], kUsage);
+                return 2;
+            }
+        } else if (arg == "--timeout" && i + 1 < argc) {
+            if (!ParseTimeout(argv[++i], settings.timeoutSeconds)) {
+                std::fprintf(stderr, "bad timeout: %s (expected whole seconds, 1 or more)\n%s",
                              argv[i], kUsage);
                 return 2;
             }
@@ -169,14 +177,17 @@ int RunRenderCommand(int argc, char** argv) {
     QGuiApplication application(qtArgc, qtArgv);
 
     StderrMessageSink messages;
-    store::StoreConnection connection(store::InternetSettings{}, messages);
+    store::StoreConnection connection(settings, messages);
     document::StoreGraphLoader loader(connection);
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
     document::COrbDoc doc(loader, globalPrefixes);
     const render::DrawingObjects objects = render::RebuildDrawingObjects(doc.CurrentStyle());
     const render::QtTextMeasurer measurer(objects);
     doc.SetTextMeasurer(&measurer);
-    layout::WorkerLayoutEngine engine(layout::SelfWorkerCommand(), 600);
+    // The layout gets the same limit as the transfer when one is given.
+    const int layoutSeconds =
+        settings.timeoutSeconds > 0 ? std::min(600, settings.timeoutSeconds) : 600;
+    layout::WorkerLayoutEngine engine(layout::SelfWorkerCommand(), layoutSeconds);
     doc.SetLayoutEngine(&engine);
 
     if (!doc.OnOpenDocument(store::UrlOfPathOrUrl(url))) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Subcommands.h"
+#include "TimeoutOption.h"
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/MessageSink.h"
 #include "store/CDOMRDFloader.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: orb triples URL [--base IRI]\n";
+constexpr const char* kUsage = "usage: orb triples URL [--base IRI] [--timeout SECONDS]\n";
 
 class StderrMessageSink : public rdf::MessageSink {
 public:
@@ -38,9 +39,16 @@ int RunTriplesCommand(int argc, char** argv) {
     std::string url;
     std::string base;
     bool baseGiven = false;
+    store::InternetSettings settings;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
-        if (argument == "--base" && i + 1 < argc) {
+        if (argument == "--timeout" && i + 1 < argc) {
+            if (!ParseTimeout(argv[++i], settings.timeoutSeconds)) {
+                std::fprintf(stderr, "bad timeout: %s (expected whole seconds, 1 or more)\n%s",
+                             argv[i], kUsage);
+                return 2;
+            }
+        } else if (argument == "--base" && i + 1 < argc) {
             base = argv[++i];
             baseGiven = true;
         } else if (argument.rfind("--base=", 0) == 0) {
@@ -62,7 +70,7 @@ int RunTriplesCommand(int argc, char** argv) {
         base = url;
 
     StderrMessageSink messages;
-    store::StoreConnection connection(store::InternetSettings{}, messages);
+    store::StoreConnection connection(settings, messages);
     rdf::CDOMRDFgraph graph;
     graph.Reset();
     store::CDOMRDFloader loader(connection, graph);

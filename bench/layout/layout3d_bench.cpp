@@ -43,6 +43,7 @@ layout::Graph3D RdfLikeGraph(int nodes) {
 
 struct Figures {
     double seconds = 0;
+    double cpuSeconds = 0;  // the child's user + system time: the machine may be shared
     int iterations = 0;
     int evaluations = 0;
     double energy = 0;
@@ -84,6 +85,8 @@ bool RunChild(int nodes, bool exact, Figures& figures, long& peakKb) {
     rusage usage{};
     wait4(child, &status, 0, &usage);
     peakKb = usage.ru_maxrss;
+    figures.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     int ok = 0;
     std::istringstream in(text);
     in >> figures.seconds >> figures.iterations >> figures.evaluations >> figures.energy >> ok;
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
         if (exactLimit > 0 && exactSecondsPerPair * pairs <= exactLimit) {
             if (RunChild(nodes, true, figures, peak)) {
                 Report("plain O(n^2)", nodes, figures, peak);
-                exactSecondsPerPair = figures.seconds / pairs;
+                exactSecondsPerPair = figures.cpuSeconds / pairs;
             }
         } else {
             std::printf("%-12s %8d nodes  skipped: about %.0f s expected (limit %.0f s)\n",

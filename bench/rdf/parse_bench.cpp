@@ -3,7 +3,12 @@
 // same file in the same run. Prints triples per second for both, their ratio
 // and the resident bytes the model needs per triple.
 //
-// Usage: parse_bench [directory for the generated files]   (default: /tmp)
+// Also a realistic mix of vocabularies at 10, 50 and 200 MB (memory per
+// triple) and a document whose one comment is 16 or 64 MB long, fed in
+// network-sized pieces (time must grow linearly with the token).
+//
+// Usage: parse_bench [directory for the generated files [only documents whose name holds this]]
+// (default: /tmp, all documents)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +91,125 @@ std::string Generate(size_t bytes, unsigned seed) {
     return doc;
 }
 
+// A realistic mix, generated from the patterns of files found in the wild:
+// SKOS thesauri (labels in several languages, broader/narrower links), FOAF
+// profiles (people, accounts, blank-node friends), OWL vocabularies (classes
+// and properties with long comments) and DOAP project descriptions (releases
+// as blank nodes, dates, repositories). Each pattern writes its own document
+// part with its own namespaces; subjects are numbered so the data grows
+// without repeating.
+std::string GenerateMix(size_t bytes, unsigned seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    std::string doc =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"\n"
+        "         xmlns:rdfs=\"http://www.w3.org/2000/01/rdf-schema#\"\n"
+        "         xmlns:owl=\"http://www.w3.org/2002/07/owl#\"\n"
+        "         xmlns:skos=\"http://www.w3.org/2004/02/skos/core#\"\n"
+        "         xmlns:foaf=\"http://xmlns.com/foaf/0.1/\"\n"
+        "         xmlns:doap=\"http://usefulinc.com/ns/doap#\"\n"
+        "         xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+        "         xmlns:dcterms=\"http://purl.org/dc/terms/\">\n";
+    const char* const words[] = {"water",   "energy",  "soil",    "forest", "river",  "climate",
+                                 "library", "music",   "history", "policy", "health", "transport",
+                                 "culture", "science", "school",  "market", "bridge", "harbour"};
+    char buf[4096];
+    for (size_t n = 0; doc.size() < bytes; ++n) {
+        const char* a = words[pick(18)];
+        const char* b = words[pick(18)];
+        switch (n % 4) {
+            case 0:  // SKOS concept
+                std::snprintf(
+                    buf, sizeof buf,
+                    "  <skos:Concept rdf:about=\"http://thesaurus.example.org/concept/%zu\">\n"
+                    "    <skos:prefLabel xml:lang=\"en\">%s %s %zu</skos:prefLabel>\n"
+                    "    <skos:prefLabel xml:lang=\"fr\">%s de %s %zu</skos:prefLabel>\n"
+                    "    <skos:prefLabel xml:lang=\"de\">%s%s %zu</skos:prefLabel>\n"
+                    "    <skos:altLabel xml:lang=\"en\">%s</skos:altLabel>\n"
+                    "    <skos:notation>C%06zu</skos:notation>\n"
+                    "    <skos:broader "
+                    "rdf:resource=\"http://thesaurus.example.org/concept/%zu\"/>\n"
+                    "    <skos:narrower "
+                    "rdf:resource=\"http://thesaurus.example.org/concept/%zu\"/>\n"
+                    "    <skos:related "
+                    "rdf:resource=\"http://thesaurus.example.org/concept/%zu\"/>\n"
+                    "    <skos:inScheme rdf:resource=\"http://thesaurus.example.org/scheme\"/>\n"
+                    "    <skos:definition xml:lang=\"en\">The %s of %s as used in record "
+                    "%zu.</skos:definition>\n"
+                    "  </skos:Concept>\n",
+                    n, a, b, n, a, b, n, b, a, n, a, n, n / 2, n * 2 + 1, pick(n + 1), a, b, n);
+                break;
+            case 1:  // FOAF person
+                std::snprintf(
+                    buf, sizeof buf,
+                    "  <foaf:Person rdf:about=\"http://people.example.org/%zu#me\">\n"
+                    "    <foaf:name>%s %s %zu</foaf:name>\n"
+                    "    <foaf:nick>%s%zu</foaf:nick>\n"
+                    "    <foaf:mbox_sha1sum>%08zx%08zx%08zx%08zx%08zx</foaf:mbox_sha1sum>\n"
+                    "    <foaf:homepage rdf:resource=\"http://people.example.org/%zu/\"/>\n"
+                    "    <foaf:img rdf:resource=\"http://people.example.org/%zu/photo.jpg\"/>\n"
+                    "    <foaf:knows rdf:resource=\"http://people.example.org/%zu#me\"/>\n"
+                    "    <foaf:knows><foaf:Person><foaf:name>%s %s</foaf:name>"
+                    "<foaf:mbox "
+                    "rdf:resource=\"mailto:%s.%s%zu@example.org\"/></foaf:Person></foaf:knows>\n"
+                    "    "
+                    "<foaf:account><foaf:OnlineAccount><foaf:accountName>%s%zu</foaf:accountName>"
+                    "<foaf:accountServiceHomepage rdf:resource=\"http://chat.example.org/\"/>"
+                    "</foaf:OnlineAccount></foaf:account>\n"
+                    "  </foaf:Person>\n",
+                    n, a, b, n, a, n, pick(1u << 31), pick(1u << 31), pick(1u << 31),
+                    pick(1u << 31), pick(1u << 31), n, n, pick(n + 1), b, a, b, a, n, a, n);
+                break;
+            case 2:  // OWL class and property
+                std::snprintf(
+                    buf, sizeof buf,
+                    "  <owl:Class rdf:about=\"http://vocab.example.org/onto#%s%zu\">\n"
+                    "    <rdfs:label xml:lang=\"en\">%s %zu</rdfs:label>\n"
+                    "    <rdfs:comment xml:lang=\"en\">A %s that is part of a %s; every %s "
+                    "of this kind has at least one %s and is described by record %zu of the "
+                    "vocabulary.</rdfs:comment>\n"
+                    "    <rdfs:subClassOf rdf:resource=\"http://vocab.example.org/onto#%s%zu\"/>\n"
+                    "    <rdfs:isDefinedBy rdf:resource=\"http://vocab.example.org/onto\"/>\n"
+                    "  </owl:Class>\n"
+                    "  <owl:ObjectProperty rdf:about=\"http://vocab.example.org/onto#has%s%zu\">\n"
+                    "    <rdfs:label xml:lang=\"en\">has %s %zu</rdfs:label>\n"
+                    "    <rdfs:domain rdf:resource=\"http://vocab.example.org/onto#%s%zu\"/>\n"
+                    "    <rdfs:range rdf:resource=\"http://vocab.example.org/onto#%s%zu\"/>\n"
+                    "  </owl:ObjectProperty>\n",
+                    a, n, a, n, a, b, a, b, n, b, pick(n + 1), b, n, b, n, a, n, b, pick(n + 1));
+                break;
+            default:  // DOAP project
+                std::snprintf(
+                    buf, sizeof buf,
+                    "  <doap:Project rdf:about=\"http://projects.example.org/%s-%zu\">\n"
+                    "    <doap:name>%s-%s-%zu</doap:name>\n"
+                    "    <doap:shortdesc xml:lang=\"en\">Tools for %s and %s</doap:shortdesc>\n"
+                    "    <doap:homepage rdf:resource=\"http://projects.example.org/%s-%zu/\"/>\n"
+                    "    <doap:created>20%02zu-%02zu-%02zu</doap:created>\n"
+                    "    <doap:programming-language>%s</doap:programming-language>\n"
+                    "    <doap:license rdf:resource=\"http://usefulinc.com/doap/licenses/gpl\"/>\n"
+                    "    <doap:maintainer rdf:resource=\"http://people.example.org/%zu#me\"/>\n"
+                    "    <doap:release><doap:Version><doap:revision>%zu.%zu.%zu</doap:revision>"
+                    "<doap:created>20%02zu-%02zu-%02zu</doap:created></doap:Version></"
+                    "doap:release>\n"
+                    "    <doap:repository><doap:GitRepository><doap:location "
+                    "rdf:resource=\"https://git.example.org/%s-%zu.git\"/></doap:GitRepository>"
+                    "</doap:repository>\n"
+                    "    <dcterms:modified>20%02zu-%02zu-%02zuT10:%02zu:00Z</dcterms:modified>\n"
+                    "  </doap:Project>\n",
+                    a, n, a, b, n, a, b, a, n, pick(25), 1 + pick(12), 1 + pick(28),
+                    pick(2) ? "C++" : "Python", pick(n + 1), pick(5), pick(20), pick(50), pick(25),
+                    1 + pick(12), 1 + pick(28), a, n, pick(25), 1 + pick(12), 1 + pick(28),
+                    pick(60));
+                break;
+        }
+        doc += buf;
+    }
+    doc += "</rdf:RDF>\n";
+    return doc;
+}
+
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -109,7 +233,7 @@ struct Figures {
 
 // Reads the file into a model in a child process, so every measure starts
 // from the same clean heap.
-Figures ParseIntoModel(const std::string& path, const std::string& base) {
+Figures ParseIntoModel(const std::string& path, const std::string& base, size_t chunkBytes) {
     int fds[2];
     if (pipe(fds) != 0)
         return {};
@@ -118,7 +242,7 @@ Figures ParseIntoModel(const std::string& path, const std::string& base) {
         close(fds[0]);
         Figures f;
         std::ifstream in(path, std::ios::binary);
-        std::vector<char> chunk(64 * 1024);
+        std::vector<char> chunk(chunkBytes);
         const long before = ResidentBytes();
         const auto start = std::chrono::steady_clock::now();
         {
@@ -160,26 +284,55 @@ double TimeRapper(const std::string& path, const std::string& base) {
     return status == 0 ? seconds : -1;
 }
 
+// One token of `bytes` bytes (a comment) before a one-triple document: the
+// parse time must grow linearly with it.
+std::string GenerateLongComment(size_t bytes, unsigned) {
+    std::string doc = "<?xml version=\"1.0\"?>\n<!--";
+    doc.append(bytes, 'c');
+    doc +=
+        "-->\n<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+        "xmlns:ex=\"http://example.org/\"><rdf:Description rdf:about=\"http://example.org/s\" "
+        "ex:p=\"v\"/></rdf:RDF>\n";
+    return doc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "/tmp";
+    const std::string only = argc > 2 ? argv[2] : "";  // run the documents whose name holds this
     const struct {
         const char* name;
+        std::string (*generate)(size_t, unsigned);
         size_t bytes;
-    } sizes[] = {{"1MB", 1u << 20}, {"20MB", 20u << 20}};
-    std::printf("%-6s %10s %10s %14s %14s %7s %12s\n", "doc", "bytes", "triples", "orb tr/s",
-                "rapper tr/s", "ratio", "bytes/triple");
-    for (const auto& size : sizes) {
-        const std::string path = dir + "/orb-parse-bench-" + size.name + ".rdf";
-        const std::string doc = Generate(size.bytes, 42);
+        int runs;      // best of this many
+        size_t chunk;  // bytes fed at a time
+    } documents[] = {
+        {"1MB", Generate, 1u << 20, 3, 64 * 1024},
+        {"20MB", Generate, 20u << 20, 3, 64 * 1024},
+        {"mix10MB", GenerateMix, 10u << 20, 1, 64 * 1024},
+        {"mix50MB", GenerateMix, 50u << 20, 1, 64 * 1024},
+        {"mix200MB", GenerateMix, 200u << 20, 1, 64 * 1024},
+        // Network-sized pieces, as a transfer hands them over.
+        {"token16MB", GenerateLongComment, 16u << 20, 1, 16 * 1024},
+        {"token64MB", GenerateLongComment, 64u << 20, 1, 16 * 1024},
+    };
+    std::printf("%-9s %10s %10s %9s %14s %14s %7s %12s\n", "doc", "bytes", "triples", "orb s",
+                "orb tr/s", "rapper tr/s", "ratio", "bytes/triple");
+    for (const auto& d : documents) {
+        if (std::string(d.name).find(only) == std::string::npos)
+            continue;
+        const std::string path = dir + "/orb-parse-bench-" + d.name + ".rdf";
+        std::string doc = d.generate(d.bytes, 42);
+        const size_t docBytes = doc.size();
         std::ofstream(path, std::ios::binary) << doc;
+        doc = std::string();
         const std::string base = "http://example.org/bench.rdf";
-        // Best of three for both, the files are then in the page cache for both.
+        // Best of the runs for both; the files are then in the page cache for both.
         Figures best;
         double rapper = -1;
-        for (int run = 0; run < 3; ++run) {
-            const Figures f = ParseIntoModel(path, base);
+        for (int run = 0; run < d.runs; ++run) {
+            const Figures f = ParseIntoModel(path, base, d.chunk);
             if (!f.ok)
                 return 1;
             if (best.seconds == 0 || f.seconds < best.seconds)
@@ -190,11 +343,13 @@ int main(int argc, char** argv) {
         }
         const double orbRate = best.triples / best.seconds;
         const double rapperRate = rapper > 0 ? best.triples / rapper : 0;
-        std::printf("%-6s %10zu %10.0f %14.0f %14.0f %7.2f %12.1f\n", size.name, doc.size(),
-                    best.triples, orbRate, rapperRate, rapperRate > 0 ? orbRate / rapperRate : 0,
-                    best.residentBytes / best.triples);
+        std::printf("%-9s %10zu %10.0f %9.2f %14.0f %14.0f %7.2f %12.1f\n", d.name, docBytes,
+                    best.triples, best.seconds, orbRate, rapperRate,
+                    rapperRate > 0 ? orbRate / rapperRate : 0, best.residentBytes / best.triples);
+        std::fflush(stdout);
         std::remove(path.c_str());
     }
-    std::printf("targets: ratio >= 1.5, bytes/triple <= 200\n");
+    std::printf(
+        "targets: ratio >= 1.5, bytes/triple <= 200 (the token rows: time linear in the token)\n");
     return 0;
 }

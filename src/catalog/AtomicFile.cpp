@@ -1,6 +1,8 @@
 #include "catalog/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,47 @@ mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// Temporary files of a save are named ".NAME.orb-save-XXXXXX" beside NAME.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + std::string(kTemporaryInfix);
+}
+
+// Removes the temporary files that saves of `target` killed midway left behind.
+// A save in progress holds a lock on its file, so only abandoned ones go.
+void RemoveStaleTemporaries(const std::filesystem::path& directory,
+                            const std::filesystem::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* listing = opendir(directory.c_str());
+    if (listing == nullptr)
+        return;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(prefix) || name.size() != prefix.size() + 6)
+            continue;
+        const std::string path = (directory / std::string(name)).string();
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(path.c_str());
+        close(fd);
+    }
+    closedir(listing);
+}
+
+// A rename is durable once the folder that holds the name is flushed too.
+std::string FlushDirectory(const std::filesystem::path& directory) {
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Reason("open the folder");
+    std::string error;
+    if (fsync(fd) != 0 && errno != EINVAL)  // some file systems can't flush folders
+        error = Reason("flush the folder");
+    close(fd);
+    return error;
 }
 
 }  // namespace
@@ -44,10 +87,12 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
         mode = old.st_mode & 07777;
     }
     const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
+    RemoveStaleTemporaries(directory, target);
+    std::string temporary = (directory / (TemporaryPrefix(target) + "XXXXXX")).string();
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return Reason("cannot create a file in the folder");
+    flock(fd, LOCK_EX);  // marks the file as in use for the stale-file sweep of other saves
     std::string error;
     for (size_t done = 0; done < bytes.size() && error.empty();) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -69,9 +114,11 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
         error = Reason("close");
     if (error.empty() && rename(temporary.c_str(), target.c_str()) != 0)
         error = Reason("rename");
-    if (!error.empty())
+    if (!error.empty()) {
         unlink(temporary.c_str());
-    return error;
+        return error;
+    }
+    return FlushDirectory(directory);
 }
 
 }  // namespace catalog

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rdf/Namespaces.h"
+#include "rdf/SingleByteEncoding.h"
 #include "rdf/UriReference.h"
 #include "rdf/XmlLiteralWriter.h"
 
@@ -231,6 +232,7 @@ struct CStringRDFparser::State {
         // Never read anything outside the document: no external DTD, no external entity.
         XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
         XML_SetExternalEntityRefHandler(parser, &State::OnExternalEntity);
+        XML_SetUnknownEncodingHandler(parser, &State::OnUnknownEncoding, this);
         // Entity expansion stays within a fixed amplification of the input.
         XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, 100.0f);
         XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, 1024 * 1024);
@@ -250,13 +252,49 @@ struct CStringRDFparser::State {
         blankCounter = 0;
         error.clear();
         failed = false;
+        refusedEncoding.clear();
+        held.clear();
+        holdUntil = 0;
+        lastPosition = {};
+        strayTexts = 0;
+        inStrayText = false;
+        rootIsRdf = false;
     }
 
+    // Expat scans an unfinished token again from its start at every call, so a
+    // token that arrives in many small pieces would cost time quadratic in its
+    // length. While a call leaves the parse position where it was, input is
+    // held back and handed over in pieces that double in size: every byte is
+    // then scanned a bounded number of times.
     bool Feed(const char* data, size_t size, bool isFinal) {
         if (!parser)
             Begin({});
         if (failed)
             return false;
+        if (held.empty() && (size >= holdUntil || isFinal))
+            return Parse(data, size, isFinal);
+        held.append(data, size);
+        if (held.size() < holdUntil && !isFinal)
+            return true;
+        const bool ok = Parse(held.data(), held.size(), isFinal);
+        if (held.capacity() > 4 * kFirstHold)
+            std::string().swap(held);  // a long token's room is not kept for the rest
+        held.clear();
+        return ok;
+    }
+
+    struct Position {
+        XML_Index byte;
+        XML_Size line;
+        XML_Size column;
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+    Position CurrentPosition() const {
+        return {XML_GetCurrentByteIndex(parser), XML_GetCurrentLineNumber(parser),
+                XML_GetCurrentColumnNumber(parser)};
+    }
+
+    bool Parse(const char* data, size_t size, bool isFinal) {
         do {
             const int piece = static_cast<int>(std::min<size_t>(size, INT_MAX / 2));
             const bool last = isFinal && static_cast<size_t>(piece) == size;
@@ -265,13 +303,19 @@ struct CStringRDFparser::State {
                 return false;
             if (status != XML_STATUS_OK) {
                 failed = true;
+                const XML_Error code = XML_GetErrorCode(parser);
                 error = "Parse error at line " + std::to_string(XML_GetCurrentLineNumber(parser)) +
-                        " " + XML_ErrorString(XML_GetErrorCode(parser));
+                        " " + XML_ErrorString(code);
+                if (code == XML_ERROR_UNKNOWN_ENCODING && !refusedEncoding.empty())
+                    error += " " + refusedEncoding;
                 return false;
             }
             data += piece;
             size -= static_cast<size_t>(piece);
         } while (size > 0);
+        const Position now = CurrentPosition();
+        holdUntil = now == lastPosition ? std::max<size_t>(kFirstHold, 2 * holdUntil) : 0;
+        lastPosition = now;
         return true;
     }
 
@@ -322,6 +366,24 @@ struct CStringRDFparser::State {
         return XML_STATUS_ERROR;  // external entities are never loaded
     }
 
+    // Encodings Expat does not know: single-byte ones are read through a byte
+    // table; any other is refused with its name and the reason.
+    static int XMLCALL OnUnknownEncoding(void* data, const XML_Char* name, XML_Encoding* info) {
+        auto* self = static_cast<State*>(data);
+        ByteTable table;
+        std::string reason;
+        if (!SingleByteTable(name, table, reason)) {
+            self->refusedEncoding = Quoted(name) + " (" + reason + ")";
+            return XML_STATUS_ERROR;
+        }
+        for (size_t i = 0; i < table.size(); ++i)
+            info->map[i] = table[i];
+        info->data = nullptr;
+        info->convert = nullptr;
+        info->release = nullptr;
+        return XML_STATUS_OK;
+    }
+
     // ---- Scopes
     const std::string& Base() const { return bases.back().value; }
     std::string_view Lang() const {
@@ -334,9 +396,9 @@ struct CStringRDFparser::State {
         }
         return nullptr;
     }
+    // Any prefix may name the RDF namespace: names are told apart by their
+    // namespace, never by the prefix written.
     void Bind(std::string_view prefix, std::string_view uri) {
-        if (uri == kRdfNs && !prefix.empty() && prefix != "rdf")
-            throw SemanticError("not using conventional prefix 'rdf' for rdf namespace");
         bindings.push_back({depth, std::string(prefix), std::string(uri)});
         elementNames.clear();
         attributeNames.clear();
@@ -493,6 +555,7 @@ struct CStringRDFparser::State {
     // ---- Elements
     void StartElement(const char* name, const char** atts) {
         ++depth;
+        inStrayText = false;
         if (literalDepth >= 0) {
             LiteralStart(name, atts);
             return;
@@ -525,6 +588,7 @@ struct CStringRDFparser::State {
         if (depth == 1) {
             owner.OnNamespace("rdf", std::string(kRdfNs));
             if (element.term == RdfTerm::RDF) {
+                rootIsRdf = true;
                 Push(Kind::Root);
                 return;
             }
@@ -561,9 +625,11 @@ struct CStringRDFparser::State {
         }
     }
 
+    // Text where the grammar allows only blanks is stray: documents in the
+    // wild carry it, and readers skip it, so it is counted and dropped.
     void ExpectBlankText() {
         if (!IsBlank(text))
-            throw SemanticError("text is not allowed here");
+            ++strayTexts;
         text.clear();
     }
 
@@ -729,6 +795,7 @@ struct CStringRDFparser::State {
     }
 
     void EndElement(const char* name) {
+        inStrayText = false;
         if (literalDepth >= 0 && depth > literalDepth) {
             literal.EndElement(depth - literalDepth, name);
             PopScopes();
@@ -806,8 +873,11 @@ struct CStringRDFparser::State {
             text.append(chars);
             return;
         }
-        if (!IsBlank(chars))
-            throw SemanticError("text is not allowed here");
+        // Stray text outside a property is counted once, where its run begins.
+        if (!IsBlank(chars) && !inStrayText) {
+            inStrayText = true;
+            ++strayTexts;
+        }
     }
 
     // ---- Literal content: kept as canonical XML
@@ -873,6 +943,14 @@ struct CStringRDFparser::State {
     std::string predicateScratch;
     std::string error;
     bool failed = false;
+    std::string refusedEncoding;  // the name and reason of an encoding not read
+    static constexpr size_t kFirstHold = 64 * 1024;
+    std::string held;      // input held back while a long token is unfinished
+    size_t holdUntil = 0;  // hand input over once this much is held (0: at once)
+    Position lastPosition{};
+    size_t strayTexts = 0;     // runs of non-blank text skipped outside properties
+    bool inStrayText = false;  // within such a run
+    bool rootIsRdf = false;    // the document element is rdf:RDF
 };
 
 CStringRDFparser::CStringRDFparser() : m_state(new State(*this)) {}
@@ -891,6 +969,14 @@ bool CStringRDFparser::Feed(const char* data, size_t size, bool isFinal) {
 
 const std::string& CStringRDFparser::ErrorText() const {
     return m_state->error;
+}
+
+bool CStringRDFparser::RootIsRdf() const {
+    return m_state->rootIsRdf;
+}
+
+size_t CStringRDFparser::StrayTextCount() const {
+    return m_state->strayTexts;
 }
 
 void CStringRDFparser::OnNamespace(const std::string&, const std::string&) {}

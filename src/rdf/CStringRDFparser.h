@@ -29,6 +29,11 @@ public:
     bool Feed(const char* data, size_t size, bool isFinal);
     // The error text of a failed document; empty while all is well.
     const std::string& ErrorText() const;
+    // Runs of non-blank text found where the grammar allows only blanks (between
+    // node or property elements); they are skipped, as other readers do.
+    size_t StrayTextCount() const;
+    // True once the document element was read as rdf:RDF (under any prefix).
+    bool RootIsRdf() const;
 
 protected:
     // One recognised triple. May throw rdf::RdfModelError (reported as a semantic error).

@@ -203,8 +203,12 @@ void CGraphCtrl::SetRubberBandMode(bool on) {
 }
 
 bool CGraphCtrl::ZoomToWindowRect(const QRect& windowRect) {
+    return !Is3D() && ZoomDrawingToWindowRect(windowRect);
+}
+
+bool CGraphCtrl::ZoomDrawingToWindowRect(const QRect& windowRect) {
     const QRect r = windowRect.normalized();
-    if (Is3D() || r.width() < kMinRubberBand || r.height() < kMinRubberBand)
+    if (r.width() < kMinRubberBand || r.height() < kMinRubberBand)
         return false;
     const QPointF scroll = Origin();
     const QRectF drawing((QPointF(r.topLeft()) + scroll) * 100.0 / m_zoom,

@@ -92,6 +92,9 @@ public:
     // Zoom so that `windowRect` (viewport coordinates) fills the window; rectangles
     // smaller than 15 x 15 pixels are ignored. Returns whether it zoomed.
     bool ZoomToWindowRect(const QRect& windowRect);
+    // The same while the 3D view is shown: the 3D view's middle-button
+    // rectangle zooms this hidden window, which shows when 2D comes back.
+    bool ZoomDrawingToWindowRect(const QRect& windowRect);
 
     // Enable rules of the view commands.
     bool CanZoomIn() const;

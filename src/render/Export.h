@@ -12,8 +12,14 @@
 
 namespace render {
 
+// Empty when `source` at `scale` makes an image that can be drawn; else why
+// not, with its size in pixels (the raster engine draws at most 32 767
+// pixels a side and 2^28 pixels in all).
+QString ImageSizeProblem(const QRectF& source, double scale);
+
 // `source` (drawing units) drawn at `scale` device pixels per unit into an
-// image of ceil(source size * scale) pixels, cleared to opaque white.
+// image of ceil(source size * scale) pixels, cleared to opaque white; a null
+// image when ImageSizeProblem names one or memory runs out.
 QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& objects,
                      const DrawOptions& options, const QRectF& source, double scale = 1.0);
 

@@ -6,7 +6,7 @@ CDOMRDFloader::CDOMRDFloader(StoreConnection& connection, rdf::CDOMRDFgraph& gra
     : CStringRDFloader(connection), m_graph(graph) {}
 
 bool CDOMRDFloader::Load(std::string_view url, std::string_view base) {
-    m_graph.BeginLoad(url, base);
+    m_graph.BeginLoad(StripUrlPassword(url), StripUrlPassword(base));
     return CStringRDFloader::Load(url, base);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "store/ReplyContentType.h"
+
 namespace store {
 
 CStringRDFloader::CStringRDFloader(StoreConnection& connection) : m_connection(connection) {}
@@ -29,8 +31,11 @@ bool IsUsableBaseUri(std::string_view base) {
 bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
     errorBuffer.clear();
     rdf::MessageSink& messages = m_connection.Messages();
-    if (!IsUsableBaseUri(base)) {
-        messages.ShowMessage("Bad default base URI " + std::string(base));
+    // A user name and password are for the request only: the base, and with
+    // it every IRI of the document, never holds them.
+    const std::string strippedBase = StripUrlPassword(base);
+    if (!IsUsableBaseUri(strippedBase)) {
+        messages.ShowMessage("Bad default base URI " + strippedBase);
         return false;
     }
     UrlParts parts;
@@ -39,27 +44,32 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
         return false;
     }
 
-    Begin(base);
+    Begin(strippedBase);
     bool parseFailed = false;
-    auto reportParseError = [&] {
-        parseFailed = true;
-        errorBuffer = ErrorText();
-        messages.ShowMessage(errorBuffer);
-    };
     ChunkSink feed = [&](const char* data, size_t size) {
-        if (Feed(data, size, false))
-            return true;
-        reportParseError();
-        return false;
+        parseFailed = !Feed(data, size, false);
+        return !parseFailed;
     };
-    if (!HttpGet(feed, &errorBuffer, m_connection, parts))
-        return false;
+    const bool transferred = HttpGet(feed, &errorBuffer, m_connection, parts);
     // The end of the body: an unfinished document is reported like any parse error.
-    if (!Feed(nullptr, 0, true)) {
-        reportParseError();
+    if (transferred && !Feed(nullptr, 0, true))
+        parseFailed = true;
+    // A login page or a proxy's error page comes with status 200: say what it
+    // is rather than what the RDF reading of it found wrong.
+    const std::string& contentType = m_connection.LastContentType();
+    const bool htmlReply = (parseFailed || transferred) && !RootIsRdf() &&
+                           FormatOfContentType(contentType) == ReplyFormat::Html;
+    if (htmlReply) {
+        errorBuffer = HtmlReplyMessage(m_connection.LastStatus(), contentType);
+        messages.ShowMessage(errorBuffer);
         return false;
     }
-    return !parseFailed;
+    if (parseFailed) {
+        errorBuffer = ErrorText();
+        messages.ShowMessage(errorBuffer);
+        return false;
+    }
+    return transferred;
 }
 
 }  // namespace store

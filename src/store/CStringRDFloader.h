@@ -16,7 +16,8 @@ public:
     explicit CStringRDFloader(StoreConnection& connection);
 
     // Fetches `url` (http as the scheme when it names none) and parses the reply
-    // with `base` as the base URI (empty: none). True when the whole document
+    // with `base` as the base URI (empty: none; user information is taken out
+    // of it, see StripUrlPassword). True when the whole document
     // was read without error. On failure `errorBuffer` holds the reason: the
     // body of a reply whose status was not 200, the parser's message, or
     // "transfer cancelled". Bad base, bad URL, parse errors and failed

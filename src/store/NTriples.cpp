@@ -50,6 +50,34 @@ std::string Iri(std::string_view iri) {
     return out;
 }
 
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+std::string NTriplesLanguageTag(std::string_view lang) {
+    // xml:lang takes any text ("en_US", "de DE"); N-Triples takes letters and
+    // digits in subtags joined by '-'. Any other run of bytes becomes one '-'.
+    std::string tag;
+    for (char c : lang) {
+        if (IsAsciiLetter(c) || (c >= '0' && c <= '9')) {
+            tag += c;
+        } else if (!tag.empty() && tag.back() != '-') {
+            tag += '-';
+        }
+    }
+    while (!tag.empty() && tag.back() == '-')
+        tag.pop_back();
+    // The first subtag is letters only; otherwise the whole tag is kept as a private one.
+    const std::string_view first = std::string_view(tag).substr(0, tag.find('-'));
+    if (!std::all_of(first.begin(), first.end(), IsAsciiLetter))
+        tag.insert(0, "x-");
+    return tag;
+}
+
+namespace {
+
 std::string QuotedLiteral(std::string_view value) {
     std::string out = "\"";
     for (char c : value) {
@@ -104,9 +132,9 @@ std::string NTriplesTerm(const rdf::StringObj& term) {
     if (!term.IsLiteral())
         return NTriplesResource(term.uri);
     std::string out = QuotedLiteral(term.value);
-    if (!term.lang.empty()) {
+    if (const std::string tag = NTriplesLanguageTag(term.lang); !tag.empty()) {
         out += '@';
-        out += term.lang;
+        out += tag;
     } else if (term.datatype != rdf::kXsdString) {
         out += "^^";
         out += Iri(term.datatype);

@@ -19,6 +19,11 @@ bool IsBlankNodeLabel(std::string_view term);
 std::string NTriplesTerm(const rdf::StringObj& term);
 std::string NTriplesResource(std::string_view uriOrLabel);
 
+// A language tag as N-Triples allows it: runs of bytes other than ASCII
+// letters and digits become '-' ("en_US" gives "en-US"); a first subtag that
+// is not all letters gets "x-" in front. Empty when nothing is left.
+std::string NTriplesLanguageTag(std::string_view lang);
+
 // Every stored triple as one line (without line end), sorted by bytes.
 std::vector<std::string> NTriplesLines(const rdf::CDOMRDFgraph& graph);
 

@@ -73,6 +73,7 @@ void LoadSettings(const SettingsStore& store, AppSettings& settings,
     ReadString(store, "proxyPasswd", internet.proxyPasswd);
     ReadInt(store, "sessionFlags", internet.sessionFlags);
     ReadBool(store, "tlsInsecure", internet.tlsInsecure);
+    ReadInt(store, "maxReplyMegabytes", internet.maxReplyMegabytes);
     ReadString(store, "lastDefinition", settings.lastDefinition);
     ReadInt(store, "PreviewPages", settings.previewPages);
     settings.maxLoadGraphTriples = 10000;
@@ -94,6 +95,7 @@ bool SaveSettings(SettingsStore& store, const AppSettings& settings) {
     store.WriteInt(kSettingsSection, "sessionFlags", internet.sessionFlags);
     store.WriteInt(kSettingsSection, "tlsInsecure", internet.tlsInsecure ? 1 : 0);
     store.WriteInt(kSettingsSection, "maxLoadGraphTriples", settings.maxLoadGraphTriples);
+    store.WriteInt(kSettingsSection, "maxReplyMegabytes", internet.maxReplyMegabytes);
     return store.Sync();
 }
 

@@ -26,7 +26,9 @@ struct InternetSettings {
     std::string proxyUser;    // the proxy server name when useProxy is not 0
     std::string proxyPasswd;  // the proxy bypass list when useProxy is not 0
     int sessionFlags = kInternetFlagDontCache;
-    bool tlsInsecure = false;  // accept https certificates that do not verify
+    bool tlsInsecure = false;      // accept https certificates that do not verify
+    int maxReplyMegabytes = 1024;  // a longer reply stops its load; 0 or less: no limit
+    int timeoutSeconds = 0;        // a transfer still running after this is stopped; 0: none
 };
 
 // The application-wide values that LoadSettings fills.
@@ -44,15 +46,16 @@ struct AppSettings {
 std::string DefaultUiLanguage();
 
 // Start-up: reads lang, TarnStore, the internet settings in record order,
-// tlsInsecure, lastDefinition, PreviewPages and maxLoadGraphTriples (10000
-// when absent); a missing or unreadable value leaves the field at its default.
+// tlsInsecure, maxReplyMegabytes, lastDefinition, PreviewPages and
+// maxLoadGraphTriples (10000 when absent); a missing or unreadable value leaves the field at its
+// default.
 void LoadSettings(const SettingsStore& store, AppSettings& settings,
                   std::string_view defaultLanguage);
 void LoadSettings(const SettingsStore& store, AppSettings& settings);
 
 // Exit: writes lang, TarnStore (without its password), the five internet
-// settings in record order, then tlsInsecure and maxLoadGraphTriples, and syncs. False when the
-// settings could not be made durable.
+// settings in record order, then tlsInsecure, maxLoadGraphTriples and
+// maxReplyMegabytes, and syncs. False when the settings could not be made durable.
 bool SaveSettings(SettingsStore& store, const AppSettings& settings);
 
 // The Connect command keeps the typed store URL (without its password).

@@ -105,6 +105,9 @@ struct Transfer {
     bool stopped = false;
     bool errorBodyCut = false;  // the error body reached kErrorBodyLimit
     size_t errorBodySize = 0;   // bytes of the error body kept so far
+    uint64_t bodyLimit = 0;     // most bytes of a 200 body taken (0: no limit)
+    uint64_t bodySize = 0;      // bytes of the 200 body delivered so far
+    bool tooLarge = false;      // the body went past bodyLimit
 
     long Status() {
         if (status < 0) {
@@ -125,6 +128,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* context) {
     auto* transfer = static_cast<Transfer*>(context);
     size_t bytes = size * count;
     if (transfer->Status() == 200) {
+        transfer->bodySize += bytes;
+        if (transfer->bodyLimit > 0 && transfer->bodySize > transfer->bodyLimit) {
+            transfer->tooLarge = true;
+            return 0;  // ends the transfer
+        }
         if (bytes > 0 && !(*transfer->sink)(data, bytes)) {
             transfer->stopped = true;
             return 0;
@@ -188,6 +196,16 @@ std::string TransferErrorMessage(int curlCode, std::string_view text) {
     return message;
 }
 
+std::string ReplyTooLargeMessage(int maxReplyMegabytes) {
+    return "the reply is larger than " + std::to_string(maxReplyMegabytes) +
+           " MB (setting maxReplyMegabytes); the load was stopped";
+}
+
+std::string TimedOutMessage(int seconds) {
+    return "no complete reply within " + std::to_string(seconds) +
+           " seconds; the transfer was stopped";
+}
+
 bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
     std::lock_guard lock(app.m_mutex);
     if (!app.m_session) {
@@ -226,6 +244,8 @@ bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
         curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
         curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 120L);
+        if (settings.timeoutSeconds > 0)
+            curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(settings.timeoutSeconds));
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
         curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, ReportProgress);
         curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
@@ -257,6 +277,7 @@ bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& a
     std::lock_guard lock(app.m_mutex);
     app.m_lastOutcome = TransferOutcome::None;
     app.m_lastStatus = 0;
+    app.m_lastContentType.clear();
     if (!OpenStoreConnection(url, app)) {
         app.m_lastOutcome = TransferOutcome::Failed;
         return false;
@@ -268,6 +289,8 @@ bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& a
     transfer.errorBuffer = errorBuffer;
     transfer.progress = &app.m_progress;
     transfer.isFile = url.scheme == UrlScheme::File;
+    const int maxMegabytes = app.m_settings.maxReplyMegabytes;
+    transfer.bodyLimit = maxMegabytes > 0 ? static_cast<uint64_t>(maxMegabytes) << 20 : 0;
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
     app.m_session->errorText[0] = '\0';
@@ -276,6 +299,21 @@ bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& a
 
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
+    const char* contentType = nullptr;
+    if (!transfer.isFile &&
+        curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
+        contentType != nullptr)
+        app.m_lastContentType = contentType;
+    auto stopWith = [&](TransferOutcome outcome, const std::string& message) {
+        // Told once: through the error buffer the caller reports, else shown here.
+        app.m_lastOutcome = outcome;
+        if (errorBuffer != nullptr) {
+            errorBuffer->append(message);
+        } else {
+            app.m_messages.ShowMessage(message);
+        }
+        return false;
+    };
     if (code == CURLE_OK) {
         app.m_lastStatus = transfer.Status();
         bool ok = app.m_lastStatus == 200;
@@ -287,6 +325,16 @@ bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& a
     if (code == CURLE_WRITE_ERROR && transfer.errorBodyCut) {
         app.m_lastOutcome = TransferOutcome::HttpStatus;
         return false;
+    }
+    if (code == CURLE_WRITE_ERROR && transfer.tooLarge)
+        return stopWith(TransferOutcome::TooLarge,
+                        ReplyTooLargeMessage(app.m_settings.maxReplyMegabytes));
+    if (code == CURLE_OPERATION_TIMEDOUT && app.m_settings.timeoutSeconds > 0) {
+        double elapsed = 0;
+        curl_easy_getinfo(handle, CURLINFO_TOTAL_TIME, &elapsed);
+        if (elapsed + 0.5 >= app.m_settings.timeoutSeconds)
+            return stopWith(TransferOutcome::TimedOut,
+                            TimedOutMessage(app.m_settings.timeoutSeconds));
     }
     if (code == CURLE_WRITE_ERROR && transfer.stopped) {
         app.m_lastOutcome = TransferOutcome::Stopped;

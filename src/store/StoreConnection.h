@@ -39,6 +39,8 @@ enum class TransferOutcome {
     HttpStatus,  // the store answered with another status (see LastStatus)
     Stopped,     // the chunk sink asked to stop
     Cancelled,   // the progress callback cancelled
+    TooLarge,    // the reply grew past the maxReplyMegabytes setting
+    TimedOut,    // the transfer ran past the timeoutSeconds setting
     Failed,      // no reply: bad connection, refused, closed mid-reply, TLS, ...
 };
 
@@ -69,6 +71,8 @@ public:
     TransferOutcome LastOutcome() const { return m_lastOutcome; }
     // Status code of the last reply; 0 when none could be read.
     long LastStatus() const { return m_lastStatus; }
+    // The Content-Type header of the last reply; empty when it had none.
+    const std::string& LastContentType() const { return m_lastContentType; }
 
 private:
     friend bool OpenStoreConnection(const UrlParts& url, StoreConnection& app);
@@ -85,6 +89,7 @@ private:
     int m_sessionsCreated = 0;
     TransferOutcome m_lastOutcome = TransferOutcome::None;
     long m_lastStatus = 0;
+    std::string m_lastContentType;
 };
 
 // Makes the session on first use ("internet session creation failure" when it
@@ -98,7 +103,10 @@ bool OpenStoreConnection(const UrlParts& url, StoreConnection& app);
 // status: the body (its first kErrorBodyLimit bytes) is appended to
 // `errorBuffer` when one is given, nothing is shown, the result is false. No reply: the error text
 // (at most 63 characters) is shown and the result is false. A stop asked by the sink is not
-// reported. A cancel appends "transfer cancelled" to `errorBuffer`.
+// reported. A cancel appends "transfer cancelled" to `errorBuffer`. A reply
+// longer than the maxReplyMegabytes setting, or a transfer that runs past the
+// timeoutSeconds setting, is stopped; its reason is appended to `errorBuffer`
+// (shown when there is none).
 bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
              const UrlParts& url);
 
@@ -116,5 +124,10 @@ std::string TransferUrl(const UrlParts& url);
 // The shown text of a failed transfer: the library's text cut to 63
 // characters; a certificate that does not verify adds how to accept it anyway.
 std::string TransferErrorMessage(int curlCode, std::string_view text);
+
+// "the reply is larger than N MB (setting maxReplyMegabytes); the load was stopped"
+std::string ReplyTooLargeMessage(int maxReplyMegabytes);
+// "no complete reply within N seconds; the transfer was stopped"
+std::string TimedOutMessage(int seconds);
 
 }  // namespace store

@@ -58,11 +58,57 @@ bool ParsePort(std::string_view text, uint16_t& port) {
     return true;
 }
 
+bool IsAllDigits(std::string_view text) {
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return !text.empty();
+}
+
+// Percent-escapes what would end a user name or password inside a URL.
+std::string EscapeUserInfoPart(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '%' || c == ':' || c == '@' || c == '/' || c == '?' || c == '#' || byte <= 0x20 ||
+            byte >= 0x7f) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0f];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool Fits(const std::string& text, size_t capacity) {
     return text.size() <= capacity;
 }
 
 }  // namespace
+
+size_t UserInfoEnd(std::string_view url, size_t start) {
+    const size_t firstAt = url.find('@', start);
+    if (firstAt == std::string_view::npos)
+        return std::string_view::npos;
+    const size_t authorityEnd = url.find_first_of("/?#", start);
+    if (authorityEnd != std::string_view::npos && authorityEnd < firstAt) {
+        // The '@' is past where the authority would end: user information only
+        // when it reads "user:password" with a '#', '/' or '?' in the password,
+        // not "host:port/path@..." nor an '@' in the path or the query.
+        const size_t colon = url.find(':', start);
+        if (colon == std::string_view::npos || colon > authorityEnd ||
+            IsAllDigits(url.substr(colon + 1, authorityEnd - colon - 1)) ||
+            colon + 1 == authorityEnd)
+            return std::string_view::npos;
+    }
+    // The host follows the last '@' before the path or the query begins.
+    const size_t hostEnd = url.find_first_of("/?#", firstAt);
+    return hostEnd == std::string_view::npos ? url.rfind('@') : url.rfind('@', hostEnd - 1);
+}
 
 std::string UrlParts::ObjectName() const {
     std::string name = path.empty() ? std::string("/") : path;
@@ -121,6 +167,17 @@ bool CrackUrl(std::string_view url, UrlParts& out, const CrackOptions& options) 
         parts.scheme = UrlScheme::File;
     }
 
+    // User name and password, percent-escapes decoded (they are given to the
+    // transfer apart, never as part of the URL).
+    if (const size_t at = UserInfoEnd(rest, 0); at != std::string_view::npos) {
+        const std::string_view userInfo = rest.substr(0, at);
+        rest.remove_prefix(at + 1);
+        const size_t colon = userInfo.find(':');
+        parts.userName = DecodeUrlEscapes(userInfo.substr(0, colon));
+        if (colon != std::string_view::npos)
+            parts.password = DecodeUrlEscapes(userInfo.substr(colon + 1));
+    }
+
     // Drop the fragment: it is never sent.
     if (size_t hash = rest.find('#'); hash != std::string_view::npos)
         rest = rest.substr(0, hash);
@@ -129,15 +186,6 @@ bool CrackUrl(std::string_view url, UrlParts& out, const CrackOptions& options) 
     std::string_view authority = rest.substr(0, authorityEnd);
     std::string_view afterAuthority =
         authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
-
-    if (size_t at = authority.rfind('@'); at != std::string_view::npos) {
-        std::string_view userInfo = authority.substr(0, at);
-        authority = authority.substr(at + 1);
-        size_t colon = userInfo.find(':');
-        parts.userName = std::string(userInfo.substr(0, colon));
-        if (colon != std::string_view::npos)
-            parts.password = std::string(userInfo.substr(colon + 1));
-    }
 
     std::string_view host = authority;
     std::string_view portText;
@@ -174,8 +222,6 @@ bool CrackUrl(std::string_view url, UrlParts& out, const CrackOptions& options) 
 
     if (options.decode) {
         parts.hostName = DecodeUrlEscapes(parts.hostName);
-        parts.userName = DecodeUrlEscapes(parts.userName);
-        parts.password = DecodeUrlEscapes(parts.password);
         parts.path = DecodeUrlEscapes(parts.path);
         parts.extraInfo = DecodeUrlEscapes(parts.extraInfo);
     }
@@ -192,22 +238,15 @@ bool CrackUrl(std::string_view url, UrlParts& out, const CrackOptions& options) 
 }
 
 std::string StripUrlPassword(std::string_view url) {
-    size_t start = url.find("://");
-    if (start == std::string_view::npos)
+    const size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos)
         return std::string(url);
-    start += 3;
-    size_t authorityEnd = url.find_first_of("/?#", start);
-    if (authorityEnd == std::string_view::npos)
-        authorityEnd = url.size();
-    std::string_view authority = url.substr(start, authorityEnd - start);
-    size_t at = authority.rfind('@');
+    const size_t start = scheme + 3;
+    const size_t at = UserInfoEnd(url, start);
     if (at == std::string_view::npos)
         return std::string(url);
-    size_t colon = authority.substr(0, at).find(':');
-    if (colon == std::string_view::npos)
-        return std::string(url);
-    std::string out(url.substr(0, start + colon));
-    out += url.substr(start + at);
+    std::string out(url.substr(0, start));
+    out += url.substr(at + 1);
     return out;
 }
 
@@ -221,7 +260,8 @@ void NormalizeStoreUrl(std::string& url) {
         return;
     std::string rebuilt = parts.schemeName + "://";
     if (!parts.userName.empty())
-        rebuilt += parts.userName + ":" + parts.password + "@";
+        rebuilt +=
+            EscapeUserInfoPart(parts.userName) + ":" + EscapeUserInfoPart(parts.password) + "@";
     rebuilt += parts.hostName;
     if (parts.port != DefaultPort(parts.schemeName)) {
         rebuilt += ":" + std::to_string(parts.port);

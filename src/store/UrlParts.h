@@ -24,8 +24,8 @@ struct UrlParts {
     std::string hostName;
     uint16_t port = 0;          // explicit port, else the scheme's default (0 when none)
     bool explicitPort = false;  // the URL named its port
-    std::string userName;       // before the colon of the user information, else empty
-    std::string password;       // after that colon, else empty
+    std::string userName;       // before the colon of the user information, decoded, else empty
+    std::string password;       // after that colon, decoded, else empty
     std::string path;           // from the first '/' after the host up to the query
     std::string extraInfo;      // the query with its leading '?', else empty
 
@@ -48,10 +48,16 @@ bool CrackUrl(std::string_view url, UrlParts& out, const CrackOptions& options =
 // Decodes %XX escapes; a '%' not followed by two hex digits stays as it is.
 std::string DecodeUrlEscapes(std::string_view text);
 
-// The URL without the password of its user information ("http://u:pw@h/" gives
-// "http://u@h/"). Works on the text alone, also for URLs that do not split;
-// a text without "://" (a file path) is returned as it is.
-// Every URL that is shown, logged or stored goes through this.
+// Where the user information of a URL ends: the index of its '@', searching
+// from `start` (the first byte after "//"); npos when there is none. It ends at
+// the last '@' before the host's path or query, so a password may hold '@', and
+// also '#', '/' or '?' when written "user:password".
+size_t UserInfoEnd(std::string_view url, size_t start);
+
+// The URL without its user information ("http://u:pw@h/" gives "http://h/").
+// Works on the text alone, also for URLs that do not split; a text without
+// "://" (a file path) is returned as it is. Every URL that is shown, logged,
+// stored or used as a base IRI goes through this.
 std::string StripUrlPassword(std::string_view url);
 
 // Connect: a store URL with a query loses it and is rebuilt from its decoded

@@ -78,7 +78,7 @@ void CGraphFrame::Make3DPage() {
         connect(m_view3d, &CGraphView3D::contextMenuRequested, this, &CGraphFrame::ShowEditPopup);
         // The middle-button rectangle zooms the hidden 2D window.
         connect(m_view3d, &CGraphView3D::rubberBandDragged, this,
-                [this](QRect rect) { m_ctrl->ZoomToWindowRect(rect); });
+                [this](QRect rect) { m_ctrl->ZoomDrawingToWindowRect(rect); });
         m_page3d = m_view3d;
     } else {
         auto* notice = new QLabel(QStringLiteral("The 3D view needs an OpenGL display."), this);

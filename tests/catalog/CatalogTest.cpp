@@ -1,10 +1,13 @@
 // The catalog as the application holds it: reading and writing files, the
 // modified mark, and the flows that ask the user.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "CatalogTestSupport.h"
 #include "catalog/Catalog.h"
@@ -312,6 +315,36 @@ TEST_F(CatalogFiles, WriteReplacesTheFileAndKeepsItsPermissions) {
     Fill(catalog);
     ASSERT_TRUE(catalog.WriteCatalog(link));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(path), CatalogText(catalog));
+}
+
+// A save killed midway leaves its temporary file; the next save of the same
+// catalog removes it, but not a save in progress (it holds a lock) nor files
+// of other catalogs or other names.
+TEST_F(CatalogFiles, SaveRemovesTemporaryFilesOfKilledSaves) {
+    const std::string path = Path("cat.xml");
+    WriteFile(Path(".cat.xml.orb-save-a1B2c3"), std::string(100000, 'x'));
+    WriteFile(Path(".cat.xml.orb-save-zzzzzz"), "half a catalog");
+    WriteFile(Path(".cat.xml.orb-save-inuse1"), "being written");
+    WriteFile(Path(".other.xml.orb-save-a1B2c3"), "another catalog's");
+    WriteFile(Path(".cat.xml.orb-save-longer-name"), "not ours");
+    WriteFile(Path("cat.xml.orb-save-a1B2c3"), "not hidden: not ours");
+    const int inUse = open(Path(".cat.xml.orb-save-inuse1").c_str(), O_RDONLY);
+    ASSERT_GE(inUse, 0);
+    ASSERT_EQ(flock(inUse, LOCK_EX), 0);
+
+    Catalog catalog(sink, host);
+    Fill(catalog);
+    ASSERT_TRUE(catalog.WriteCatalog(path));
+    close(inUse);
+
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(dir))
+        names.insert(item.path().filename().string());
+    const std::set<std::string> expected = {
+        "cat.xml", ".cat.xml.orb-save-inuse1", ".other.xml.orb-save-a1B2c3",
+        ".cat.xml.orb-save-longer-name", "cat.xml.orb-save-a1B2c3"};
+    EXPECT_EQ(names, expected);
     EXPECT_EQ(ReadFile(path), CatalogText(catalog));
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "TestHttpServer.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,6 +91,36 @@ TEST_F(CommandLine, FailuresSayWhyAndLeaveNoFile) {
         EXPECT_FALSE(run.output.empty()) << c.arguments;
         EXPECT_FALSE(fs::exists(out)) << c.arguments;
     }
+}
+
+// A drawing of a graph read with a password in its URL: the password reaches
+// the store and nothing else, neither the drawing nor what is printed.
+TEST_F(CommandLine, RenderKeepsThePasswordOutOfTheDrawing) {
+    store_test::TestHttpServer server;
+    server.Route("/doc", store_test::TestHttpServer::Fixed(
+                             200,
+                             "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                             "xmlns:ex=\"http://ex.org/\"><rdf:Description rdf:about=\"#me\">"
+                             "<ex:p rdf:resource=\"other\"/></rdf:Description></rdf:RDF>"));
+    const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+    for (const std::string userInfo : {"alice:secret", "alice:se%23cret", "alice:p%40ss"}) {
+        SCOPED_TRACE(userInfo);
+        const fs::path svg = dir / "drawing.svg";
+        CommandRun run = Orb("render 'http://" + userInfo + "@" + host + "/doc?graph=g' " +
+                             svg.string() + " --timeout 60");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string drawing = FileStart(svg, 1 << 20);
+        EXPECT_NE(drawing.find("other"), std::string::npos);
+        for (const std::string secret : {"alice", "secret", "cret", "p%40ss", "p@ss"}) {
+            EXPECT_EQ(drawing.find(secret), std::string::npos) << secret;
+            EXPECT_EQ(run.output.find(secret), std::string::npos) << secret << "\n" << run.output;
+        }
+    }
+    const CommandRun bad =
+        Orb("render 'http://alice:se#cret@h:99x/doc' " + (dir / "bad.svg").string());
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.output.find("bad URL http://h:99x/doc"), std::string::npos) << bad.output;
+    EXPECT_EQ(bad.output.find("cret"), std::string::npos) << bad.output;
 }
 
 TEST_F(CommandLine, TriplesAndCheckRunFromTheExecutable) {

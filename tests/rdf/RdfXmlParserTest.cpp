@@ -86,6 +86,33 @@ TEST(RdfXmlParser, LongLiteralsHaveNoCap) {
         text);
 }
 
+// A long comment or attribute fed in network-sized pieces: the pieces held
+// back while the token is unfinished all reach the parser, the last one too.
+TEST(RdfXmlParser, LongTokensInSmallPiecesReadTheSame) {
+    const std::string big(3 * 1024 * 1024 + 17, 'x');
+    const std::string documents[] = {
+        Doc("<!--" + big + "--><rdf:Description rdf:about=\"http://s\" ex:p=\"v\"/>"),
+        Doc("<rdf:Description rdf:about=\"http://s\" ex:p=\"" + big + "\"/>"),
+        Doc("<rdf:Description rdf:about=\"http://s\"><ex:p>" + big + "</ex:p></rdf:Description>"),
+        "<!--" + big + "-->" + Doc("<rdf:Description rdf:about=\"http://s\" ex:p=\"v\"/>"),
+    };
+    for (const std::string& document : documents) {
+        RecordingParser whole;
+        ASSERT_TRUE(whole.Parse(document, kBase)) << whole.ErrorText();
+        ASSERT_EQ(whole.statements.size(), 1u);
+        for (size_t chunk : {16384u, 1000u}) {
+            SCOPED_TRACE(chunk);
+            RecordingParser pieces;
+            ASSERT_TRUE(pieces.Parse(document, kBase, chunk)) << pieces.ErrorText();
+            EXPECT_EQ(pieces.statements, whole.statements);
+        }
+    }
+    // An unfinished token at the end is still reported, with its line.
+    RecordingParser unfinished;
+    EXPECT_FALSE(unfinished.Parse(kHead + "\n<!--" + big, kBase, 16384));
+    EXPECT_EQ(unfinished.ErrorText(), "Parse error at line 2 unclosed token");
+}
+
 TEST(RdfXmlParser, FiftyMegabyteLiteralLoads) {
     std::string document =
         Doc("<rdf:Description rdf:about=\"http://s\"><ex:p>@</ex:p></rdf:Description>");
@@ -175,6 +202,127 @@ TEST(RdfXmlParser, NamespacesAreReported) {
     EXPECT_EQ(parser.namespaces, expected);
 }
 
+// Files in the wild bind the RDF namespace to other prefixes; the names mean the same.
+TEST(RdfXmlParser, AnyPrefixMayNameTheRdfNamespace) {
+    const std::string expected =
+        Doc("<rdf:Description rdf:about=\"http://s\"><ex:p rdf:resource=\"http://o\"/>"
+            "<rdf:type rdf:resource=\"http://T\"/><ex:q rdf:parseType=\"Literal\"><b/></ex:q>"
+            "</rdf:Description>");
+    RecordingParser reference;
+    ASSERT_TRUE(reference.Parse(expected, kBase)) << reference.ErrorText();
+    for (const char* prefix : {"r", "RDF", "syntax"}) {
+        SCOPED_TRACE(prefix);
+        std::string document = expected;
+        for (const std::string from : {"xmlns:rdf=", "rdf:"}) {
+            std::string to = from;
+            to.replace(to.find("rdf"), 3, prefix);
+            for (size_t at = 0; (at = document.find(from, at)) != std::string::npos;) {
+                document.replace(at, from.size(), to);
+                at += to.size();
+            }
+        }
+        RecordingParser parser;
+        ASSERT_TRUE(parser.Parse(document, kBase)) << parser.ErrorText();
+        EXPECT_EQ(parser.ToGraph(), reference.ToGraph());
+    }
+    // Both prefixes at once, as files that add their own beside rdf: do.
+    RecordingParser both;
+    ASSERT_TRUE(
+        both.Parse("<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                   "xmlns:r=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                   "xmlns:ex=\"http://example.org/ns#\"><r:Description rdf:ID=\"x\">"
+                   "<rdf:type r:resource=\"http://T\"/></r:Description></rdf:RDF>",
+                   kBase))
+        << both.ErrorText();
+    ASSERT_EQ(both.statements.size(), 1u);
+    EXPECT_EQ(both.statements[0].subject, kBase + "#x");
+    EXPECT_EQ(both.statements[0].predicate, kRdfType);
+    EXPECT_EQ(both.statements[0].object.uri, "http://T");
+}
+
+// Text between elements is outside the grammar, but real files hold it and
+// other readers skip it: it is skipped and counted, and the triples are kept.
+TEST(RdfXmlParser, StrayTextBetweenElementsIsSkipped) {
+    const struct {
+        const char* body;
+        size_t stray;
+    } cases[] = {
+        {"stray<rdf:Description rdf:about=\"http://s\" ex:p=\"v\"/>", 1},
+        {"<rdf:Description rdf:about=\"http://s\">\n  oops\n  <ex:p>v</ex:p>.</rdf:Description>",
+         2},
+        {"<rdf:Description rdf:about=\"http://s\"><ex:p rdf:resource=\"http://o\">text</ex:p>"
+         "</rdf:Description>",
+         1},
+        {"<rdf:Description rdf:about=\"http://s\"><ex:p><rdf:Description "
+         "rdf:about=\"http://o\"/>after</ex:p></rdf:Description>",
+         1},
+        {"<rdf:Description rdf:about=\"http://s\"><ex:p rdf:parseType=\"Collection\">x &amp; "
+         "y<rdf:Description rdf:about=\"http://o\"/></ex:p></rdf:Description>",
+         1},
+        {"<rdf:Description rdf:about=\"http://s\" ex:p=\"v\"/>", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        for (size_t chunk : {0u, 1u}) {
+            RecordingParser parser;
+            ASSERT_TRUE(parser.Parse(Doc(c.body), kBase, chunk)) << parser.ErrorText();
+            EXPECT_FALSE(parser.statements.empty());
+            EXPECT_EQ(parser.statements.at(0).subject, "http://s");
+            EXPECT_EQ(parser.StrayTextCount(), c.stray);
+        }
+    }
+}
+
+// Single-byte encodings beyond Expat's own are read through iconv's tables;
+// an encoding that can't be read is named in the message.
+TEST(RdfXmlParser, SingleByteEncodingsAreRead) {
+    const struct {
+        const char* encoding;
+        const char* bytes;  // the literal as the document's bytes
+        const char* utf8;   // what the literal must read as
+    } cases[] = {
+        {"iso-8859-15", "\xA4 \xBD", "\xE2\x82\xAC \xC5\x93"},
+        {"windows-1252", "\x80 \x93q\x94", "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D"},
+        {"WINDOWS-1252", "\x9C", "\xC5\x93"},
+        {"cp1252", "\x85", "\xE2\x80\xA6"},
+        {"iso-8859-2", "\xB1\xE6", "\xC4\x85\xC4\x87"},
+        {"latin1", "caf\xE9", "caf\xC3\xA9"},
+        {"ISO-8859-1", "caf\xE9", "caf\xC3\xA9"},
+        {"koi8-r", "\xC1\xC2", "\xD0\xB0\xD0\xB1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const std::string document = "<?xml version=\"1.0\" encoding=\"" + std::string(c.encoding) +
+                                     "\"?>\n" +
+                                     Doc("<rdf:Description rdf:about=\"http://s\"><ex:p>" +
+                                         std::string(c.bytes) + "</ex:p></rdf:Description>");
+        for (size_t chunk : {0u, 1u}) {
+            RecordingParser parser;
+            ASSERT_TRUE(parser.Parse(document, kBase, chunk)) << parser.ErrorText();
+            ASSERT_EQ(parser.statements.size(), 1u);
+            EXPECT_EQ(parser.statements[0].object.value, c.utf8);
+        }
+    }
+    const struct {
+        const char* encoding;
+        const char* error;
+    } refused[] = {
+        {"x-no-such-encoding",
+         "Parse error at line 1 unknown encoding 'x-no-such-encoding' (not known)"},
+        {"EUC-JP", "Parse error at line 1 unknown encoding 'EUC-JP' (not a single-byte encoding)"},
+        {"IBM037",
+         "Parse error at line 1 unknown encoding 'IBM037' (does not keep ASCII at its bytes)"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.encoding);
+        RecordingParser parser;
+        EXPECT_FALSE(parser.Parse(
+            "<?xml version=\"1.0\" encoding=\"" + std::string(c.encoding) + "\"?>\n" + Doc(""),
+            kBase));
+        EXPECT_EQ(parser.ErrorText(), c.error);
+    }
+}
+
 // Errors: one message, with the line where the document went wrong.
 TEST(RdfXmlParser, ErrorTextsNameTheLine) {
     const struct {
@@ -183,9 +331,9 @@ TEST(RdfXmlParser, ErrorTextsNameTheLine) {
     } cases[] = {
         {kHead + "\n<rdf:Description>\n<zz:p>x</zz:p>",
          "Semantic error at line 3 prefix 'zz' not declared"},
-        {"<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"\n"
-         " xmlns:r=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/>",
-         "Semantic error at line 1 not using conventional prefix 'rdf' for rdf namespace"},
+        {"<r:RDF xmlns:r=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+         "<r:Description r:aboutEach=\"#bag\"/></r:RDF>",
+         "Semantic error at line 2 rdf:aboutEach is not taken in account"},
         {Doc("\n<rdf:Description rdf:aboutEach=\"#bag\" ex:p=\"v\"/>"),
          "Semantic error at line 2 rdf:aboutEach is not taken in account"},
         {Doc("\n\n<rdf:Description xml:base=\"http://bad base/\" ex:p=\"v\"/>"),

@@ -53,6 +53,43 @@ TEST(Export, ImageFilesTakeTheirFormatFromTheSuffix) {
         RenderToImageFile(dir.filePath("missing/e.png"), graph, objects, {}, source, 1.0, &error));
 }
 
+// A drawing too wide for a raster image is refused before any drawing, with
+// its size in the message; nothing is written.
+TEST(Export, ImageTooLargeIsRefusedWithItsSize) {
+    QTemporaryDir dir;
+    layout::VisualGraph graph;
+    test::AddResource(graph, "ex:a", 10, 10);
+    const DrawingObjects objects = RebuildDrawingObjects(catalog::DefaultDrawStyle());
+    const struct {
+        QRectF source;
+        double scale;
+        const char* size;  // empty: fits
+    } cases[] = {
+        {QRectF(0, 0, 1157698, 800), 1.0, "1157698 x 800"},
+        {QRectF(0, 0, 32768, 10), 1.0, "32768 x 10"},
+        {QRectF(0, 0, 20000, 20000), 1.0, "20000 x 20000"},
+        {QRectF(0, 0, 100, 100), 1e9, "100000000000 x 100000000000"},
+        {QRectF(0, 0, 32767, 10), 1.0, ""},
+        {QRectF(0, 0, 16384, 16384), 1.0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QString problem = ImageSizeProblem(c.source, c.scale);
+        if (*c.size == '\0') {
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(problem.startsWith(QStringLiteral("the image would be %1 pixels").arg(c.size)))
+            << problem.toStdString();
+        QString error;
+        const QString path = dir.filePath("big.png");
+        EXPECT_FALSE(RenderToImageFile(path, graph, objects, {}, c.source, c.scale, &error));
+        EXPECT_EQ(error, problem);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(RenderToImage(graph, objects, {}, c.source, c.scale).isNull());
+    }
+}
+
 TEST(Export, SvgFileIsWrittenWholeOrNotAtAll) {
     QTemporaryDir dir;
     layout::VisualGraph graph;

@@ -193,8 +193,8 @@ TEST_F(HttpGetTest, RequestFormHeadersAndOneSession) {
     EXPECT_EQ(requests[0].headers["cache-control"], "no-cache");
     EXPECT_EQ(requests[0].headers["pragma"], "no-cache");
     EXPECT_EQ(requests[0].headers.count("authorization"), 0u);
-    // "me:p%40ss" as the URL has it (the parts are not decoded), in Basic form.
-    EXPECT_EQ(requests[1].headers["authorization"], "Basic bWU6cCU0MHNz");
+    // "me:p@ss": user name and password are decoded, so "%40" can stand for '@'.
+    EXPECT_EQ(requests[1].headers["authorization"], "Basic bWU6cEBzcw==");
     EXPECT_EQ(m_connection.SessionsCreated(), 1);
 }
 
@@ -242,7 +242,7 @@ TEST_F(HttpGetTest, FetchUrlRefusesUrlsThatDoNotSplitWithoutShowingPasswords) {
         std::string message;
     } cases[] = {
         {"not a url", "Bad URL: not a url"},
-        {"http://u:secret@h:99999/x", "Bad URL: http://u@h:99999/x"},
+        {"http://u:secret@h:99999/x", "Bad URL: http://h:99999/x"},
         {"http://h/" + std::string(2048, 'p'), "Bad URL: http://h/" + std::string(2048, 'p')},
     };
     for (const auto& c : cases) {
@@ -252,6 +252,64 @@ TEST_F(HttpGetTest, FetchUrlRefusesUrlsThatDoNotSplitWithoutShowingPasswords) {
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
     }
     EXPECT_TRUE(m_server.Requests().empty());
+}
+
+// A reply past maxReplyMegabytes stops with its reason; one within it, or any
+// reply without a limit, is delivered whole. A transfer past timeoutSeconds
+// (a store that drips) stops with its reason too.
+TEST(HttpGetLimits, LongRepliesAndSlowTransfersAreStopped) {
+    TestHttpServer server;
+    const std::string megabyte(1u << 20, 'x');
+    server.Route("/two-mb", TestHttpServer::Chunked(200, {megabyte, megabyte, "!"}));
+    server.Route("/one-mb", TestHttpServer::Fixed(200, megabyte));
+    server.Route("/drips", [](const HttpRequest&, HttpReplyChannel& channel) {
+        channel.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+        for (int i = 0; i < 50 && channel.Send("1\r\nx\r\n"); ++i)
+            usleep(200000);
+    });
+    const struct {
+        int maxMegabytes;
+        int timeoutSeconds;
+        const char* path;
+        TransferOutcome outcome;
+        const char* error;
+    } cases[] = {
+        {2, 0, "/two-mb", TransferOutcome::TooLarge,
+         "the reply is larger than 2 MB (setting maxReplyMegabytes); the load was stopped"},
+        {1, 0, "/one-mb", TransferOutcome::Completed, ""},
+        {0, 0, "/two-mb", TransferOutcome::Completed, ""},
+        {1024, 1, "/drips", TransferOutcome::TimedOut,
+         "no complete reply within 1 seconds; the transfer was stopped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        rdf::RecordingMessageSink messages;
+        InternetSettings settings;
+        settings.maxReplyMegabytes = c.maxMegabytes;
+        settings.timeoutSeconds = c.timeoutSeconds;
+        StoreConnection connection(settings, messages);
+        UrlParts parts;
+        ASSERT_TRUE(CrackUrl(server.Url(c.path), parts));
+        uint64_t delivered = 0;
+        ChunkSink sink = [&](const char*, size_t size) {
+            delivered += size;
+            return true;
+        };
+        std::string errors;
+        const bool ok = HttpGet(sink, &errors, connection, parts);
+        EXPECT_EQ(ok, c.outcome == TransferOutcome::Completed);
+        EXPECT_EQ(connection.LastOutcome(), c.outcome);
+        EXPECT_EQ(errors, c.error);
+        EXPECT_TRUE(messages.entries.empty());  // the caller reports the error buffer
+        if (c.outcome == TransferOutcome::TooLarge) {
+            EXPECT_LE(delivered, 2u << 20);
+        }
+        // Without an error buffer the reason is shown.
+        if (*c.error != '\0') {
+            EXPECT_FALSE(HttpGet(sink, nullptr, connection, parts));
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.error});
+        }
+    }
 }
 
 TEST(HttpGetProxy, NamedProxyOnlyWhenUseProxyIsSet) {

@@ -189,6 +189,50 @@ TEST_F(LoaderTest, RepliesThatAreNotRdfXmlGiveOneParseError) {
     }
 }
 
+// A login page or a proxy's error page answered with status 200: the message
+// says it is HTML, with the status and the content type, not what the RDF
+// reading of it found. RDF served as text/html is still read.
+TEST_F(LoaderTest, HtmlPagesAreNamedAsSuch) {
+    const std::string page =
+        "<!DOCTYPE html>\n<html><head><title>Sign in</title></head><body>"
+        "<form>user <input name=\"u\"></form></body></html>";
+    const std::string xhtml =
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Proxy</title></head>"
+        "<body><p>Bad gateway</p></body></html>";
+    m_server.Route("/login", TestHttpServer::Fixed(200, page, "Content-Type: text/html\r\n"));
+    m_server.Route("/proxy",
+                   TestHttpServer::Fixed(200, xhtml,
+                                         "Content-Type: application/xhtml+xml; charset=utf-8\r\n"));
+    m_server.Route("/login-as-xml",
+                   TestHttpServer::Fixed(200, page, "Content-Type: application/rdf+xml\r\n"));
+    m_server.Route("/rdf-as-html", TestHttpServer::Fixed(
+                                       200, kPeople, "Content-Type: Text/HTML;charset=UTF-8\r\n"));
+    const struct {
+        const char* path;
+        const char* error;  // empty: loads
+    } cases[] = {
+        {"/login",
+         "the store answered with an HTML page, not RDF (status 200, content type "
+         "text/html)"},
+        {"/proxy",
+         "the store answered with an HTML page, not RDF (status 200, content type "
+         "application/xhtml+xml; charset=utf-8)"},
+        {"/login-as-xml", "Semantic error at line 2 prefix '' not declared"},
+        {"/rdf-as-html", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        m_messages.entries.clear();
+        CDOMRDFloader loader(m_connection, m_graph);
+        const bool loaded = loader.Load(m_server.Url(c.path), "");
+        EXPECT_EQ(loaded, *c.error == '\0');
+        EXPECT_EQ(loader.errorBuffer, c.error);
+        if (!loaded) {
+            EXPECT_EQ(Shown(), std::vector<std::string>{c.error});
+        }
+    }
+}
+
 TEST_F(LoaderTest, TriplesBeforeAnErrorStay) {
     CDOMRDFloader loader(m_connection, m_graph);
     EXPECT_FALSE(loader.Load(m_server.Url("/unfinished"), ""));
@@ -224,7 +268,7 @@ TEST_F(LoaderTest, BadBaseAndBadUrlAreRefusedBeforeAnyRequest) {
     } cases[] = {
         {m_server.Url("/people"), "not a base", "Bad default base URI not a base"},
         {m_server.Url("/people"), "http://h/a b", "Bad default base URI http://h/a b"},
-        {"http://u:secret@h:123456/x", "", "bad URL http://u@h:123456/x"},
+        {"http://u:secret@h:123456/x", "", "bad URL http://h:123456/x"},
         {"http://h/" + std::string(3000, 'p'), "", "bad URL http://h/" + std::string(3000, 'p')},
     };
     for (const auto& c : cases) {

@@ -40,6 +40,22 @@ TEST(NTriplesTerm, ResourcesBlankNodesAndLiterals) {
     }
 }
 
+TEST(NTriplesTerm, LanguageTagsAreWrittenAsTheGrammarAllows) {
+    const struct {
+        const char* lang;
+        const char* tag;
+    } cases[] = {
+        {"en", "en"},         {"en-GB", "en-GB"},         {"en_US", "en-US"},
+        {"de DE", "de-DE"},   {"zh-Hant", "zh-Hant"},     {"-en-", "en"},
+        {"1x", "x-1x"},       {"en1-a", "x-en1-a"},       {"__", ""},
+        {"fr\xC3\xA9", "fr"}, {"i-klingon", "i-klingon"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        EXPECT_EQ(NTriplesLanguageTag(c.lang), c.tag);
+    }
+}
+
 TEST(NTriplesLines, EveryStoredTripleSortedWithTypes) {
     rdf::CDOMRDFgraph graph;
     graph.AddTriple("http://ex.org/b", "http://ex.org/p", StringObj::Resource("genid1"));

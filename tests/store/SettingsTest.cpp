@@ -52,12 +52,14 @@ TEST(Settings, SaveWritesTheExitValuesInOrderAndAllOfThemExistAfterwards) {
         {"Settings", "sessionFlags"},
         {"Settings", "tlsInsecure"},
         {"Settings", "maxLoadGraphTriples"},
+        {"Settings", "maxReplyMegabytes"},
     };
     EXPECT_EQ(store.writeOrder, expected);
     EXPECT_EQ(Stored(store, "Settings", "lang"), "en");
     EXPECT_EQ(Stored(store, "Settings", "sessionFlags"), "67108864");
     EXPECT_EQ(Stored(store, "Settings", "tlsInsecure"), "0");
     EXPECT_EQ(Stored(store, "Settings", "maxLoadGraphTriples"), "10000");
+    EXPECT_EQ(Stored(store, "Settings", "maxReplyMegabytes"), "1024");
 }
 
 TEST(Settings, RoundTripKeepsEveryValue) {
@@ -103,15 +105,15 @@ TEST(Settings, APasswordInTheStoreUrlIsNeverWritten) {
     AppSettings settings;
     settings.storeUrl = "https://me:s3cret@store.example/tarn";
     ASSERT_TRUE(SaveSettings(store, settings));
-    EXPECT_EQ(Stored(store, "Settings", "TarnStore"), "https://me@store.example/tarn");
+    EXPECT_EQ(Stored(store, "Settings", "TarnStore"), "https://store.example/tarn");
     EXPECT_EQ(settings.storeUrl, "https://me:s3cret@store.example/tarn");  // kept for the run
 
     SaveStoreUrl(store, "http://u:pw@h/s");
-    EXPECT_EQ(Stored(store, "Settings", "TarnStore"), "http://u@h/s");
+    EXPECT_EQ(Stored(store, "Settings", "TarnStore"), "http://h/s");
 
     WriteRecentFiles(store, {"http://u:pw@h/s?graph=g", "/home/me/cat.xml"});
     EXPECT_EQ(ReadRecentFiles(store),
-              (std::vector<std::string>{"http://u@h/s?graph=g", "/home/me/cat.xml"}));
+              (std::vector<std::string>{"http://h/s?graph=g", "/home/me/cat.xml"}));
     for (const auto& [key, value] : store.values) {
         EXPECT_EQ(value.find("s3cret"), std::string::npos) << key.second;
         EXPECT_EQ(value.find("pw"), std::string::npos) << key.second;
@@ -160,7 +162,7 @@ TEST_F(IniSettingsStoreTest, RoundTripThroughTheFile) {
     AppSettings settings;
     LoadSettings(reread, settings, "en");
     EXPECT_EQ(settings.lang, "nl");
-    EXPECT_EQ(settings.storeUrl, "http://u@h/s");
+    EXPECT_EQ(settings.storeUrl, "http://h/s");
     EXPECT_EQ(settings.internetSettings.userAgent, "line1\nline2 \\ back");
     EXPECT_EQ(ReadRecentFiles(reread), std::vector<std::string>{"/a b/c.xml"});
 

@@ -98,7 +98,7 @@ TEST_F(StoreListsTest, FailedGraphListStopsTheRefresh) {
     EXPECT_EQ(m_server.Requests().size(), 1u);
     EXPECT_EQ(Shown(),
               std::vector<std::string>{
-                  "Failure in retrieving graphs from RDF store 'http://me@127.0.0.1:" +
+                  "Failure in retrieving graphs from RDF store 'http://127.0.0.1:" +
                   std::to_string(m_server.Port()) + "/down?graphs&format=rdf'\nstore is starting"});
 }
 

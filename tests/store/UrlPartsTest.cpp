@@ -123,6 +123,7 @@ TEST(NormalizeStoreUrl, DropsTheQueryAndRebuildsFromDecodedParts) {
         {"https://h:443/s?x", "https://h/s"},
         {"https://h:80/s?x", "https://h:80/s"},
         {"http://u:p@h/st%20ore?q", "http://u:p@h/st ore"},
+        {"http://u:p%40s%2Fs@h/s?q", "http://u:p%40s%2Fs@h/s"},
         {"http://u@h/s?q", "http://u:@h/s"},
         {"not a url", ""},
     };
@@ -134,23 +135,60 @@ TEST(NormalizeStoreUrl, DropsTheQueryAndRebuildsFromDecodedParts) {
     }
 }
 
-TEST(StripUrlPassword, RemovesOnlyThePassword) {
+// Whatever stands between "//" and the last '@' of the authority goes, also
+// when the password holds '#', '/', '?' or '@' and the URL splits no more.
+TEST(StripUrlPassword, RemovesTheUserInformation) {
     const struct {
         const char* url;
         const char* stripped;
     } cases[] = {
-        {"http://u:secret@h/s", "http://u@h/s"},
-        {"http://:secret@h/s", "http://@h/s"},
-        {"http://u@h/s", "http://u@h/s"},
+        {"http://u:secret@h/s", "http://h/s"},
+        {"http://:secret@h/s", "http://h/s"},
+        {"http://u@h/s", "http://h/s"},
+        {"http://alice:secret@host/store?graph=g", "http://host/store?graph=g"},
+        {"http://alice:se#cret@host/store?graph=g", "http://host/store?graph=g"},
+        {"http://alice:se/cret@host/store", "http://host/store"},
+        {"http://alice:se?cret@host/store?graph=g", "http://host/store?graph=g"},
+        {"http://alice:s@cr@et@host:8080/x", "http://host:8080/x"},
+        {"http://alice:p%40ss@host", "http://host"},
+        {"http://u:secret@h:99999/s", "http://h:99999/s"},
+        {"https://u:p@ss@h?q", "https://h?q"},
         {"http://h/s?mail=a:b@c", "http://h/s?mail=a:b@c"},
-        {"http://u:secret@h:99999/s", "http://u@h:99999/s"},
-        {"https://u:p@ss@h?q", "https://u@h?q"},
+        {"http://h/s?graph=mailto:alice@example.org", "http://h/s?graph=mailto:alice@example.org"},
+        {"https://social.example/@alice", "https://social.example/@alice"},
+        {"http://h:8080/users/@me", "http://h:8080/users/@me"},
+        {"http://h#x@y", "http://h#x@y"},
         {"/home/u:x@y/catalog.xml", "/home/u:x@y/catalog.xml"},
+        {"file:///home/u:x@y/catalog.xml", "file:///home/u:x@y/catalog.xml"},
         {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(StripUrlPassword(c.url), c.stripped);
+    }
+}
+
+// The same URLs split for the request: the user information is given apart,
+// decoded, so "%40" stands for '@'.
+TEST(CrackUrl, PasswordsWithOddCharactersStillSplit) {
+    const CrackCase cases[] = {
+        {"http://alice:se#cret@host/store?graph=g", "http", "host", 80, "alice", "se#cret",
+         "/store", "?graph=g"},
+        {"http://alice:se/cret@host:81/s", "http", "host", 81, "alice", "se/cret", "/s", ""},
+        {"http://alice:se?cret@host/s?q", "http", "host", 80, "alice", "se?cret", "/s", "?q"},
+        {"http://al%40ice:p%40ss%3A1@host/", "http", "host", 80, "al@ice", "p@ss:1", "/", ""},
+        {"http://h/s?mail=a:b@c", "http", "h", 80, "", "", "/s", "?mail=a:b@c"},
+    };
+    for (const CrackCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        UrlParts parts;
+        ASSERT_TRUE(CrackUrl(c.url, parts));
+        EXPECT_EQ(parts.hostName, c.host);
+        EXPECT_EQ(parts.port, c.port);
+        EXPECT_EQ(parts.userName, c.user);
+        EXPECT_EQ(parts.password, c.password);
+        EXPECT_EQ(parts.path, c.path);
+        EXPECT_EQ(parts.extraInfo, c.extra);
     }
 }
 

@@ -221,7 +221,7 @@ void CommandTableTest::recentListKeepsUrlsWhole() {
     MyRecentFileList read;
     read.Read(settings);
     QCOMPARE(read.Entries().size(), 3);
-    QCOMPARE(read.Entries()[0], QString("http://user@127.0.0.1:8080/store?graph=x"));
+    QCOMPARE(read.Entries()[0], QString("http://127.0.0.1:8080/store?graph=x"));
     QCOMPARE(read.Entries()[2], url);
 }
 

@@ -178,7 +178,9 @@ void ExplorationTest::highlightModesAndKeys() {
     auto* count = main->statusBar()->findChild<QLabel*>("selectionCount");
     QCOMPARE(count->text(), CountText(*frame));
 
+    // Shortcuts reach only the active window.
     main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Backspace);
     QCOMPARE(CountText(*frame), people);

@@ -79,6 +79,7 @@ private slots:
     void openingTheSameUrlBringsItToTheFront();
     void failedLoadLeavesNoWindow();
     void cancelledLoadLeavesNothingOpen();
+    void passwordsStayOutOfWhatIsShown();
     void layoutCommandsAndTheirCheckMarks();
     void layoutEnableRulesFollowTheNodeCount_data();
     void layoutEnableRulesFollowTheNodeCount();
@@ -181,6 +182,36 @@ void GraphWindowTest::failedLoadLeavesNoWindow() {
     QVERIFY(!m_test->app->OpenGraphDocument("http://127.0.0.1:1/store?graph=x"));
     QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 0);
     QVERIFY(!m_test->messages.entries.empty());
+}
+
+// A graph URL with a user name and password: the graph opens, and neither its
+// tab, its nodes nor the messages of failed loads show them.
+void GraphWindowTest::passwordsStayOutOfWhatIsShown() {
+    QString url = GraphUrl(*m_store, kPeople);
+    url.replace(QStringLiteral("http://"), QStringLiteral("http://alice:se%23cret@"));
+    CGraphFrame* frame = m_test->app->OpenGraphDocument(url);
+    QVERIFY(frame);
+    for (const QString& shown : {frame->TabTitle(), frame->TabToolTip()}) {
+        QVERIFY2(!shown.contains(QStringLiteral("alice")), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("cret")), qPrintable(shown));
+    }
+    QVERIFY(frame->Document().m_graph.size() > 10);
+    for (const layout::CGraphNode& node : frame->Document().m_graph) {
+        QVERIFY2(node.label.find("cret") == std::string::npos, node.label.c_str());
+        QVERIFY2(node.term.uri.find("cret") == std::string::npos, node.term.uri.c_str());
+    }
+    QVERIFY(m_test->messages.entries.empty());
+    for (const char* bad : {"http://alice:se#cret@127.0.0.1:1/store?graph=x",
+                            "http://alice:se#cret@h:99x/store?graph=x",
+                            "http://alice:se/cr?et@h:99x/store?graph=x"}) {
+        m_test->messages.entries.clear();
+        QVERIFY(!m_test->app->OpenGraphDocument(QString::fromUtf8(bad)));
+        QVERIFY(!m_test->messages.entries.empty());
+        for (const auto& entry : m_test->messages.entries) {
+            QVERIFY2(entry.text.find("cret") == std::string::npos, entry.text.c_str());
+            QVERIFY2(entry.text.find("alice") == std::string::npos, entry.text.c_str());
+        }
+    }
 }
 
 void GraphWindowTest::cancelledLoadLeavesNothingOpen() {

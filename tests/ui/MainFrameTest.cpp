@@ -127,7 +127,7 @@ void MainFrameTest::connectWritesTheTypedUrlAndKeepsNoPassword() {
     QCOMPARE(refreshed, 1);
     QCOMPARE(t.app->m_storeUrl, std::string("http://reader:secret@127.0.0.1:8081/store"));
     QCOMPARE(t.settings.Read("Settings", "TarnStore").value_or(""),
-             std::string("http://reader@127.0.0.1:8081/store"));
+             std::string("http://127.0.0.1:8081/store"));
 }
 
 void MainFrameTest::lookIsRememberedAcrossRuns() {
@@ -364,7 +364,7 @@ void MainFrameTest::recentListHoldsAUrl() {
     for (QAction* action : t.app->MainFrame()->Ribbon().ApplicationMenu()->actions())
         QVERIFY(!action->text().contains("secret"));
     QCOMPARE(t.settings.Read("Recent File List", "File1").value_or(""),
-             std::string("http://reader@127.0.0.1:8080/store?graph=g"));
+             std::string("http://127.0.0.1:8080/store?graph=g"));
     // A new run reads it back.
     TestApp again;
     again.settings = t.settings;

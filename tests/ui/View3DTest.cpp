@@ -139,6 +139,13 @@ void View3DTest::otherCommandsIn3D() {
         QVERIFY2(!main->Commands().Action(id)->isEnabled(), qPrintable(QString::number(id)));
     QVERIFY(main->Commands().Action(cmd::ExportRdf)->isEnabled());
     QVERIFY(!main->MiniMap()->View());
+    // The middle button's rectangle zooms the hidden 2D window.
+    const int zoom = frame->GraphCtrl()->Zoom();
+    CGraphView3D* view = frame->View3D();
+    QTest::mousePress(view, Qt::MiddleButton, {}, QPoint(10, 10));
+    QTest::mouseMove(view, QPoint(60, 50));
+    QTest::mouseRelease(view, Qt::MiddleButton, {}, QPoint(60, 50));
+    QVERIFY(frame->GraphCtrl()->Zoom() != zoom);
     QCOMPARE(frame->Document().m_layoutKind, 296);
 }
 
