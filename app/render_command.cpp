@@ -1,9 +1,9 @@
 // orb render URL OUT.(png|svg) [--layout force|hierarchical|orthogonal|energy|circular|3d]
-// [--size WxH] Loads an RDF/XML document (http, https or file:///) through the same pipeline as a
-// graph window, lays it out in a layout worker process and writes the whole drawing with the
-// default style. Runs without a display (Qt's offscreen platform unless QT_QPA_PLATFORM says
-// otherwise). Exit code 0 on success, 1 when loading, layout or writing failed, 2 for a wrong
-// command line.
+// [--size WxH | --scale F] Loads an RDF/XML document (http, https or file:///) through the same
+// pipeline as a graph window, lays it out in a layout worker process and writes the whole drawing
+// with the default style: fitted into WxH, at scale F, or at real size up to 4096 pixels each way.
+// Runs without a display (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise). Exit
+// code 0 on success, 1 when loading, layout or writing failed, 2 for a wrong command line.
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QString>
@@ -25,6 +25,7 @@
 #include "render/Export.h"
 #include "render/OffscreenScene3D.h"
 #include "render/QtTextMeasurer.h"
+#include "render/RenderSize.h"
 #include "render/Scene3D.h"
 #include "store/FileUrl.h"
 #include "store/StoreConnection.h"
@@ -33,7 +34,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orb render URL OUT.(png|svg) [--layout "
-    "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH] [--timeout SECONDS]\n";
+    "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH | --scale F] "
+    "[--timeout SECONDS]\n";
 
 class StderrMessageSink : public rdf::MessageSink {
 public:
@@ -127,6 +129,7 @@ int Render3D(document::COrbDoc& doc, const std::string& out, int width, int heig
 int RunRenderCommand(int argc, char** argv) {
     std::string url, out;
     int kind = layout::kForceDirected, width = 0, height = 0;
+    double scale = 0;
     store::InternetSettings settings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -139,6 +142,14 @@ int RunRenderCommand(int argc, char** argv) {
         } else if (arg == "--size" && i + 1 < argc) {
             if (!ParseSize(argv[++i], width, height)) {
                 std::fprintf(stderr, "bad size: %s (expected WxH, for example 1600x1200)\n%s",
+                             argv[i], kUsage);
+                return 2;
+            }
+        } else if (arg == "--scale" && i + 1 < argc) {
+            char* end = nullptr;
+            scale = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end || !(scale > 0 && scale <= 100)) {
+                std::fprintf(stderr, "bad scale: %s (expected a factor above 0, up to 100)\n%s",
                              argv[i], kUsage);
                 return 2;
             }
@@ -207,21 +218,15 @@ int RunRenderCommand(int argc, char** argv) {
     render::DrawOptions options;
     options.curvedLinks = render::CurvedLinksFor(doc.m_layoutKind);
     options.highlightMode = doc.m_highlightMode;
-    const double extentWidth = doc.m_extent.width, extentHeight = doc.m_extent.height;
-    double scale = 1.0;
-    QRectF source(0, 0, extentWidth, extentHeight);
-    if (width > 0) {
-        // The whole drawing, scaled to fit and centred in width x height pixels.
-        scale = std::min(width / extentWidth, height / extentHeight);
-        const double sourceWidth = width / scale, sourceHeight = height / scale;
-        source = QRectF((extentWidth - sourceWidth) / 2, (extentHeight - sourceHeight) / 2,
-                        sourceWidth * 0.999999, sourceHeight * 0.999999);
-    }
+    const render::RenderFrame frame = render::RenderFrameFor(
+        QSizeF(doc.m_extent.width, doc.m_extent.height), QSizeF(width, height), scale);
+    const QRectF source = frame.source;
     QString error;
     const QString path = QString::fromStdString(out);
-    const bool written =
-        svg ? render::RenderToSvgFile(path, doc.m_graph, objects, options, source, scale, &error)
-            : render::RenderToImageFile(path, doc.m_graph, objects, options, source, scale, &error);
+    const bool written = svg ? render::RenderToSvgFile(path, doc.m_graph, objects, options, source,
+                                                       frame.scale, &error)
+                             : render::RenderToImageFile(path, doc.m_graph, objects, options,
+                                                         source, frame.scale, &error);
     if (!written) {
         std::fprintf(stderr, "Could not write %s: %s\n", out.c_str(), error.toStdString().c_str());
         return 1;

@@ -3,8 +3,10 @@
 // RDF-like graphs (about 63 % literal leaves, rdf:type hubs of high degree):
 // parsing, building the visual graph, each 2D layout (the engine alone, then
 // the overlap removal), reading the result back. For reference, Graphviz's own
-// `sfdp -Goverlap=prism` runs on the same graph (same box sizes) in the same run.
-// Prints figures; checks nothing.
+// `sfdp -Goverlap=prism` (plain sfdp above 20 000 nodes) and igraph's
+// Fruchterman-Reingold on the whole graph run on the same graph (same box sizes)
+// in the same run. Each size ends with a table of the drawings' quality
+// (LayoutQuality.h) beside the time. Prints figures; checks nothing.
 #include <unistd.h>
 
 #include <chrono>
@@ -14,9 +16,11 @@
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "LayoutQuality.h"
 #include "layout/CLayout.h"
 #include "layout/InProcessLayoutEngine.h"
 #include "layout/OverlapRemoval.h"
@@ -145,6 +149,13 @@ const char* Name(int kind) {
     }
 }
 
+struct QualityRow {
+    std::string layout;
+    bench::Quality quality;
+    double seconds = 0;
+};
+std::vector<QualityRow> g_rows;  // the current section's table
+
 // One layout as the application runs it (overlap removal on), then once more
 // without the removal for its overlap count; then the read-back.
 double RunLayout(Loaded& loaded, int kind) {
@@ -164,6 +175,9 @@ double RunLayout(Loaded& loaded, int kind) {
                     (result.ok ? rawResult : result).error.c_str());
         return layoutSeconds;
     }
+    g_rows.push_back({std::string("Orb ") +
+                          (request.kind == layout::kForceDirected ? "force" : Name(request.kind)),
+                      bench::MeasureQuality(request.graph, result.centres), layoutSeconds});
     const size_t rawOverlaps = layout::CountOverlaps(rawResult.centres, request.graph.sizes);
     const size_t overlaps = layout::CountOverlaps(result.centres, request.graph.sizes);
     start = Clock::now();
@@ -177,29 +191,78 @@ double RunLayout(Loaded& loaded, int kind) {
     return layoutSeconds + readBackSeconds;
 }
 
+// Centres from Graphviz's plain output ("node NAME X Y W H ...", inches, y up),
+// by our node numbers ("n<i>").
+bool ReadPlainCentres(const std::string& path, size_t count, std::vector<layout::PointF>& centres) {
+    std::ifstream in(path);
+    centres.assign(count, layout::PointF{});
+    std::string line;
+    size_t read = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("node n", 0) != 0)
+            continue;
+        std::istringstream fields(line.substr(6));
+        size_t index = 0;
+        double x = 0, y = 0;
+        if (fields >> index >> x >> y && index < count) {
+            centres[index] = {static_cast<float>(x * 72), static_cast<float>(-y * 72)};
+            ++read;
+        }
+    }
+    return read == count;
+}
+
 void RunReference(const Loaded& loaded, int timeoutSeconds) {
     char path[] = "/tmp/orb-open-bench-XXXXXX.dot";
     const int fd = mkstemps(path, 4);
     if (fd < 0)
         return;
-    const std::string dot = ToDot(loaded.layout.Graph());
+    const layout::EngineGraph& graph = loaded.layout.Graph();
+    const std::string dot = ToDot(graph);
     if (write(fd, dot.data(), dot.size()) != static_cast<ssize_t>(dot.size()))
         std::perror("write");
     close(fd);
-    const std::string command = "timeout " + std::to_string(timeoutSeconds) +
-                                " sfdp -Goverlap=prism -Tdot -o /dev/null " + path + " 2>/dev/null";
+    // Prism overlap removal is what sfdp offers for boxes; above 20 000 nodes
+    // it takes minutes, so the big graph gets plain sfdp.
+    const bool prism = graph.sizes.size() <= 20000;
+    const char* options = prism ? "-Goverlap=prism" : "";
+    const std::string out = std::string(path) + ".plain";
+    const std::string command = "timeout " + std::to_string(timeoutSeconds) + " sfdp " + options +
+                                " -Tplain -o " + out + " " + path + " 2>/dev/null";
     const auto start = Clock::now();
     const int status = std::system(command.c_str());
     const double seconds = Seconds(start);
+    const std::string name = std::string("sfdp") + (prism ? " prism" : "");
+    std::vector<layout::PointF> centres;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 124)
-        std::printf("    reference sfdp -Goverlap=prism: stopped after %d s\n", timeoutSeconds);
-    else
-        std::printf("    reference sfdp -Goverlap=prism: %7.3f s%s\n", seconds,
-                    status == 0 ? "" : " (failed)");
+        std::printf("    reference %s: stopped after %d s\n", name.c_str(), timeoutSeconds);
+    else if (status != 0 || !ReadPlainCentres(out, graph.sizes.size(), centres))
+        std::printf("    reference %s: failed after %.3f s\n", name.c_str(), seconds);
+    else {
+        std::printf("    reference %s: %7.3f s\n", name.c_str(), seconds);
+        g_rows.push_back({name, bench::MeasureQuality(graph, centres), seconds});
+    }
     if (std::getenv("ORB_BENCH_KEEP_DOT"))
         std::printf("    graph kept in %s\n", path);
     else
         unlink(path);
+    unlink(out.c_str());
+}
+
+// igraph's own Fruchterman-Reingold on the whole graph, as the energy layout
+// calls it but without folding the leaves or removing overlaps.
+void RunIgraphReference(const Loaded& loaded) {
+    const layout::LayoutRequest request = layout::PrepareLayout(
+        loaded.layout, loaded.graph, layout::kEnergy, layout::LayoutParameters{});
+    const auto start = Clock::now();
+    const layout::EngineResult result = layout::RunEnergy(request.graph, request.settings);
+    const double seconds = Seconds(start);
+    if (!result.ok) {
+        std::printf("    reference igraph FR failed: %s\n", result.error.c_str());
+        return;
+    }
+    std::printf("    reference igraph FR: %7.3f s\n", seconds);
+    g_rows.push_back({"igraph FR", bench::MeasureQuality(request.graph, result.centres), seconds});
 }
 
 void Section(int triples, const std::vector<int>& kinds, int referenceTimeout, bool worker) {
@@ -228,8 +291,18 @@ void Section(int triples, const std::vector<int>& kinds, int referenceTimeout, b
         std::printf("    force-directed in a worker process, overlap removal included: %.3f s%s\n",
                     Seconds(start), result.ok ? "" : (" failed: " + result.error).c_str());
     }
-    if (referenceTimeout > 0)
+    if (referenceTimeout > 0) {
         RunReference(loaded, referenceTimeout);
+        RunIgraphReference(loaded);
+    }
+    if (!g_rows.empty()) {
+        const std::string graphName =
+            triples >= 1000 ? std::to_string(triples / 1000) + "k" : std::to_string(triples);
+        bench::PrintQualityHeader();
+        for (const QualityRow& row : g_rows)
+            bench::PrintQualityRow(graphName, row.layout, row.quality, row.seconds);
+        g_rows.clear();
+    }
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ public:
     // Path name (the URL) and title ("graph%d", "query%d" or the graph name).
     void SetPathName(const std::string& url);
     void SetTitle(const std::string& path);
+    // A title given as it is (a request's window: "request='NAME'").
+    void SetTitleText(const std::string& title) { m_title = title; }
     const std::string& PathName() const { return m_pathName; }
     const std::string& Title() const { return m_title; }
     // The tab's tool-tip: the graph name or request text, else the path name.

@@ -21,6 +21,20 @@ std::string TitleFor(std::string_view url, int& counter) {
     return (query ? "query" : "graph") + std::to_string(counter++);
 }
 
+std::string TabTitleFor(std::string_view title) {
+    const size_t scheme = title.find("://");
+    if (scheme == std::string_view::npos)
+        return std::string(title);
+    std::string_view rest = title.substr(scheme + 3);
+    // Trailing separators name no segment: "http://h/a/" is "a".
+    while (!rest.empty() && (rest.back() == '/' || rest.back() == '#'))
+        rest.remove_suffix(1);
+    const size_t cut = rest.find_last_of("/#");
+    if (cut != std::string_view::npos && cut + 1 < rest.size())
+        return std::string(rest.substr(cut + 1));
+    return rest.empty() ? std::string(title) : std::string(rest);
+}
+
 std::string DisplayNameFor(std::string_view url) {
     const std::string extra = DecodedExtraPart(url);
     if (extra.find("?graph=") != std::string::npos || extra.find("?query=") != std::string::npos)

@@ -13,6 +13,11 @@ std::string DecodedExtraPart(std::string_view url);
 // "query<n>" or "graph<n>" with the counter, which then counts up.
 std::string TitleFor(std::string_view url, int& counter);
 
+// What a tab shows of a title: for a URL, its last path segment (or fragment),
+// "http://example.org/shop/catalogue" -> "catalogue", "http://example.org/v#"
+// -> "v"; the host when there is no path; other titles unchanged.
+std::string TabTitleFor(std::string_view title);
+
 // The tab tool-tip: the graph name or the request text, else the whole URL.
 std::string DisplayNameFor(std::string_view url);
 

@@ -80,6 +80,8 @@ void SetGraphAttributes(Agraph_t* g, const EngineGraph& graph, int kind,
             Declare(g, AGRAPH, "ranksep",
                     (Inches(p.layerDistance) + (p.fixedLayerDistance ? " equally" : "")).c_str());
             Declare(g, AGRAPH, "nodesep", Inches(p.nodeDistance).c_str());
+            if (settings.leftToRight)
+                Declare(g, AGRAPH, "rankdir", "LR");
             break;
         case kOrthogonal: {
             const int separation = std::clamp(p.orthoSeparation, 20, 50);
@@ -181,11 +183,16 @@ EngineResult RunGraphviz(const EngineGraph& graph, int kind, const EngineSetting
         Set(nodes[i], width, Inches(graph.sizes[i].x));
         Set(nodes[i], height, Inches(graph.sizes[i].y));
     }
+    const bool ranked =
+        kind == kHierarchical && settings.edgeMinimumRanks.size() == graph.edges.size();
+    Agsym_t* minlen = ranked ? Declare(g, AGEDGE, "minlen", "1") : nullptr;
     std::vector<Agedge_t*> edges(graph.edges.size());
     for (size_t i = 0; i < graph.edges.size(); ++i) {
         const EngineEdge& edge = graph.edges[i];
         std::string name = "e" + std::to_string(i);
         edges[i] = agedge(g, nodes[edge.source], nodes[edge.target], name.data(), 1);
+        if (ranked && edges[i] && settings.edgeMinimumRanks[i] != 1)
+            Set(edges[i], minlen, std::to_string(settings.edgeMinimumRanks[i]));
     }
 
     if (gvLayout(context, g, EngineName(kind)) != 0) {

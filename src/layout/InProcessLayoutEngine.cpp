@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "layout/CLayout.h"
+#include "layout/ComponentPacking.h"
 #include "layout/LeafFolding.h"
 #include "layout/OverlapRemoval.h"
 
@@ -226,6 +227,8 @@ EngineResult InProcessLayoutEngine::Run(const EngineGraph& graph, int kind,
         result = RunFolded(graph, kind, settings);
     else if (kind == kEnergy)
         result = RunEnergy(graph, settings);
+    else if (kind == kHierarchical)
+        result = RunHierarchical(graph, settings);
     else
         result = RunGraphviz(graph, kind, settings);
     if (!result.ok)
@@ -244,6 +247,12 @@ EngineResult InProcessLayoutEngine::Run(const EngineGraph& graph, int kind,
             result.routes[i] = kind == kOrthogonal ? StraightRoute(graph, result.centres, e)
                                                    : std::vector<PointF>{};
         }
+    }
+    if (kind == kForceDirected || kind == kEnergy) {
+        // Links are straight in these layouts: components move freely.
+        PackComponents(graph, result.centres);
+        for (auto& route : result.routes)
+            route.clear();
     }
     if (kind == kOrthogonal) {
         // Polylines run from border to border; an edge the orthogonal router

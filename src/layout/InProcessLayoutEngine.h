@@ -26,6 +26,15 @@ EngineResult RunFolded(const EngineGraph& graph, int kind, const EngineSettings&
 // 6 s at 500 nodes, and it keeps stale state between graphs in one process.)
 EngineResult RunCircles(const EngineGraph& graph);
 
+// The hierarchical layout that fills a window of the parameters' aspect best:
+// ranks top-down or left to right (as the parameters allow), leaves staggered
+// over one to four ranks; drawings between 1:3 and 3:1 are preferred.
+EngineResult RunHierarchical(const EngineGraph& graph, const EngineSettings& settings);
+// The least number of ranks of each edge that spreads the leaves (nodes with
+// one neighbour) of each node over `levels` ranks, in turn; other edges 1.
+// `mostLeaves`, when given, receives the largest number of leaves of one node.
+std::vector<int> StaggerLeaves(const EngineGraph& graph, int levels, int* mostLeaves);
+
 // Shifts centres and routes so that the boxes start at (margin, margin).
 void NormaliseOrigin(EngineResult& result, const EngineGraph& graph, float margin);
 

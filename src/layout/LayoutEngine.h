@@ -27,6 +27,11 @@ struct EngineSettings {
     int quality = 0;  // force-directed: 0 best ... 2 fastest
     // Energy layout: one start position per node (empty: the engine chooses).
     std::vector<PointF> startPositions;
+    // Set by the hierarchical layout for its Graphviz runs (never sent to a
+    // worker): the least number of ranks each edge spans (empty: one), and
+    // ranks from left to right instead of top-down.
+    std::vector<int> edgeMinimumRanks;
+    bool leftToRight = false;
 };
 
 struct EngineResult {

@@ -31,6 +31,17 @@ struct LayoutParameters {
     // Beyond the classic parameters: after every layout, labelled boxes are
     // moved apart until none covers another.
     bool removeOverlaps = true;
+    // Hierarchical: which way the ranks run (HierarchyDirection).
+    int hierarchyDirection = 0;
+    // Width over height of the window that shows the drawing; the automatic
+    // hierarchical direction picks the drawing that fills it best.
+    float viewAspect = 1.5f;
+};
+
+enum HierarchyDirection : int {
+    kDirectionAutomatic = 0,  // top-down or left-to-right, whichever fits the window better
+    kDirectionTopDown = 1,
+    kDirectionLeftToRight = 2,
 };
 
 // The layout actually run for `kind` on `nodeCount` nodes: hierarchical only up

@@ -116,6 +116,10 @@ std::string WriteLayoutRequest(const EngineGraph& graph, int kind, const EngineS
     AppendFloat(out, p.boxMargin);
     out += ' ';
     AppendInt(out, p.removeOverlaps ? 1 : 0);
+    out += ' ';
+    AppendInt(out, p.hierarchyDirection);
+    out += ' ';
+    AppendFloat(out, p.viewAspect);
     out += '\n';
     AppendPointSection(out, "nodes", graph.sizes);
     out += "edges ";
@@ -154,8 +158,12 @@ bool ReadLayoutRequest(std::string_view text, EngineGraph& graph, int& kind,
     for (long long& v : ints)
         if (!r.Integer(v, -1000000, 1000000))
             return fail("parameters");
-    if (!r.Float(p.boxMargin) || !r.Integer(removeOverlaps, 0, 1))
+    long long direction = 0;
+    if (!r.Float(p.boxMargin) || !r.Integer(removeOverlaps, 0, 1) ||
+        !r.Integer(direction, kDirectionAutomatic, kDirectionLeftToRight) ||
+        !r.Float(p.viewAspect) || !(p.viewAspect > 0))
         return fail("parameters");
+    p.hierarchyDirection = static_cast<int>(direction);
     p.fixedLayerDistance = ints[0] != 0;
     p.orthoDirection = static_cast<int>(ints[1]);
     p.orthoSeparation = static_cast<int>(ints[2]);

@@ -62,6 +62,18 @@ void CGraphCtrl::ShowFirstView() {
 
 void CGraphCtrl::InvalidateMinimap() {
     m_minimap.reset();
+    m_typeColours.reset();
+}
+
+bool CGraphCtrl::ShowsDots() const {
+    return !Is3D() && m_scene.graph && m_zoom / 100.0 < kDotsBelowScale &&
+           m_scene.graph->size() > kDotsAboveNodes;
+}
+
+const TypeColours& CGraphCtrl::SceneTypeColours() {
+    if (!m_typeColours)
+        m_typeColours = m_scene.graph ? TypeColours::Of(*m_scene.graph) : TypeColours{};
+    return *m_typeColours;
 }
 
 const QImage* CGraphCtrl::MinimapImage() {
@@ -69,6 +81,7 @@ const QImage* CGraphCtrl::MinimapImage() {
         return nullptr;
     if (!m_minimap) {
         DrawOptions options = SceneDrawOptions();
+        options.typeColours = &SceneTypeColours();
         m_minimap = MakeMinimapImage(*m_scene.graph, *m_scene.objects, m_scene.extent, options);
     }
     return m_minimap->isNull() ? nullptr : &*m_minimap;
@@ -244,6 +257,7 @@ void CGraphCtrl::paintEvent(QPaintEvent*) {
     DrawOptions options = SceneDrawOptions();
     options.visible =
         QRectF(QPointF(scroll) * 100.0 / m_zoom, QSizeF(viewport()->size()) * 100.0 / m_zoom);
+    options.typeColours = &SceneTypeColours();
     DrawGraph(painter, *m_scene.graph, *m_scene.objects, options);
     painter.end();
     emit viewChanged();
@@ -339,7 +353,16 @@ void CGraphCtrl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CGraphCtrl::wheelEvent(QWheelEvent* event) {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Zoom around the pointer: the drawing point under it stays put.
+        event->accept();
+        if (Is3D() || !m_scene.graph)
+            return;
+        const int fit = FitZoom(viewport()->size(), m_scene.extent);
+        SetZoom(WheelZoom(m_zoom, event->angleDelta().y(), fit), event->position().toPoint());
+        return;
+    }
+    if (event->modifiers() & Qt::ShiftModifier) {
         event->accept();
         return;
     }

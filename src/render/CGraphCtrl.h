@@ -1,6 +1,6 @@
 #pragma once
 // The 2D drawing window of a graph view: a scroll area that draws a document's
-// visual graph at a zoom from 10 to 1000 % (100 = one drawing unit per pixel).
+// visual graph at a zoom from 1 to 1000 % (100 = one drawing unit per pixel).
 //
 // The window does not own the graph: the document view hands it a GraphScene
 // (plain pointers into the document) and tells it when a layout ran. Zoom
@@ -10,7 +10,7 @@
 // Mouse: left click selects through the select handler (Ctrl+click toggles); a
 // click that changes nothing drags the drawing; middle drag (or Shift+left
 // drag, or left drag in rubber-band mode) zooms to the dragged rectangle; the
-// wheel scrolls, except with Ctrl or Shift held.
+// wheel scrolls, with Ctrl held zooms around the pointer, with Shift does nothing.
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPointer>
@@ -20,6 +20,7 @@
 #include "layout/VisualGraph.h"
 #include "render/DrawGraph.h"
 #include "render/DrawingObjects.h"
+#include "render/TypeColours.h"
 
 class QRubberBand;
 
@@ -67,6 +68,10 @@ public:
     const QImage* MinimapImage();
 
     bool Is3D() const;
+    // Zoomed out so far that nodes are dots coloured by type.
+    bool ShowsDots() const;
+    // The dots' colours for the scene (made once per drawing generation).
+    const TypeColours& SceneTypeColours();
     int Zoom() const { return m_zoom; }
     QPoint ScrollPosition() const;  // device pixels
     QSize ClientSize() const;
@@ -84,7 +89,7 @@ public:
     // The tool-tip text for a window point; empty when there is none.
     QString ToolTipAt(QPoint window) const;
 
-    // Zoom to `zoom` (clamped to 10..1000) keeping the drawing point under
+    // Zoom to `zoom` (clamped to 1..1000) keeping the drawing point under
     // `anchor` (window coordinates) in place.
     void SetZoom(int zoom, QPoint anchor);
     void ScrollTo(QPoint devicePosition);
@@ -148,6 +153,7 @@ private:
     QPoint m_dragScroll;
     QRubberBand* m_rubberBand = nullptr;
     std::optional<QImage> m_minimap;
+    std::optional<TypeColours> m_typeColours;
 };
 
 }  // namespace render

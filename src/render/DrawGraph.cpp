@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layout/LayoutKind.h"
+#include "render/LabelPlacement.h"
 
 namespace render {
 namespace {
@@ -109,12 +110,6 @@ public:
     void DrawNodes(const layout::VisualGraph& graph);
 
 private:
-    struct LinkLabel {
-        QPointF at;
-        const std::string* text;
-        bool full;
-    };
-
     bool Readable(const QFont& font) const {
         return font.pixelSize() * m_scale >= m_options.minLabelPixels;
     }
@@ -138,7 +133,6 @@ private:
 
     LineBatch m_full;
     LineBatch m_faded;
-    std::vector<LinkLabel> m_linkLabels;
     bool m_drawArrows = true;
 
     const QBrush* m_rectBrush = nullptr;
@@ -228,11 +222,6 @@ void GraphPainter::AddLink(const layout::CGraphLink& link, bool full) {
             AddArrow(batch, from, tip, *cap, penWidth, &end);
         batch.lines.emplace_back(from, end);
     }
-    if (m_objects.links.labelFont && !link.label.empty()) {
-        m_linkLabels.push_back(
-            {QPointF((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2), &link.label,
-             full});
-    }
 }
 
 void GraphPainter::FlushLines(const PenObject* pen, LineBatch& batch) {
@@ -275,11 +264,13 @@ void GraphPainter::DrawLinks(const layout::VisualGraph& graph) {
     const QFont* font = m_objects.links.labelFont.get();
     if (!font || !Readable(*font))
         return;
-    for (const LinkLabel& label : m_linkLabels) {
+    // Along their links, clear of boxes and of each other; the rest left out.
+    for (const PlacedLabel& label : PlaceLinkLabels(graph, *font, m_visible)) {
+        const bool full = IsHighlighted(*label.source, *label.link, m_options.highlightMode);
         const QBrush* brush =
-            (label.full ? m_objects.links.fullLabelBrush : m_objects.links.fadedLabelBrush).get();
+            (full ? m_objects.links.fullLabelBrush : m_objects.links.fadedLabelBrush).get();
         if (brush)
-            DrawLabel(*font, *brush, label.at, *label.text);
+            DrawLabel(*font, *brush, label.rect.topLeft(), label.link->label);
     }
 }
 
@@ -364,6 +355,52 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
     FlushLabelBars();
 }
 
+// The zoomed-out picture: links as translucent hairlines, so that crowds
+// shade instead of blackening, then one dot per node in its type's colour.
+void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const DrawOptions& options,
+              const QRectF& visible) {
+    std::optional<TypeColours> own;
+    const TypeColours* colours = options.typeColours;
+    if (!colours)
+        colours = &own.emplace(TypeColours::Of(graph));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    std::vector<QLineF> lines;
+    for (const layout::CGraphNode& node : graph) {
+        for (const layout::CGraphLink& link : node.links) {
+            if (link.points.size() < 2 || !link.target)
+                continue;
+            const QLineF line(ToQt(link.points.front()), ToQt(link.points.back()));
+            if (Touches(QRectF(line.p1(), line.p2()).normalized(), visible))
+                lines.push_back(line);
+        }
+    }
+    QPen hairline(QColor(70, 70, 70, 70));
+    hairline.setCosmetic(true);
+    hairline.setWidthF(1.0);
+    painter.setPen(hairline);
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+
+    // Per colour and size, so each batch is one call.
+    std::map<std::pair<QRgb, bool>, std::vector<QPointF>> dots;
+    for (const layout::CGraphNode& node : graph) {
+        const QPointF centre(node.left + node.width / 2, node.top + node.height / 2);
+        if (!visible.contains(centre))
+            continue;
+        QColor colour = colours->For(node);
+        if (!node.selected)
+            colour.setAlpha(kFadedAlpha);
+        dots[{colour.rgba(), node.IsLiteral()}].push_back(centre);
+    }
+    for (const auto& [key, points] : dots) {
+        QPen dot(QColor::fromRgba(key.first));
+        dot.setCosmetic(true);
+        dot.setWidthF(key.second ? 3.0 : 6.0);
+        dot.setCapStyle(Qt::RoundCap);
+        painter.setPen(dot);
+        painter.drawPoints(points.data(), static_cast<int>(points.size()));
+    }
+}
+
 }  // namespace
 
 QString LabelText(std::string_view label) {
@@ -433,6 +470,11 @@ void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const Drawin
     const double margin = 16.0 / std::max(scale, 1e-6) + 16.0;
     visible.adjust(-margin, -margin, margin, margin);
 
+    if (scale < options.dotsBelowScale && graph.size() > options.dotsAboveNodes) {
+        DrawDots(painter, graph, options, visible);
+        painter.restore();
+        return;
+    }
     GraphPainter drawer(painter, objects, options, visible, scale);
     drawer.DrawLinks(graph);
     drawer.DrawNodes(graph);

@@ -7,6 +7,7 @@
 // earlier one. Selected nodes use the full objects, the others the faded ones;
 // a link is full when the highlight mode says it touches the selection. Items
 // outside the painter's device are skipped, and so are labels too small to read.
+// Zoomed far out, nodes become dots coloured by type (see DrawOptions).
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -15,11 +16,18 @@
 
 #include "layout/VisualGraph.h"
 #include "render/DrawingObjects.h"
+#include "render/TypeColours.h"
 
 namespace render {
 
 // Above this many nodes the drawing switches to fast rendering (no anti-aliasing).
 inline constexpr size_t kFastRenderingNodes = 500;
+
+// Zoomed out below a quarter, boxes are about 5 pixels high: a graph of more
+// than a few hundred nodes is drawn as dots from there (a small one keeps its
+// boxes, which still show its shape).
+inline constexpr double kDotsBelowScale = 0.25;
+inline constexpr size_t kDotsAboveNodes = 300;
 
 // Which links are drawn in full colour: those leaving the selection, entering
 // it, or either.
@@ -42,6 +50,13 @@ struct DrawOptions {
     // colour's alpha, so that a crowd of lines shades instead of blackening
     // (the mini-map uses it).
     double thinLineAlpha = 1.0;
+    // Below this scale (device pixels per drawing unit), for graphs of more
+    // than dotsAboveNodes nodes, the drawing is a picture of its structure: nodes are dots coloured
+    // by their type, links thin translucent lines. 0: never.
+    double dotsBelowScale = kDotsBelowScale;
+    size_t dotsAboveNodes = kDotsAboveNodes;
+    // The dots' colours; null: worked out from the graph on each drawing.
+    const TypeColours* typeColours = nullptr;
 };
 
 // A label as it is drawn and measured on one line: each line break (CR LF,

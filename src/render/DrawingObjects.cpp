@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -119,8 +120,13 @@ std::shared_ptr<const PenObject> SharedPen(catalog::Argb colour, float width,
     const PenKey key{colour, width, dash, arrow};
     return PenCache().Get(key, [width, arrow](const PenKey& k) {
         std::shared_ptr<const ArrowCap> cap;
-        if (arrow)
-            cap = SharedArrowCap(2 * width + 2, width + 2);
+        if (arrow) {
+            // In pen widths: 9 x 6 pixels on a one-pixel line, growing with
+            // the line (three widths long, two across) so a head stays
+            // visible on thin lines and in proportion on thick ones.
+            const float w = std::max(width, 1.0f);
+            cap = SharedArrowCap(3 + 6 / w, 2 + 4 / w);
+        }
         return MakePen(k, std::move(cap));
     });
 }

@@ -1,6 +1,7 @@
 #include "render/ZoomRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace render {
 
@@ -46,6 +47,20 @@ int RubberBandZoom(QSize client, QSize rect) {
     if (rect.width() <= 0 || rect.height() <= 0)
         return 0;
     return FitZoom(client, rect);
+}
+
+int WheelZoom(int zoom, int angleDelta, int fitZoom) {
+    if (angleDelta == 0)
+        return zoom;
+    const int lowest = std::clamp(std::min(kZoomSteps.front(), fitZoom), kMinZoom, kMaxZoom);
+    const double factor = std::pow(1.25, angleDelta / 120.0);
+    int next = static_cast<int>(std::lround(zoom * factor));
+    if (angleDelta > 0)
+        next = std::max(next, zoom + 1);
+    else
+        next = std::min(next, zoom - 1);
+    // Never below the lowest zoom, but never pushed up by a turn out either.
+    return std::clamp(next, std::min(lowest, zoom), kMaxZoom);
 }
 
 QPoint WindowToDrawing(QPoint window, QPoint scroll, int zoom) {

@@ -230,8 +230,7 @@ bool CrackUrl(std::string_view url, UrlParts& out, const CrackOptions& options) 
         !Fits(parts.hostName, UrlParts::kHostNameCapacity) ||
         !Fits(parts.userName, UrlParts::kUserNameCapacity) ||
         !Fits(parts.password, UrlParts::kPasswordCapacity) ||
-        !Fits(parts.path, UrlParts::kPathCapacity) ||
-        !Fits(parts.extraInfo, UrlParts::kExtraInfoCapacity)) {
+        !Fits(parts.path, UrlParts::kPathCapacity)) {
         return false;
     }
     out = std::move(parts);

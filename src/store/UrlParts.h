@@ -1,7 +1,8 @@
 #pragma once
 // A URL split into the parts a GET works on. Splitting keeps the bytes of the
 // URL as they are (no decoding) unless asked to decode; a part longer than its
-// capacity makes the URL unsplittable ("Bad URL").
+// capacity makes the URL unsplittable ("Bad URL"). The query has no cap: a
+// CONSTRUCT request travels in it, escaped, and may be long.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +18,6 @@ struct UrlParts {
     static constexpr size_t kUserNameCapacity = 128;
     static constexpr size_t kPasswordCapacity = 128;
     static constexpr size_t kPathCapacity = 2048;
-    static constexpr size_t kExtraInfoCapacity = 2048;
 
     std::string schemeName;  // "http", "https", "file", ... (lower case)
     UrlScheme scheme = UrlScheme::Other;

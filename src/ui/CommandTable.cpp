@@ -9,6 +9,9 @@ namespace {
 using O = CommandOwner;
 
 // id, label, description, tool-tip, accelerators, checkable, owner
+// The zoom keys carry the plain key beside the keypad one: on X11 the keypad
+// key arrives without its keypad flag in the shortcut match, so "Num++" alone
+// never fires there.
 constexpr CommandInfo kCommands[] = {
     {32778, "Connect to RDFstore", "Get available graphs in RDFstore", "RDFstore graphs", "", false,
      O::Frame},
@@ -43,10 +46,10 @@ constexpr CommandInfo kCommands[] = {
     {294, "Energy", "(Fruchterman-Reingold)", "Energy-based Layout", "", true, O::View},
     {295, "Circular", "", "Circular Layout", "", true, O::View},
     {296, "3D", "", "3D (OpenGl)Layout", "", true, O::View},
-    {320, "Zoom In", "Zoom in (Closer View)", "Zoom in", "Num++", false, O::View},
-    {321, "Zoom Out", "Zoom out", "Zoom out", "Num+-", false, O::View},
-    {322, "Fit", "Fit zoom to show all the graph", "Zoom Fit", "Num+*", false, O::View},
-    {323, "RealSize", "Clear zoom (zoom=1:1)", "Real size", "Num+/", false, O::View},
+    {320, "Zoom In", "Zoom in (Closer View)", "Zoom in", "Num++; +", false, O::View},
+    {321, "Zoom Out", "Zoom out", "Zoom out", "Num+-; -", false, O::View},
+    {322, "Fit", "Fit zoom to show all the graph", "Zoom Fit", "Num+*; *", false, O::View},
+    {323, "RealSize", "Clear zoom (zoom=1:1)", "Real size", "Num+/; /", false, O::View},
     {324, "Graph Prefixes", "Edit graph namespaces and prefixes", "graph prefixes", "", false,
      O::Document},
     {370, "Global Prefixes", "Edit global namespaces and prefixes", "global prefixes", "", false,
@@ -70,7 +73,7 @@ constexpr CommandInfo kCommands[] = {
     {372, "Out edges", "Highligth out edges from selection", "Out edges", "", true, O::View},
     {373, "In/Out", "Highligth In and Out edges from selection", "In and Out edges", "", true,
      O::View},
-    {367, "Refresh", "Refresh (compute and draw Layout)", "Compute Layout", "F5", false, O::None},
+    {367, "Refresh", "Refresh (compute and draw Layout)", "Compute Layout", "F5", false, O::View},
     {365, "Save Style", "", "", "", false, O::None},
     {366, "Save As...", "", "", "", false, O::Document},
     {349, "", "", "Type of node", "", false, O::View},

@@ -119,6 +119,14 @@ void CMainFrame::WireViewCommands() {
             return true;
         });
     }
+    // Refresh runs the current layout again, for boxes grown by a style change.
+    c.SetHandler(cmd::RefreshLayout, [this, graph2D] {
+        if (CGraphFrame* frame = graph2D()) {
+            RunLayout(frame, frame->Document().m_layoutKind);
+            m_miniMap->SetView(frame->GraphCtrl());
+        }
+    });
+    c.SetEnableRule(cmd::RefreshLayout, [graph2D] { return graph2D() != nullptr; });
     c.SetCheckRule(layout::k3D, [this] {
         CGraphFrame* frame = ActiveGraphFrame();
         return frame && frame->Is3D();

@@ -6,6 +6,7 @@
 
 #include "ui/GraphView3D.h"
 
+#include "document/UrlTitle.h"
 #include "store/UrlParts.h"
 
 namespace ui {
@@ -94,7 +95,7 @@ void CGraphFrame::SetLayoutEngine(std::unique_ptr<layout::LayoutEngine> engine) 
 }
 
 QString CGraphFrame::TabTitle() const {
-    return QString::fromStdString(store::StripUrlPassword(m_doc->Title()));
+    return QString::fromStdString(document::TabTitleFor(store::StripUrlPassword(m_doc->Title())));
 }
 
 QString CGraphFrame::TabToolTip() {

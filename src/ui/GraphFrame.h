@@ -32,8 +32,9 @@ public:
     render::CGraphCtrl* GraphCtrl() const { return m_ctrl; }
     const render::DrawingObjects& Objects() const { return m_objects; }
 
-    // The document's title for the tab, and the tab's tool-tip (the graph name
-    // or request text; a password in the URL is never shown).
+    // The document's title for the tab (a graph name's last path segment), and
+    // the tab's tool-tip (the graph name or request text; a password in the
+    // URL is never shown).
     QString TabTitle() const;
     QString TabToolTip();
 

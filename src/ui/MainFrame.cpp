@@ -27,6 +27,7 @@
 #include <algorithm>
 
 #include "render/CMiniMap.h"
+#include "render/TypeColours.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
 #include "ui/ColourButton.h"
@@ -309,6 +310,17 @@ void CMainFrame::CreateStatusBar() {
     m_catalogElement->setObjectName(QStringLiteral("status194"));
     m_catalogElement->setToolTip(QStringLiteral("catalog"));
     bar->addWidget(m_catalogElement, 1);
+    m_legendElement = new QLabel(bar);
+    m_legendElement->setObjectName(QStringLiteral("statusTypes"));
+    m_legendElement->setTextFormat(Qt::RichText);
+    m_legendElement->setToolTip(QStringLiteral("Colours of the commonest types"));
+    bar->addPermanentWidget(m_legendElement);
+    m_zoomElement = new QLabel(bar);
+    m_zoomElement->setObjectName(QStringLiteral("statusZoom"));
+    m_zoomElement->setToolTip(QStringLiteral("Zoom"));
+    m_zoomElement->setMinimumWidth(m_zoomElement->fontMetrics().horizontalAdvance("10000 %"));
+    m_zoomElement->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar->addPermanentWidget(m_zoomElement);
     m_progressBar = new QProgressBar(bar);
     m_progressBar->setObjectName(QStringLiteral("status195"));
     m_progressBar->setFixedSize(200, 22);
@@ -413,6 +425,9 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
 
 bool CMainFrame::RunLayout(CGraphFrame* frame, int kind) {
     document::COrbDoc& doc = frame->Document();
+    const QSize view = frame->GraphCtrl()->ClientSize();
+    if (view.width() > 0 && view.height() > 0)
+        doc.m_drawLayout.parameters.viewAspect = float(view.width()) / float(view.height());
     const layout::LayoutRequest request = doc.PrepareLayout(kind);
     layout::EngineResult result;
     TaskProgress progress;
@@ -459,6 +474,16 @@ void CMainFrame::OnConnect() {
 
 void CMainFrame::UpdateCommandStates() {
     m_commands->UpdateStates();
+    CGraphFrame* frame = ActiveGraphFrame();
+    m_zoomElement->setText(frame && !frame->Is3D()
+                               ? QStringLiteral("%1 %").arg(frame->GraphCtrl()->Zoom())
+                               : QString());
+    // Zoomed out, the dots' colours are named beside the zoom.
+    const QString legend = frame && frame->GraphCtrl()->ShowsDots()
+                               ? render::LegendHtml(frame->GraphCtrl()->SceneTypeColours())
+                               : QString();
+    if (legend != m_legendElement->text())
+        m_legendElement->setText(legend);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -49,6 +49,8 @@ public:
     render::CMiniMap* MiniMap() const { return m_miniMap; }
     QProgressBar* ProgressBar() const { return m_progressBar; }
     QLabel* CatalogElement() const { return m_catalogElement; }
+    QLabel* ZoomElement() const { return m_zoomElement; }
+    QLabel* LegendElement() const { return m_legendElement; }
 
     // The graph window shown in front, or null.
     CGraphFrame* ActiveGraphFrame() const;
@@ -156,6 +158,8 @@ private:
     render::CMiniMap* m_miniMap = nullptr;
     QLabel* m_linkElement = nullptr;
     QLabel* m_catalogElement = nullptr;
+    QLabel* m_zoomElement = nullptr;    // the active view's zoom percentage
+    QLabel* m_legendElement = nullptr;  // type colours while zoomed out
     QProgressBar* m_progressBar = nullptr;
     int m_look;
     bool m_refreshingControls = false;

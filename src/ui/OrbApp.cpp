@@ -3,17 +3,26 @@
 #include <QApplication>
 #include <QMdiArea>
 
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
 #include "store/StoreConnection.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
 #include "ui/CatalogPanel.h"
+#include "ui/CatalogTreeCtrl.h"
 #include "ui/CommandRegistry.h"
+#include "ui/CommandTable.h"
 #include "ui/GraphFrame.h"
+
+#include "ui/GraphListBox.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
 #include "ui/QtSettingsStore.h"
+#include "ui/RequestExecution.h"
+#include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
 #include "ui/UserPrompts.h"
 #include "ui/WaitCursor.h"
@@ -120,6 +129,7 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     m_mainFrame = std::make_unique<CMainFrame>(*this, look);
     m_messageBoxes->SetOwner(m_mainFrame.get());
     InstallCatalogPanel();
+    InstallRequestPanel();
     m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
@@ -257,6 +267,25 @@ void COrbApp::InstallCatalogPanel() {
     m_mainFrame->m_refillStyleFolder = [this] { m_catalogPanel->RefillStyleFolder(); };
     // A catalog request dropped anywhere in the window is shown in the request pane.
     m_catalogPanel->RegisterDropTarget(m_mainFrame.get(), DropTarget::FrameClient);
+}
+
+void COrbApp::InstallRequestPanel() {
+    CommandRegistry& commands = m_mainFrame->Commands();
+    m_requestPanel =
+        new CRequestPanel({&m_storeUrl, &m_catalog->g_globalPrefixes, &m_threadSink},
+                          commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
+    m_mainFrame->SetRequestPaneWidget(m_requestPanel);
+    m_mainFrame->m_requestPaneHasCode = [this] { return m_requestPanel->HasCode(); };
+    m_mainFrame->m_executeRequest = [this] { ExecuteRequest(*this, *m_requestPanel); };
+    m_entryEditor = std::make_unique<SparqlEntryEditor>(*m_catalog, m_threadSink, [this] {
+        const rdf::CDOMRDFgraph& graphs = m_catalogPanel->Tree().GraphList();
+        return graphs.items.empty() ? std::string() : graphs.items.begin()->first;
+    });
+    m_catalogPanel->SetRequestTarget(m_requestPanel);
+    m_catalogPanel->SetEntryEditor(m_entryEditor.get());
+    m_catalogPanel->RegisterDropTarget(m_requestPanel->FromList()->List(), DropTarget::FromList);
+    m_catalogPanel->RegisterDropTarget(m_requestPanel->NameBox(), DropTarget::RequestName);
+    m_catalogPanel->RegisterDropTarget(m_requestPanel->CodeBox(), DropTarget::RequestText);
 }
 
 void COrbApp::RefillCatalogFolders() {

@@ -26,6 +26,8 @@ class StoreConnection;
 namespace ui {
 
 class CCatalogPanel;
+class CRequestPanel;
+class SparqlEntryEditor;
 class CGraphFrame;
 class CMainFrame;
 class MessageBoxSink;
@@ -60,6 +62,7 @@ public:
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     // The catalog pane's tree and commands (null before start-up).
     CCatalogPanel* CatalogPanel() const { return m_catalogPanel; }
+    CRequestPanel* RequestPanel() const { return m_requestPanel; }
     store::AppSettings& Settings() { return m_settings; }
     store::SettingsStore& SettingsStore() { return *m_settingsStore; }
     catalog::Catalog& Catalog() { return *m_catalog; }
@@ -95,6 +98,8 @@ public:
 private:
     CGraphFrame* LoadNewWindow(const QString& url);
     void InstallCatalogPanel();
+    // The request pane, Execute request, and the SPARQL editor behind New and Edit.
+    void InstallRequestPanel();
     // After a catalog file was read: the catalog pane shows its entries.
     void RefillCatalogFolders();
 
@@ -110,6 +115,8 @@ private:
     MyRecentFileList m_recentFiles;
     std::unique_ptr<CMainFrame> m_mainFrame;
     CCatalogPanel* m_catalogPanel = nullptr;  // owned by the catalog pane
+    CRequestPanel* m_requestPanel = nullptr;  // owned by the request pane
+    std::unique_ptr<SparqlEntryEditor> m_entryEditor;
     TaskProgress* m_loadProgress = nullptr;
     std::vector<std::string> m_layoutWorkerCommand;
     rdf::MessageSink* m_givenMessages;  // the options' sink, or null for message boxes

@@ -109,6 +109,29 @@ TEST_F(DocumentStoreE2E, EveryLayoutOfAStoreGraphIsSound) {
     }
 }
 
+TEST_F(DocumentStoreE2E, HierarchicalDrawingsOfTheDemoGraphsAreNeitherRowsNorColumns) {
+    layout::WorkerLayoutEngine worker({TEST_LAYOUT_WORKER, "normal"});
+    const char* graphs[] = {"http://graphs.tarndb.org/library/people",
+                            "http://graphs.tarndb.org/library/catalogue",
+                            "http://graphs.tarndb.org/library/vocabulary",
+                            "http://graphs.tarndb.org/org/branches",
+                            "http://graphs.tarndb.org/places/gazetteer",
+                            "http://graphs.tarndb.org/samples/awkward-names"};
+    for (const char* name : graphs) {
+        COrbDoc doc(loader, globalPrefixes);
+        doc.SetLayoutEngine(&worker);
+        ASSERT_TRUE(doc.OnOpenDocument(store::GraphUrl(s_store->StoreUrl(), name)))
+            << doc.LastError();
+        ASSERT_TRUE(doc.ApplyLayout(layout::kHierarchical)) << name << ": " << doc.LastError();
+        ASSERT_EQ(doc.m_layoutKind, layout::kHierarchical) << name;
+        const double aspect = double(doc.m_extent.width) / doc.m_extent.height;
+        EXPECT_GE(aspect, 1.0 / 3)
+            << name << " " << doc.m_extent.width << " x " << doc.m_extent.height;
+        EXPECT_LE(aspect, 3.0) << name << " " << doc.m_extent.width << " x " << doc.m_extent.height;
+        ExpectSoundDrawing(doc, name);
+    }
+}
+
 TEST(DocumentFileE2E, FileDocumentsLoadAndMissingFilesFailCleanly) {
     rdf::RecordingMessageSink messages;
     store::StoreConnection connection{store::InternetSettings{}, messages};

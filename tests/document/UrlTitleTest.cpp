@@ -28,6 +28,24 @@ TEST(UrlTitle, TitlesAndCounter) {
     }
 }
 
+TEST(UrlTitle, TabTitlesShowTheLastPathSegment) {
+    const struct {
+        const char* title;
+        const char* tab;
+    } cases[] = {
+        {"http://example.org/shop/catalogue", "catalogue"},
+        {"http://example.org/shop/catalogue/", "catalogue"},
+        {"http://example.org/vocab#", "vocab"},
+        {"http://example.org/vocab#terms", "terms"},
+        {"https://example.org", "example.org"},
+        {"http://", "http://"},
+        {"urn:a b", "urn:a b"},
+        {"query3", "query3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TabTitleFor(c.title), c.tab) << c.title;
+}
+
 TEST(UrlTitle, DisplayNames) {
     struct Case {
         const char* url;

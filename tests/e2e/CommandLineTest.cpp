@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestHttpServer.h"
@@ -74,6 +75,30 @@ TEST_F(CommandLine, RenderWritesEveryLayoutAsPngAndSvg) {
     EXPECT_NE(FileStart(svg, 4096).find("<svg"), std::string::npos);
 }
 
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const fs::path& path) {
+    const std::string head = FileStart(path, 24);
+    auto at = [&](size_t i) {
+        return (static_cast<unsigned char>(head[i]) << 24) |
+               (static_cast<unsigned char>(head[i + 1]) << 16) |
+               (static_cast<unsigned char>(head[i + 2]) << 8) |
+               static_cast<unsigned char>(head[i + 3]);
+    };
+    return head.size() < 24 ? std::pair{0, 0} : std::pair{at(16), at(20)};
+}
+
+TEST_F(CommandLine, RenderIsRealSizeUnlessAScaleIsGiven) {
+    const fs::path real = dir / "real.png", half = dir / "half.png";
+    ASSERT_EQ(Orb("render " + kPeople + " " + real.string()).exitCode, 0);
+    ASSERT_EQ(Orb("render " + kPeople + " " + half.string() + " --scale 0.5").exitCode, 0);
+    const auto [w, h] = PngSize(real);
+    const auto [hw, hh] = PngSize(half);
+    ASSERT_GT(w, 100);
+    EXPECT_LE(std::max(w, h), 4096);
+    EXPECT_NEAR(hw, w / 2, 1);
+    EXPECT_NEAR(hh, h / 2, 1);
+}
+
 TEST_F(CommandLine, FailuresSayWhyAndLeaveNoFile) {
     struct Case {
         std::string arguments;
@@ -84,6 +109,8 @@ TEST_F(CommandLine, FailuresSayWhyAndLeaveNoFile) {
         {"render file:///nonexistent/graph.rdf " + out.string(), 1},
         {"render " + kPeople + " " + out.string() + " --layout sideways", 2},
         {"render " + kPeople + " " + out.string() + " --size 0x10", 2},
+        {"render " + kPeople + " " + out.string() + " --scale 0", 2},
+        {"render " + kPeople + " " + out.string() + " --scale x", 2},
         {"render " + kPeople, 2},
         {"triples file:///nonexistent/graph.rdf", 1},
         {"export file:///nonexistent/graph.rdf " + out.string(), 1},

@@ -180,6 +180,20 @@ TEST_F(TarnStoreE2E, ConstructRequestsAsTheClientBuildsThem) {
         std::vector<std::string> graphs;
         std::set<std::string> objects;  // expected object values
     };
+    // A long request, as generated requests are: 600 works listed by name, of
+    // which one has a Greek title; more than 20 000 characters, three times
+    // that once escaped.
+    std::string works;
+    for (int i = 1; i <= 600; ++i) {
+        char id[8];
+        std::snprintf(id, sizeof id, "%04d", i);
+        works += " <http://demo.tarndb.org/id/work/W" + std::string(id) + ">";
+    }
+    const std::string longRequest = "PREFIX lib: <" + kLib +
+                                    ">\nCONSTRUCT { ?w lib:title ?t }\nWHERE { VALUES ?w {" +
+                                    works + " }\n ?w lib:title ?t . FILTER (lang(?t) = \"el\") }";
+    ASSERT_GT(longRequest.size(), 20000u);
+
     const std::vector<Case> cases = {
         // Only titles: the Greek chapter names of the same work must not appear.
         {"one graph", withLf, {"library/catalogue"}, {"Η κουζίνα του νησιού"}},
@@ -190,6 +204,10 @@ TEST_F(TarnStoreE2E, ConstructRequestsAsTheClientBuildsThem) {
              ". ?p lib:wrote ?w }",
          {"library/catalogue"},
          {"http://demo.tarndb.org/id/work/W0001", "http://demo.tarndb.org/id/work/W0009"}},
+        {"a request of more than 20 000 characters",
+         longRequest,
+         {"library/catalogue"},
+         {"Η κουζίνα του νησιού"}},
         // Escapes and percent signs in the text reach the store as written.
         {"percent signs",
          "CONSTRUCT { ?w <http://x/p> <http://x/caf%C3%A9>, \"50%\" } WHERE { ?w a ?c }",

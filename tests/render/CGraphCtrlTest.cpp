@@ -63,12 +63,21 @@ TEST(CGraphCtrl, FitShowsTheWholeDrawingFromTheTopLeft) {
     EXPECT_TRUE(f.view.CanZoomToFit());
 }
 
-TEST(CGraphCtrl, FitShowsTheMiddleOfADrawingTooLargeForTheSmallestZoom) {
-    // 2000 x 1000 in a 100 x 60 window: at 10 % it is 200 x 100 pixels.
+TEST(CGraphCtrl, FitGoesBelowTenPercentToShowALargeDrawingWhole) {
+    // 2000 x 1000 in a 100 x 60 window: 5 % shows all of it, 100 x 50 pixels.
     ViewFixture f(QSize(100, 60));
     f.view.ZoomToFit();
+    EXPECT_EQ(f.view.Zoom(), 5);
+    EXPECT_EQ(f.view.ScrollPosition(), QPoint(0, 0));
+    const QRect visible(f.view.WindowToDrawing(QPoint(0, 0)),
+                        f.view.WindowToDrawing(QPoint(99, 59)));
+    EXPECT_TRUE(visible.contains(QRect(0, 0, 2000, 1000)) ||
+                (visible.left() <= 0 && visible.top() <= 0 && visible.right() >= 1980 &&
+                 visible.bottom() >= 980));
+    // The zoom steps start at 10 % again.
+    EXPECT_FALSE(f.view.CanZoomOut());
+    f.view.ZoomIn();
     EXPECT_EQ(f.view.Zoom(), 10);
-    EXPECT_EQ(f.view.ScrollPosition(), QPoint(50, 20));
 }
 
 TEST(CGraphCtrl, ADrawingSmallerThanTheWindowSitsInItsMiddle) {
@@ -200,14 +209,15 @@ TEST(CGraphCtrl, ClickThatSelectsNothingDragsTheDrawing) {
     EXPECT_EQ(f.view.ScrollPosition(), QPoint(240, 230));
 }
 
-TEST(CGraphCtrl, WheelScrollsExceptWithCtrlOrShift) {
+TEST(CGraphCtrl, WheelScrollsCtrlWheelZoomsShiftWheelDoesNothing) {
     const struct {
         Qt::KeyboardModifiers modifiers;
         bool scrolls;
-    } cases[] = {{Qt::NoModifier, true},
-                 {Qt::ControlModifier, false},
-                 {Qt::ShiftModifier, false},
-                 {Qt::ControlModifier | Qt::ShiftModifier, false}};
+        int zoom;
+    } cases[] = {{Qt::NoModifier, true, 100},
+                 {Qt::ControlModifier, false, 80},
+                 {Qt::ShiftModifier, false, 100},
+                 {Qt::ControlModifier | Qt::ShiftModifier, false, 80}};
     for (const auto& c : cases) {
         ViewFixture f;
         QWidget* vp = f.view.viewport();
@@ -215,7 +225,23 @@ TEST(CGraphCtrl, WheelScrollsExceptWithCtrlOrShift) {
                           QPoint(0, -120), Qt::NoButton, c.modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(vp, &wheel);
         EXPECT_EQ(f.view.ScrollPosition() != QPoint(0, 0), c.scrolls) << int(c.modifiers);
+        EXPECT_EQ(f.view.Zoom(), c.zoom) << int(c.modifiers);
     }
+}
+
+TEST(CGraphCtrl, CtrlWheelZoomsAroundThePointer) {
+    ViewFixture f;
+    f.view.ScrollTo(QPoint(300, 200));
+    QWidget* vp = f.view.viewport();
+    const QPoint pointer(120, 90);
+    const QPoint before = f.view.WindowToDrawing(pointer);
+    QWheelEvent in(QPointF(pointer), vp->mapToGlobal(QPointF(pointer)), QPoint(), QPoint(0, 240),
+                   Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vp, &in);
+    EXPECT_EQ(f.view.Zoom(), 156);  // 1.25 squared
+    const QPoint after = f.view.WindowToDrawing(pointer);
+    EXPECT_NEAR(after.x(), before.x(), 1);
+    EXPECT_NEAR(after.y(), before.y(), 1);
 }
 
 TEST(CGraphCtrl, ToolTipsNameTheNodeUnderTheCursor) {

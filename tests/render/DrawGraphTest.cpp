@@ -127,10 +127,11 @@ TEST(DrawGraph, IsHighlightedFollowsTheMode) {
 TEST(DrawGraph, ArrowHeadSitsAtTheTargetEnd) {
     Chain chain;
     const QImage image = Draw(chain.graph, chain.style);
-    // The a -> b link runs from x 40 to x 80 at y 60; its head is (2 * 3 + 2) * 3 = 24
-    // long and (3 + 2) * 3 = 15 wide, so 18 before the tip it is 11 wide.
-    EXPECT_LT(Grey(image, 62, 56), 100);  // beside the line near the target: inside the head
-    EXPECT_LT(Grey(image, 62, 64), 100);
+    // The a -> b link runs from x 40 to x 80 at y 60; on the 3-pixel line its head is
+    // three widths (9) plus 6 long, 15, and two widths (6) plus 4 wide, 10, so 9
+    // before the tip it is 6 wide.
+    EXPECT_LT(Grey(image, 71, 58), 100);  // beside the line near the target: inside the head
+    EXPECT_LT(Grey(image, 71, 62), 100);
     EXPECT_EQ(Grey(image, 45, 55), 255);  // beside the line near the source: nothing
 }
 
@@ -307,7 +308,7 @@ TEST(DrawGraph, LinksWithoutTwoPointsOrTargetAreSkipped) {
     EXPECT_EQ(image.pixelColor(90, 30), QColor(Qt::white));
 }
 
-TEST(DrawGraph, CurvedLinksPassThroughTheirPointsWithTheLabelOnTheFirstSegment) {
+TEST(DrawGraph, CurvedLinksPassThroughTheirPointsWithTheLabelHalfwayAlong) {
     catalog::CDrawStyle style = RedBoxes();
     style.relations.width = 3;
     style.relations.showLabel = 1;
@@ -322,9 +323,9 @@ TEST(DrawGraph, CurvedLinksPassThroughTheirPointsWithTheLabelOnTheFirstSegment) 
     EXPECT_FALSE(CurvedLinksFor(layout::kForceDirected));
     const QImage image = Draw(graph, style, options, QRectF(0, 0, 200, 130));
     EXPECT_LT(Grey(image, 100, 100), 60);  // the curve reaches the middle point
-    int blue = 0;  // label pixels right of and below (60, 55), the first segment's midpoint
-    for (int y = 55; y < 75; ++y)
-        for (int x = 60; x < 100; ++x) {
+    int blue = 0;                          // label pixels around (100, 100), halfway along the link
+    for (int y = 92; y < 110; ++y)
+        for (int x = 80; x < 120; ++x) {
             const QColor c = image.pixelColor(x, y);
             blue += c.blue() > 150 && c.red() < 100;
         }

@@ -14,8 +14,13 @@ TEST(DrawingObjects, DefaultStyleHasTheDocumentedEntries) {
     // Links: pens with arrow heads, labels hidden.
     ASSERT_TRUE(objects.links.fullPen);
     ASSERT_TRUE(objects.links.fullPen->arrow);
-    EXPECT_FLOAT_EQ(objects.links.fullPen->arrow->height, 4.0f);  // 2 * width + 2
-    EXPECT_FLOAT_EQ(objects.links.fullPen->arrow->width, 3.0f);   // width + 2
+    // 9 x 6 pixels on the one-pixel line: visible at real size.
+    EXPECT_FLOAT_EQ(objects.links.fullPen->arrow->height, 9.0f);
+    EXPECT_FLOAT_EQ(objects.links.fullPen->arrow->width, 6.0f);
+    // A thick line's head grows with it: three widths long, two across.
+    const auto thick = SharedPen(0xFF000000, 4.0f, "", true);
+    EXPECT_FLOAT_EQ(thick->arrow->height * 4.0f, 18.0f);
+    EXPECT_FLOAT_EQ(thick->arrow->width * 4.0f, 12.0f);
     EXPECT_FALSE(objects.links.labelFont);
     EXPECT_FALSE(objects.links.fullLabelBrush);
     // Resources: no border; literals framed, neither box pen has an arrow.

@@ -34,11 +34,25 @@ TEST(ZoomRules, FitTakesTheSmallerRatioWithinLimits) {
         {{370, 1000}, {1000, 1000}, 37},                                // off the step list
         {{800, 600}, {400, 1200}, 50},                                  // height decides
         {{800, 600}, {100, 50}, 800},    {{800, 600}, {10, 10}, 1000},  // at most 1000
-        {{800, 600}, {100000, 100}, 10},                                // at least 10
+        {{800, 600}, {100000, 100}, 1},                                 // at least 1
+        {{800, 600}, {20000, 100}, 4},                                  // below the steps
         {{800, 600}, {0, 0}, 100},                                      // nothing to fit
     };
     for (const auto& c : cases)
         EXPECT_EQ(FitZoom(c.client, c.content), c.zoom);
+}
+
+TEST(ZoomRules, CtrlWheelZoomsByAQuarterPerNotchDownToFit) {
+    const struct {
+        int zoom, delta, fit, expected;
+    } cases[] = {
+        {100, 120, 50, 125}, {100, -120, 50, 80},   {100, 240, 50, 156}, {100, 0, 50, 100},
+        {2, 120, 1, 3},      {2, -120, 1, 1},       {1, -120, 1, 1},     {12, -120, 50, 10},
+        {5, -120, 50, 5},    {1000, 120, 50, 1000}, {100, 30, 50, 106},  {100, -30, 50, 95},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WheelZoom(c.zoom, c.delta, c.fit), c.expected)
+            << c.zoom << " " << c.delta << " " << c.fit;
 }
 
 TEST(ZoomRules, RubberBandZoomFillsTheWindow) {

@@ -82,8 +82,9 @@ TEST(CrackUrl, RefusesWhatIsNotAUrlOrOverCapacity) {
         {"http://u:" + std::string(129, 'p') + at + "h/", false},
         {"http://h/" + std::string(2047, 'p'), true},
         {"http://h/" + std::string(2048, 'p'), false},
-        {"http://h/?" + std::string(2047, 'q'), true},
-        {"http://h/?" + std::string(2048, 'q'), false},
+        // The query carries whole requests: no cap.
+        {"http://h/?" + std::string(2048, 'q'), true},
+        {"http://h/?" + std::string(1 << 20, 'q'), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.substr(0, 60) + " (" + std::to_string(c.url.size()) + " bytes)");

@@ -631,7 +631,8 @@ void CatalogPanelTest::contextMenuPerItemKind() {
     QCOMPARE(menuOf({"STYLES", "Library"}), QStringList());
     QCOMPARE(menuOf({"GRAPHS", kLibrary, "people"}), QStringList({"Load Graph"}));
     QCOMPARE(menuOf({"RULES", kRules, "inverse-links"}), QStringList({"Show Rules"}));
-    // Without a SPARQL editor New and Edit are off.
+    // Without a SPARQL editor New and Edit are off (the window installs one).
+    Panel().SetEntryEditor(nullptr);
     QCOMPARE(menuOf({"SPARQL"}), QStringList({"New Sparql (Full) (off)"}));
     QCOMPARE(menuOf({"SPARQL", "Works and their authors"}), QStringList({"Edit (off)", "Delete"}));
     ScriptedEditor editor;

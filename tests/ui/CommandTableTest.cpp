@@ -121,8 +121,8 @@ void CommandTableTest::everyAcceleratorParses() {
         count += static_cast<int>(keys.size());
     }
     // Ctrl+O, Ctrl+P, Ctrl+S, F6, Shift+F6, F11, Backspace, Ctrl+Z, Ctrl+Y, F5 and the four keypad
-    // keys.
-    QCOMPARE(count, 14);
+    // keys, each with its plain key.
+    QCOMPARE(count, 18);
     QCOMPARE(registry.Action(cmd::ZoomIn)->shortcuts().front(),
              QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
 }
@@ -131,8 +131,7 @@ void CommandTableTest::commandsWithoutHandlerStayDisabled() {
     QWidget window;
     rdf::RecordingMessageSink sink;
     CommandRegistry registry(&window, sink);
-    for (int id :
-         {cmd::RefreshLayout, cmd::SaveStyle, cmd::LinkWidth, cmd::LinkStyle, cmd::LinkColour}) {
+    for (int id : {cmd::SaveStyle, cmd::LinkWidth, cmd::LinkStyle, cmd::LinkColour}) {
         registry.SetEnableRule(id, [] { return true; });
         registry.UpdateStates();
         QVERIFY2(!registry.Action(id)->isEnabled(), qPrintable(QString::number(id)));

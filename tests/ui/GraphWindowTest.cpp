@@ -18,6 +18,7 @@
 
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
+#include "layout/OverlapRemoval.h"
 #include "render/CGraphCtrl.h"
 #include "render/CMiniMap.h"
 #include "render/ZoomRules.h"
@@ -86,6 +87,7 @@ private slots:
     void zoomCommandsAndTheirRules();
     void rubberBandZoom();
     void styleCommandsChangeTheDrawing();
+    void refreshLaysOutBoxesGrownByAStyle();
     void labelHiddenDisablesTheFontControls();
     void saveStyleAsPutsItInTheCatalog();
     void closingTheWindow();
@@ -127,10 +129,11 @@ void GraphWindowTest::openGraphFromStore() {
     QVERIFY(frame->Document().m_graph.size() > 10);
     QCOMPARE(frame->Document().m_layoutKind, 291);
     QVERIFY(frame->Document().m_extent.width > 50);
-    // Title and tab tool-tip: the graph name.
-    QCOMPARE(frame->TabTitle(), kPeople);
+    // The tab shows the graph name's last segment, its tool-tip the whole name.
+    QCOMPARE(frame->TabTitle(), QString("people"));
     auto* tabs = main->MdiArea()->findChild<QTabBar*>();
     QVERIFY(tabs);
+    QCOMPARE(tabs->tabText(0), QString("people"));
     QCOMPARE(tabs->tabToolTip(0), kPeople);
     // The view shows the force-directed layout; the mini-map follows the view.
     main->UpdateCommandStates();
@@ -358,7 +361,7 @@ void GraphWindowTest::zoomCommandsAndTheirRules() {
     const QSize client = view->ClientSize();
     const layout::Extent extent = frame->Document().m_extent;
     const int fit = std::clamp(
-        std::min(client.width() * 100 / extent.width, client.height() * 100 / extent.height), 10,
+        std::min(client.width() * 100 / extent.width, client.height() * 100 / extent.height), 1,
         1000);
     QCOMPARE(view->Zoom(), fit);
 }
@@ -410,6 +413,24 @@ void GraphWindowTest::styleCommandsChangeTheDrawing() {
     const QColor edge =
         framed.pixelColor(QPoint(int(node->left + node->width / 2), int(node->top)));
     QVERIFY2(edge.blue() > 150 && edge.red() < 100, qPrintable(edge.name()));
+}
+
+void GraphWindowTest::refreshLaysOutBoxesGrownByAStyle() {
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    CMainFrame* main = m_test->app->MainFrame();
+    CommandRegistry& commands = main->Commands();
+    main->UpdateCommandStates();
+    QVERIFY(commands.Action(cmd::RefreshLayout)->isEnabled());
+    // Three times the font: the boxes now cover their neighbours.
+    catalog::CDrawStyle& style = frame->Document().m_drawLayout.style;
+    style.resources.fontSize *= 3;
+    style.literals.fontSize *= 3;
+    frame->StyleChanged(true);
+    QVERIFY(layout::CountOverlaps(frame->Document().m_graph) > 0);
+    QVERIFY(commands.Run(cmd::RefreshLayout));
+    QCOMPARE(frame->Document().m_layoutKind, 291);
+    QCOMPARE(layout::CountOverlaps(frame->Document().m_graph), size_t(0));
 }
 
 void GraphWindowTest::labelHiddenDisablesTheFontControls() {

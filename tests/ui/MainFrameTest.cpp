@@ -61,7 +61,7 @@ private slots:
     void commandsNeedingAGraphAreDisabled();
     void accelerators_data();
     void accelerators();
-    void f5DoesNothing();
+    void f5DoesNothingWithoutAGraph();
     void recentListHoldsAUrl();
     void closeWithUnmodifiedCatalogDoesNotAsk();
     void closePromptNoClosesWithoutWriting();
@@ -306,6 +306,11 @@ void MainFrameTest::accelerators_data() {
     QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << int(Qt::KeypadModifier) << 322;
     QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 320;
     QTest::newRow("keypad -") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << 321;
+    // What X11 delivers for the keypad keys, as the shortcut map sees it.
+    QTest::newRow("+") << int(Qt::Key_Plus) << 0 << 320;
+    QTest::newRow("-") << int(Qt::Key_Minus) << 0 << 321;
+    QTest::newRow("*") << int(Qt::Key_Asterisk) << 0 << 322;
+    QTest::newRow("/") << int(Qt::Key_Slash) << 0 << 323;
 }
 
 void MainFrameTest::accelerators() {
@@ -327,7 +332,7 @@ void MainFrameTest::accelerators() {
     QCOMPARE(ran, 1);
 }
 
-void MainFrameTest::f5DoesNothing() {
+void MainFrameTest::f5DoesNothingWithoutAGraph() {
     TestApp t("http://127.0.0.1:8080/store");
     QVERIFY(t.Start());
     CMainFrame* frame = t.app->MainFrame();
@@ -335,6 +340,7 @@ void MainFrameTest::f5DoesNothing() {
     t.messages.entries.clear();  // no store answers there: the start-up refresh failed
     int ran = 0;
     frame->Commands().SetHandler(cmd::RefreshLayout, [&] { ++ran; });
+    frame->UpdateCommandStates();
     QTest::keyClick(frame->MdiArea(), Qt::Key_F5);
     QCOMPARE(ran, 0);
     QVERIFY(t.messages.entries.empty());

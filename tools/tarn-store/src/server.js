@@ -354,8 +354,13 @@ function createHandler(state, { log = () => {} } = {}) {
   };
 }
 
+// A CONSTRUCT request travels in the request line, escaped to about three
+// bytes per character: Node's default of 16 KB of head would refuse requests
+// of a few thousand characters, so the head may hold up to 4 MB.
+const MAX_HEAD_BYTES = 4 * 1024 * 1024;
+
 function createServer(state, options) {
-  return http.createServer(createHandler(state, options));
+  return http.createServer({ maxHeaderSize: MAX_HEAD_BYTES }, createHandler(state, options));
 }
 
-module.exports = { createServer, createHandler, negotiate, decode, parseParams };
+module.exports = { MAX_HEAD_BYTES, createServer, createHandler, negotiate, decode, parseParams };

@@ -119,6 +119,16 @@ test('the store over the demo data', async (t) => {
     assert.strictEqual(parseRdfXml(elsewhere.body).length, 0);
   });
 
+  await t.test('a request line of more than a megabyte is read whole', async () => {
+    // A long VALUES list and a long comment: what a generated request looks like.
+    const people = Array.from({ length: 2000 }, (_, i) => `<http://demo.tarndb.org/id/person/P${String(i).padStart(3, '0')}>`);
+    const text = `PREFIX lib: <${LIB}>\nCONSTRUCT { ?p ?r ?o }\nWHERE { VALUES ?p { ${people.join(' ')} }\n ?p ?r ?o }\n# ${'x'.repeat(1024 * 1024)}`;
+    const reply = await construct(text);
+    assert.ok(('?query=' + escapeUrlText(text)).length > 1024 * 1024);
+    assert.strictEqual(reply.status, 200, reply.body.slice(0, 200));
+    assert.ok(parseRdfXml(reply.body).some((q) => q.subject.value.endsWith('/P004')));
+  });
+
   await t.test('without graph parameters the FROM clauses choose, else every graph', async () => {
     const text = 'CONSTRUCT { ?s a ?c } %s WHERE { ?s a ?c }';
     const only = parseRdfXml((await construct(text.replace('%s', `FROM <${G}org/branches>`))).body);

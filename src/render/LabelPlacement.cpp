@@ -1,0 +1,105 @@
+#include "render/LabelPlacement.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "render/DrawGraph.h"
+
+namespace render {
+
+template <typename Visit>
+void LabelSpace::ForCells(const QRectF& rect, Visit visit) const {
+    const auto x0 = static_cast<std::int64_t>(std::floor(rect.left() / m_cell));
+    const auto x1 = static_cast<std::int64_t>(std::floor(rect.right() / m_cell));
+    const auto y0 = static_cast<std::int64_t>(std::floor(rect.top() / m_cell));
+    const auto y1 = static_cast<std::int64_t>(std::floor(rect.bottom() / m_cell));
+    for (std::int64_t y = y0; y <= y1; ++y)
+        for (std::int64_t x = x0; x <= x1; ++x)
+            if (!visit((y << 32) ^ (x & 0xFFFFFFFF)))
+                return;
+}
+
+bool LabelSpace::IsFree(const QRectF& rect) const {
+    bool free = true;
+    ForCells(rect, [&](std::int64_t key) {
+        auto found = m_grid.find(key);
+        if (found == m_grid.end())
+            return true;
+        for (int i : found->second) {
+            if (m_rects[i].intersects(rect)) {
+                free = false;
+                return false;
+            }
+        }
+        return true;
+    });
+    return free;
+}
+
+void LabelSpace::Take(const QRectF& rect) {
+    const int index = static_cast<int>(m_rects.size());
+    m_rects.push_back(rect);
+    ForCells(rect, [&](std::int64_t key) {
+        m_grid[key].push_back(index);
+        return true;
+    });
+}
+
+std::vector<QRectF> LabelCandidates(const std::vector<layout::PointF>& points, QSizeF size) {
+    std::vector<QRectF> candidates;
+    if (points.size() < 2)
+        return candidates;
+    std::vector<double> along(points.size(), 0.0);
+    for (size_t i = 1; i < points.size(); ++i)
+        along[i] =
+            along[i - 1] + std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+    const double length = along.back();
+    for (double share : {0.5, 1.0 / 3, 2.0 / 3, 0.25, 0.75}) {
+        const double at = share * length;
+        size_t i = 1;
+        while (i + 1 < points.size() && along[i] < at)
+            ++i;
+        const double span = along[i] - along[i - 1];
+        const double t = span > 0 ? (at - along[i - 1]) / span : 0.0;
+        const QPointF centre(points[i - 1].x + t * (points[i].x - points[i - 1].x),
+                             points[i - 1].y + t * (points[i].y - points[i - 1].y));
+        candidates.emplace_back(centre.x() - size.width() / 2, centre.y() - size.height() / 2,
+                                size.width(), size.height());
+    }
+    return candidates;
+}
+
+std::vector<PlacedLabel> PlaceLinkLabels(const layout::VisualGraph& graph, const QFont& font,
+                                         const QRectF& visible) {
+    std::vector<PlacedLabel> placed;
+    const QFontMetricsF metrics(font);
+    const double height = metrics.height();
+    LabelSpace space(std::max(4 * height, 16.0));
+    for (const layout::CGraphNode& node : graph) {
+        const QRectF box(node.left, node.top, node.width, node.height);
+        if (box.intersects(visible))
+            space.Take(box);
+    }
+    std::unordered_map<std::string, double> widths;  // a few predicates, many links
+    for (const layout::CGraphNode& node : graph) {
+        for (const layout::CGraphLink& link : node.links) {
+            if (link.label.empty() || link.points.size() < 2 || !link.target)
+                continue;
+            auto [width, made] = widths.try_emplace(link.label, 0.0);
+            if (made)
+                width->second = metrics.horizontalAdvance(LabelText(link.label));
+            for (const QRectF& rect : LabelCandidates(link.points, QSizeF(width->second, height))) {
+                if (!rect.intersects(visible) || !space.IsFree(rect))
+                    continue;
+                space.Take(rect);
+                placed.push_back({&node, &link, rect});
+                break;
+            }
+        }
+    }
+    return placed;
+}
+
+}  // namespace render

@@ -1,0 +1,37 @@
+#include "ui/RequestExecution.h"
+
+#include "document/COrbDoc.h"
+#include "rdf/MessageSink.h"
+#include "ui/GraphFrame.h"
+#include "ui/MainFrame.h"
+#include "ui/OrbApp.h"
+#include "ui/RequestPanel.h"
+#include "ui/SparqlEditorDialog.h"
+
+namespace ui {
+
+bool ExecuteRequest(COrbApp& app, CRequestPanel& pane) {
+    std::string url;
+    if (!pane.BuildQueryUrl(url)) {
+        app.Messages().ShowMessage("error:\n" + url);
+        return false;
+    }
+    CGraphFrame* frame = app.OpenNewDocument(QString::fromStdString(url));
+    if (!frame)
+        return false;
+    const std::string name = pane.EntryName();
+    if (!name.empty()) {
+        frame->Document().SetTitleText("request='" + name + "'");
+        if (CMainFrame* main = app.MainFrame())
+            main->UpdateFrameTitles();
+    }
+    return true;
+}
+
+bool SparqlEntryEditor::EditEntry(QWidget* parent, catalog::CSparqlStruct& entry) {
+    CSPARQLeditorDialog editor(entry, m_catalog, m_messages,
+                               m_firstGraph ? m_firstGraph() : std::string(), parent);
+    return editor.exec() == QDialog::Accepted;
+}
+
+}  // namespace ui

@@ -1,0 +1,194 @@
+#include "ui/RequestPanel.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "catalog/CSparqlStruct.h"
+#include "rdf/MessageSink.h"
+#include "ui/FormRequestDialog.h"
+#include "ui/GraphListBox.h"
+#include "ui/SparqlHighlighter.h"
+#include "ui/StoreRequest.h"
+
+namespace ui {
+
+CRequestPanel::CRequestPanel(Context context, QAction* execute, QAction* save, QWidget* parent)
+    : QWidget(parent), m_context(context) {
+    setObjectName(QStringLiteral("requestPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 5, 5, 5);
+    m_fromList = new CGraphListBox(this);
+    m_fromList->setMaximumHeight(130);
+    layout->addWidget(m_fromList);
+    layout->addWidget(new QLabel(QStringLiteral("SPARQL prototype:"), this));
+    m_nameBox = new QLineEdit(this);
+    m_nameBox->setObjectName(QStringLiteral("requestName"));
+    m_nameBox->setReadOnly(true);
+    layout->addWidget(m_nameBox);
+    layout->addWidget(new QLabel(QStringLiteral("SPARQL code:"), this));
+    m_codeBox = new QPlainTextEdit(this);
+    m_codeBox->setObjectName(QStringLiteral("requestCode"));
+    m_codeBox->setReadOnly(true);
+    m_codeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_codeBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_highlighter = new SparqlHighlighter(m_codeBox->document());
+    layout->addWidget(m_codeBox, 1);
+
+    // Two rows of two buttons, so the pane can stay narrow and leave room to the drawing.
+    auto* buttons = new QGridLayout;
+    m_executeButton = new QPushButton(QStringLiteral("Execute request"), this);
+    m_executeButton->setObjectName(QStringLiteral("executeRequest"));
+    m_executeButton->setToolTip(QStringLiteral("Execute request (Ctrl+Enter)"));
+    buttons->addWidget(m_executeButton, 0, 0);
+    auto* clear = new QPushButton(QStringLiteral("Clear"), this);
+    auto* saveButton = new QPushButton(QStringLiteral("Save"), this);
+    auto* saveAs = new QPushButton(QStringLiteral("Save As..."), this);
+    clear->setEnabled(false);
+    saveAs->setEnabled(false);
+    buttons->addWidget(clear, 0, 1);
+    buttons->addWidget(saveButton, 1, 0);
+    buttons->addWidget(saveAs, 1, 1);
+    layout->addLayout(buttons);
+
+    if (execute) {
+        m_executeButton->setEnabled(execute->isEnabled());
+        connect(execute, &QAction::changed, m_executeButton,
+                [this, execute] { m_executeButton->setEnabled(execute->isEnabled()); });
+        connect(m_executeButton, &QPushButton::clicked, execute, &QAction::trigger);
+        for (QKeySequence keys :
+             {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+            auto* shortcut = new QShortcut(keys, this);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            connect(shortcut, &QShortcut::activated, execute, [execute] {
+                if (execute->isEnabled())
+                    execute->trigger();
+            });
+        }
+    }
+    if (save)
+        connect(saveButton, &QPushButton::clicked, save, &QAction::trigger);
+    else
+        saveButton->setEnabled(false);
+
+    connect(m_fromList, &CGraphListBox::Changed, this, [this] { RefreshCode(); });
+    m_askFormValues = [this](const catalog::CSparqlStruct& entry, sparql::FormValues& values) {
+        CFormRequestDialog form(entry, *m_context.prefixes, *m_context.messages, this);
+        if (form.exec() != QDialog::Accepted)
+            return false;
+        values = form.Values();
+        return true;
+    };
+}
+
+CRequestPanel::~CRequestPanel() = default;
+
+void CRequestPanel::AddFromGraph(const std::string& graphName) {
+    if (m_fromList->Contains(graphName))
+        return;
+    {
+        const QSignalBlocker quiet(m_fromList);
+        m_fromList->AddItem(graphName);
+    }
+    if (m_current) {
+        m_nameBox->setText(QString::fromStdString(m_current->name));
+        RefreshCode();
+    } else {
+        m_nameBox->clear();
+        m_codeBox->clear();
+    }
+}
+
+void CRequestPanel::ShowEntry(catalog::CSparqlStruct* entry) {
+    m_current = entry;
+    if (!entry) {
+        m_nameBox->clear();
+        m_codeBox->clear();
+        return;
+    }
+    m_nameBox->setText(QString::fromStdString(entry->name));
+    RefreshCode();
+}
+
+void CRequestPanel::LoadRequest(catalog::CSparqlRequest* entry) {
+    m_current = entry;
+    if (!entry) {
+        m_nameBox->clear();
+        m_codeBox->clear();
+        return;
+    }
+    m_nameBox->setText(QString::fromStdString(entry->name));
+    {
+        const QSignalBlocker quiet(m_fromList);
+        m_fromList->Clear();
+        for (const std::string& graph : entry->fromGraphs)
+            m_fromList->AddItem(graph);
+    }
+    ShowCode(entry->GetSparql());
+}
+
+void CRequestPanel::RefreshCode() {
+    if (m_current)
+        ShowCode(m_current->GetSparql());
+}
+
+void CRequestPanel::RefreshEntry() {
+    if (!m_current)
+        return;
+    m_nameBox->setText(QString::fromStdString(m_current->name));
+    RefreshCode();
+}
+
+void CRequestPanel::EntryDeleted(const catalog::CSparqlStruct* entry) {
+    if (entry && entry == m_current)
+        ShowEntry(nullptr);
+}
+
+void CRequestPanel::ShowCode(const std::string& text) {
+    const QString shown = QString::fromStdString(WithLineFeeds(text));
+    if (m_codeBox->toPlainText() != shown)
+        m_codeBox->setPlainText(shown);
+}
+
+bool CRequestPanel::HasCode() const {
+    return !m_codeBox->document()->isEmpty();
+}
+
+std::string CRequestPanel::EntryName() const {
+    return m_nameBox->text().toStdString();
+}
+
+bool CRequestPanel::BuildQueryUrl(std::string& url) {
+    url.clear();
+    StoreRequest request;
+    request.storeUrl = m_context.storeUrl ? *m_context.storeUrl : std::string();
+    request.text = WithLineFeeds(m_codeBox->toPlainText().toStdString());
+    if (request.text.find('\0') != std::string::npos) {
+        // The checker reads a text only up to a NUL: what follows was never checked.
+        m_context.messages->ShowMessage("The request holds a NUL character: it is not sent.");
+        return false;
+    }
+    if (m_current && !m_current->formVars.empty()) {
+        sparql::FormValues values;
+        if (!m_askFormValues(*m_current, values))
+            return false;
+        std::string error;
+        if (!sparql::ApplyFormValues(m_current->formVars, request.text, values, &error)) {
+            m_context.messages->ShowMessage(error);
+            return false;
+        }
+    }
+    // A full SPARQL entry names its graphs in its text; a catalog request, or
+    // code without an entry, is asked over the FROM list.
+    if (!m_current || m_current->kind == catalog::kRequestKind)
+        request.fromGraphs = CollectFromGraphs(m_fromList->Items());
+    url = ui::BuildQueryUrl(request);
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,89 @@
+#pragma once
+// The request pane: the FROM list, the name of the entry shown and its
+// SPARQL code (read-only, coloured), and Execute. It receives what the
+// catalog tree hands it (RequestTarget) and builds the URL that Execute
+// opens as a new graph window.
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "rdf/PrefixTable.h"
+#include "sparql/FormValues.h"
+#include "ui/RequestTarget.h"
+
+class QAction;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace rdf {
+class MessageSink;
+}
+
+namespace ui {
+
+class CGraphListBox;
+class SparqlHighlighter;
+
+class CRequestPanel : public QWidget, public RequestTarget {
+    Q_OBJECT
+public:
+    // What the pane reads from the application; everything outlives the pane.
+    struct Context {
+        const std::string* storeUrl = nullptr;       // the store requests go to
+        const rdf::PrefixTable* prefixes = nullptr;  // expands prefixed resource values
+        rdf::MessageSink* messages = nullptr;
+    };
+    // Asks the values of a request's form; false when the form was cancelled.
+    using AskFormValues =
+        std::function<bool(const catalog::CSparqlStruct& entry, sparql::FormValues& values)>;
+
+    // `execute` is the Execute request command (its button and Ctrl+Enter
+    // trigger it); `save` the pane's Save command.
+    CRequestPanel(Context context, QAction* execute, QAction* save, QWidget* parent = nullptr);
+    ~CRequestPanel() override;
+
+    // RequestTarget
+    void AddFromGraph(const std::string& graphName) override;
+    void ShowEntry(catalog::CSparqlStruct* entry) override;
+    void LoadRequest(catalog::CSparqlRequest* entry) override;
+
+    // The URL Execute opens: the code box's text with the form's values in
+    // place, and the FROM graphs unless a full SPARQL entry names its own.
+    // False when the form was cancelled or a value refused (then `url` holds
+    // what was built so far, normally nothing).
+    bool BuildQueryUrl(std::string& url);
+
+    // Whether the code box holds a request (Execute's enable rule).
+    bool HasCode() const;
+    // The name box: the title of the window a request opens.
+    std::string EntryName() const;
+    catalog::CSparqlStruct* Current() const { return m_current; }
+    // The entry is being deleted from the catalog: the pane lets go of it.
+    void EntryDeleted(const catalog::CSparqlStruct* entry) override;
+    // The shown entry was edited: name and code are shown again.
+    void RefreshEntry();
+
+    // Replaces the request form (tests answer it themselves).
+    void SetAskFormValues(AskFormValues ask) { m_askFormValues = std::move(ask); }
+
+    CGraphListBox* FromList() const { return m_fromList; }
+    QLineEdit* NameBox() const { return m_nameBox; }
+    QPlainTextEdit* CodeBox() const { return m_codeBox; }
+    QPushButton* ExecuteButton() const { return m_executeButton; }
+
+private:
+    void RefreshCode();
+    void ShowCode(const std::string& text);
+
+    Context m_context;
+    CGraphListBox* m_fromList = nullptr;
+    QLineEdit* m_nameBox = nullptr;
+    QPlainTextEdit* m_codeBox = nullptr;
+    SparqlHighlighter* m_highlighter = nullptr;
+    QPushButton* m_executeButton = nullptr;
+    catalog::CSparqlStruct* m_current = nullptr;
+    AskFormValues m_askFormValues;
+};
+
+}  // namespace ui

@@ -1,0 +1,229 @@
+// Requests run from the window on the bundled store: a catalog request with a
+// form, a full entry made with New in the SPARQL editor and saved, a form
+// cancelled, a request the store refuses, and a long request.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "TarnStoreProcess.h"
+#include "TestSupport.h"
+#include "catalog/CSparqlStruct.h"
+#include "ui/CatalogItems.h"
+#include "ui/CatalogPanel.h"
+#include "ui/CatalogTreeCtrl.h"
+#include "ui/CommandRegistry.h"
+#include "ui/CommandTable.h"
+#include "ui/EditNoTabs.h"
+#include "ui/FormRequestDialog.h"
+#include "ui/GraphFrame.h"
+#include "ui/GraphListBox.h"
+#include "ui/MainFrame.h"
+#include "ui/RequestPanel.h"
+#include "ui/SparqlEditorDialog.h"
+
+using namespace ui;
+
+namespace {
+
+QTreeWidgetItem* Find(const QTreeWidget& tree, const QStringList& path) {
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        if (tree.topLevelItem(i)->text(0) == path.front())
+            item = tree.topLevelItem(i);
+    }
+    for (qsizetype step = 1; item && step < path.size(); ++step) {
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < item->childCount() && !next; ++i) {
+            if (item->child(i)->text(0) == path[step])
+                next = item->child(i);
+        }
+        item = next;
+    }
+    return item;
+}
+
+// Runs `answer` on the modal dialog of type T once it is shown.
+template <typename T>
+void WhenShown(std::function<void(T*)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        }
+    });
+    timer->start();
+}
+
+}  // namespace
+
+class RequestExecutionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void demoRequestWithAFormOpensItsResult();
+    void cancelledFormShowsErrorAndOpensNothing();
+    void newEntryEditedSavedAndRun();
+    void refusedRequestShowsTheStoresMessage();
+    void longRequestRuns();
+
+private:
+    CMainFrame& Main() { return *m_test->app->MainFrame(); }
+    CRequestPanel& Pane() { return *m_test->app->RequestPanel(); }
+    CCatalogPanel& Catalog() { return *m_test->app->CatalogPanel(); }
+    void Execute() {
+        Main().UpdateCommandStates();
+        QVERIFY(Main().Commands().Action(cmd::ExecuteRequest)->isEnabled());
+        Main().Commands().Action(cmd::ExecuteRequest)->trigger();
+    }
+
+    std::unique_ptr<testsupport::TarnStoreProcess> m_store;
+    std::unique_ptr<uitest::TestApp> m_test;
+};
+
+void RequestExecutionTest::initTestCase() {
+    uitest::UseTemporarySettings();
+    m_store = std::make_unique<testsupport::TarnStoreProcess>();
+}
+
+void RequestExecutionTest::init() {
+    m_test = std::make_unique<uitest::TestApp>(m_store->StoreUrl());
+    ui::WindowArguments arguments;
+    arguments.name = QString::fromStdString(testsupport::DemoCatalogPath());
+    QVERIFY(m_test->Start(arguments));
+    Main().resize(1200, 800);
+    Main().show();
+}
+
+void RequestExecutionTest::cleanup() {
+    m_test.reset();
+}
+
+void RequestExecutionTest::demoRequestWithAFormOpensItsResult() {
+    // Nothing to execute yet.
+    Main().UpdateCommandStates();
+    QVERIFY(!Main().Commands().Action(cmd::ExecuteRequest)->isEnabled());
+
+    Catalog().DoubleClick(Find(Catalog().Tree(), {"REQUESTS", "Catalogue", "Works by an author"}));
+    QCOMPARE(Pane().NameBox()->text(), QStringLiteral("Works by an author"));
+    QCOMPARE(Pane().FromList()->Items().size(), size_t(3));
+    WhenShown<CFormRequestDialog>([](CFormRequestDialog* form) {
+        // A prefixed name of the catalog's namespaces.
+        form->FieldOf("author").resource->setEditText(QStringLiteral("person:P004"));
+        form->accept();
+    });
+    Execute();
+    QCOMPARE(Main().GraphFrames().size(), 1);
+    CGraphFrame* frame = Main().GraphFrames().front();
+    QCOMPARE(frame->TabTitle(), QStringLiteral("request='Works by an author'"));
+    QVERIFY(frame->Document().m_graph.size() > 3);
+    QVERIFY(m_test->messages.entries.empty());
+
+    // Run again: a second window, the form filled with the last values.
+    WhenShown<CFormRequestDialog>([](CFormRequestDialog* form) {
+        QCOMPARE(form->FieldOf("author").resource->currentText(), QStringLiteral("person:P004"));
+        form->accept();
+    });
+    Execute();
+    QCOMPARE(Main().GraphFrames().size(), 2);
+}
+
+void RequestExecutionTest::cancelledFormShowsErrorAndOpensNothing() {
+    Catalog().DoubleClick(Find(Catalog().Tree(), {"REQUESTS", "Catalogue", "Works by an author"}));
+    WhenShown<CFormRequestDialog>([](CFormRequestDialog* form) { form->reject(); });
+    Execute();
+    QCOMPARE(m_test->messages.Texts(), std::vector<std::string>{"error:\n"});
+    QVERIFY(Main().GraphFrames().isEmpty());
+}
+
+void RequestExecutionTest::newEntryEditedSavedAndRun() {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("saved.xml")).toStdString();
+    const QString text = QStringLiteral(
+        "PREFIX foaf: <http://xmlns.com/foaf/0.1/>\n"
+        "CONSTRUCT { ?p foaf:name ?n }\n"
+        "FROM <http://graphs.tarndb.org/library/people>\n"
+        "WHERE { ?p foaf:name ?n }");
+    WhenShown<CSPARQLeditorDialog>([text](CSPARQLeditorDialog* editor) {
+        // The template names the store's first graph.
+        QVERIFY(editor->TextBox()->toPlainText().contains(
+            QStringLiteral("FROM <http://graphs.tarndb.org/")));
+        editor->NameBox()->setText(QStringLiteral("Everyone's name"));
+        editor->TextBox()->setPlainText(text);
+        QVERIFY(editor->Check());
+        editor->accept();
+    });
+    Catalog().Action(catalogcmd::NewSparql)->trigger();
+    QTreeWidgetItem* item = Find(Catalog().Tree(), {"SPARQL", "Everyone's name"});
+    QVERIFY(item);
+    QVERIFY(m_test->app->Catalog().IsCatalogModified());
+    QVERIFY(m_test->app->Catalog().WriteCatalog(path));
+
+    Catalog().DoubleClick(item);
+    QCOMPARE(Pane().CodeBox()->toPlainText(), text);
+    Execute();
+    QCOMPARE(Main().GraphFrames().size(), 1);
+    QCOMPARE(Main().GraphFrames().front()->TabTitle(), QStringLiteral("request='Everyone's name'"));
+
+    // The file holds the entry.
+    uitest::TestApp reader;
+    QVERIFY(reader.app->Catalog().ReadCatalog(path));
+    bool found = false;
+    for (const auto& entry : reader.app->Catalog().g_catalogRequests) {
+        if (entry->name == "Everyone's name") {
+            found = true;
+            QCOMPARE(entry->kind, catalog::kFullSparqlKind);
+            QCOMPARE(QString::fromStdString(entry->sparql), text);
+        }
+    }
+    QVERIFY(found);
+    QVERIFY(m_test->messages.entries.empty());
+}
+
+void RequestExecutionTest::refusedRequestShowsTheStoresMessage() {
+    catalog::CFullSparqlStruct entry;
+    entry.name = "refused";
+    // The checker lets an unknown prefix pass; the store refuses it.
+    entry.sparql = "CONSTRUCT { ?s ?p ?o } WHERE { ?s nope:p ?o }";
+    Pane().ShowEntry(&entry);
+    Execute();
+    QVERIFY(Main().GraphFrames().isEmpty());
+    QCOMPARE(m_test->messages.entries.size(), size_t(1));
+    QVERIFY2(m_test->messages.entries.front().text.find("Prefix not found") != std::string::npos,
+             m_test->messages.entries.front().text.c_str());
+    // The pane is as it was.
+    QCOMPARE(Pane().Current(), &entry);
+    QCOMPARE(Pane().CodeBox()->toPlainText(), QString::fromStdString(entry.sparql));
+    Pane().ShowEntry(nullptr);
+}
+
+void RequestExecutionTest::longRequestRuns() {
+    catalog::CFullSparqlStruct entry;
+    entry.name = "long";
+    std::string works;
+    for (int i = 1; i <= 600; ++i)
+        works += " <http://demo.tarndb.org/id/work/W" +
+                 QString::number(i).rightJustified(4, '0').toStdString() + ">";
+    entry.sparql =
+        "PREFIX lib: <http://demo.tarndb.org/ns/library#>\nCONSTRUCT { ?w lib:title ?t }\n"
+        "FROM <http://graphs.tarndb.org/library/catalogue>\nWHERE { VALUES ?w {" +
+        works + " }\n ?w lib:title ?t }";
+    QVERIFY(entry.sparql.size() > 20000);
+    Pane().ShowEntry(&entry);
+    Execute();
+    QCOMPARE(Main().GraphFrames().size(), 1);
+    QVERIFY(Main().GraphFrames().front()->Document().m_graph.size() > 10);
+    QVERIFY(m_test->messages.entries.empty());
+    Pane().ShowEntry(nullptr);
+}
+
+QTEST_MAIN(RequestExecutionTest)
+#include "RequestExecutionTest.moc"

@@ -1,0 +1,249 @@
+// The SPARQL editor: names and text given to new entries, Check with its
+// messages and marked line, the form variables kept in step, OK's rules, and
+// an entry written to the catalog file and read back.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+#include "catalog/CSparqlStruct.h"
+#include "catalog/Catalog.h"
+#include "rdf/MessageSink.h"
+#include "ui/EditNoTabs.h"
+#include "ui/SparqlEditorDialog.h"
+
+using namespace ui;
+
+namespace {
+
+class NoQuestions : public catalog::CatalogHost {
+public:
+    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
+    bool AskYesNo(std::string_view) override { return false; }
+    void WriteLastDefinition(const std::string&) override {}
+};
+
+struct EditorFixture {
+    rdf::RecordingMessageSink messages;
+    NoQuestions host;
+    catalog::Catalog catalog{messages, host};
+};
+
+QString MarkedLineText(CEditNoTabs* edit) {
+    const auto marks = edit->extraSelections();
+    if (marks.isEmpty())
+        return {};
+    return marks.first().cursor.block().text();
+}
+
+}  // namespace
+
+class SparqlEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newEntriesGetTheTemplateAndNumberedNames();
+    void templateNamesTheStoresFirstGraph();
+    void checkShowsTheRefusalAndOkStays();
+    void checkMarksTheLineTheMessageNames();
+    void emptyTextAndEmptyName();
+    void nulCharacterIsRefused();
+    void checkKeepsTheFormInStepWithTheText();
+    void okStoresWhatChanged();
+    void cancelKeepsTheEntryButNotItsMergedForm();
+    void newEntrySavedIntoTheCatalogReadsBack();
+};
+
+void SparqlEditorTest::newEntriesGetTheTemplateAndNumberedNames() {
+    EditorFixture f;
+    CSPARQLeditorDialog::s_sparqlNameCounter = 1;
+    catalog::CFullSparqlStruct first;
+    CSPARQLeditorDialog editor(first, f.catalog, f.messages, "");
+    QCOMPARE(editor.NameBox()->text(), QStringLiteral("SPARQL_1"));
+    QCOMPARE(editor.TextBox()->toPlainText(),
+             QStringLiteral("PREFIX xsd: <http://www.w3.org/2001/XMLSchema#>\nCONSTRUCT {?subj "
+                            "?pred ?obj}\nFROM <http://localhost/mygraph#>\nWHERE {\n?subj ?pred "
+                            "?obj\n}"));
+    catalog::CFullSparqlStruct second;
+    CSPARQLeditorDialog next(second, f.catalog, f.messages, "");
+    QCOMPARE(next.NameBox()->text(), QStringLiteral("SPARQL_2"));
+    // A named entry keeps its name and text.
+    catalog::CFullSparqlStruct named;
+    named.name = "mine";
+    named.sparql = "CONSTRUCT {?s ?p ?o}\r\nWHERE {?s ?p ?o}";
+    CSPARQLeditorDialog third(named, f.catalog, f.messages, "");
+    QCOMPARE(third.NameBox()->text(), QStringLiteral("mine"));
+    QCOMPARE(third.TextBox()->toPlainText(),
+             QStringLiteral("CONSTRUCT {?s ?p ?o}\nWHERE {?s ?p ?o}"));
+    QCOMPARE(CSPARQLeditorDialog::s_sparqlNameCounter, 3);
+}
+
+void SparqlEditorTest::templateNamesTheStoresFirstGraph() {
+    EditorFixture f;
+    catalog::CFullSparqlStruct entry;
+    CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "http://graphs/first");
+    QVERIFY(editor.TextBox()->toPlainText().contains(QStringLiteral("FROM <http://graphs/first>")));
+    QVERIFY(editor.Check());
+}
+
+void SparqlEditorTest::checkShowsTheRefusalAndOkStays() {
+    EditorFixture f;
+    catalog::CFullSparqlStruct entry;
+    entry.name = "select";
+    entry.sparql = "select * where {?s ?p ?o}";
+    CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
+    editor.show();
+    QVERIFY(!editor.Check());
+    QCOMPARE(editor.MessageBox()->toPlainText(),
+             QStringLiteral("DESCRIBE not allowed.\nOnly CONSTRUCT could be used"));
+    editor.accept();
+    QVERIFY(editor.isVisible());
+    QCOMPARE(entry.sparql, std::string("select * where {?s ?p ?o}"));
+    QVERIFY(f.messages.entries.empty());
+}
+
+void SparqlEditorTest::checkMarksTheLineTheMessageNames() {
+    EditorFixture f;
+    catalog::CFullSparqlStruct entry;
+    entry.name = "broken";
+    entry.sparql = "CONSTRUCT {?s ?p ?o}\nWHERE {\n  ?s ?p ?o ]\n}";
+    CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
+    // Ctrl+Enter checks.
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QTest::keyClick(editor.TextBox(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!editor.MessageBox()->toPlainText().isEmpty());
+    QCOMPARE(MarkedLineText(editor.TextBox()), QStringLiteral("  ?s ?p ?o ]"));
+    // Typing removes the mark; a good text leaves none and an empty message.
+    editor.TextBox()->setPlainText(QStringLiteral("CONSTRUCT {?s ?p ?o} WHERE {?s ?p ?o}"));
+    QVERIFY(editor.TextBox()->extraSelections().isEmpty());
+    QVERIFY(editor.Check());
+    QVERIFY(editor.MessageBox()->toPlainText().isEmpty());
+}
+
+void SparqlEditorTest::emptyTextAndEmptyName() {
+    EditorFixture f;
+    catalog::CFullSparqlStruct entry;
+    entry.name = "x";
+    entry.sparql = "CONSTRUCT {?s ?p ?o} WHERE {?s ?p ?o}";
+    CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
+    editor.show();
+    editor.NameBox()->clear();
+    editor.accept();
+    QVERIFY(editor.isVisible());
+    editor.TextBox()->clear();
+    QVERIFY(!editor.Check());
+    editor.FormButton()->click();
+    QCOMPARE(f.messages.Texts(),
+             (std::vector<std::string>{"Error: empty name", "Error: empty sparql CONSTRUCT",
+                                       "Error: empty sparql CONSTRUCT"}));
+    QCOMPARE(entry.name, std::string("x"));
+}
+
+void SparqlEditorTest::nulCharacterIsRefused() {
+    EditorFixture f;
+    catalog::CFullSparqlStruct entry;
+    entry.name = "nul";
+    CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
+    editor.TextBox()->setPlainText(
+        QString::fromStdString(std::string("CONSTRUCT {?s ?p ?o}\nWHERE {?s ?p ?o}\0 }}}", 42)));
+    QVERIFY(!editor.Check());
+    QVERIFY(editor.MessageBox()->toPlainText().contains(QStringLiteral("NUL")));
+    QCOMPARE(MarkedLineText(editor.TextBox()).left(5), QStringLiteral("WHERE"));
+}
+
+void SparqlEditorTest::checkKeepsTheFormInStepWithTheText() {
+    EditorFixture f;
+    catalog::CSparqlRequest entry;
+    entry.name = "form";
+    entry.sparql = "CONSTRUCT {$s ?p ?o} WHERE {$s ?p ?o}";
+    CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
+    QVERIFY(editor.Check());
+    QCOMPARE(entry.formVars, (sparql::FormVariables{{"s", {"", ""}}}));
+    entry.formVars["s"].label = "Subject";
+    editor.TextBox()->setPlainText(QStringLiteral("CONSTRUCT {$t ?p $s} WHERE {$t ?p $s}"));
+    QVERIFY(editor.Check());
+    QCOMPARE(entry.formVars, (sparql::FormVariables{{"s", {"Subject", ""}}, {"t", {"", ""}}}));
+    editor.TextBox()->setPlainText(QStringLiteral("CONSTRUCT {$t ?p ?o} WHERE {$t ?p ?o}"));
+    QVERIFY(editor.Check());
+    QCOMPARE(entry.formVars, (sparql::FormVariables{{"t", {"", ""}}}));
+}
+
+void SparqlEditorTest::okStoresWhatChanged() {
+    EditorFixture f;
+    catalog::CFullSparqlStruct entry;
+    entry.name = "before";
+    entry.comment = "one\ntwo";
+    entry.sparql = "CONSTRUCT {?s ?p ?o} WHERE {?s ?p ?o}";
+    {
+        CSPARQLeditorDialog unchanged(entry, f.catalog, f.messages, "");
+        unchanged.accept();
+        QCOMPARE(unchanged.result(), int(QDialog::Accepted));
+        QVERIFY(!unchanged.Changed());
+    }
+    CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
+    QCOMPARE(editor.CommentBox()->toPlainText(), QStringLiteral("one\ntwo"));
+    editor.NameBox()->setText(QStringLiteral("after"));
+    editor.CommentBox()->setPlainText(QStringLiteral("three"));
+    editor.TextBox()->setPlainText(QStringLiteral("CONSTRUCT {?s ?p ?o}\nWHERE {?s ?p ?o}"));
+    editor.accept();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QVERIFY(editor.Changed());
+    QCOMPARE(entry.name, std::string("after"));
+    QCOMPARE(entry.comment, std::string("three"));
+    QCOMPARE(entry.sparql, std::string("CONSTRUCT {?s ?p ?o}\nWHERE {?s ?p ?o}"));
+}
+
+void SparqlEditorTest::cancelKeepsTheEntryButNotItsMergedForm() {
+    EditorFixture f;
+    auto* entry = f.catalog.AddRequest(std::make_unique<catalog::CSparqlRequest>());
+    entry->name = "kept";
+    entry->sparql = "CONSTRUCT {?s ?p ?o} WHERE {?s ?p ?o}";
+    QTimer::singleShot(0, [] {
+        auto* editor = qobject_cast<CSPARQLeditorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        editor->TextBox()->setPlainText(QStringLiteral("CONSTRUCT {$x ?p ?o} WHERE {$x ?p ?o}"));
+        QVERIFY(editor->Check());
+        editor->reject();
+    });
+    QVERIFY(!EditCatalogEntry(nullptr, f.catalog, *entry, f.messages, ""));
+    QCOMPARE(entry->sparql, std::string("CONSTRUCT {?s ?p ?o} WHERE {?s ?p ?o}"));
+    // Form variables merged by a check stay merged.
+    QCOMPARE(entry->formVars.count("x"), size_t(1));
+    QVERIFY(!f.catalog.IsCatalogModified());
+}
+
+void SparqlEditorTest::newEntrySavedIntoTheCatalogReadsBack() {
+    EditorFixture f;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("catalog.xml")).toStdString();
+    auto* entry = f.catalog.AddRequest(std::make_unique<catalog::CFullSparqlStruct>());
+    QTimer::singleShot(0, [] {
+        auto* editor = qobject_cast<CSPARQLeditorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        editor->NameBox()->setText(QStringLiteral("people"));
+        editor->CommentBox()->setPlainText(QStringLiteral("All of them.\n  Indented."));
+        editor->TextBox()->setPlainText(QStringLiteral(
+            "CONSTRUCT {?s a <http://x/Person>}\nWHERE {\n\t?s a <http://x/Person>\n}"));
+        editor->accept();
+    });
+    QVERIFY(EditCatalogEntry(nullptr, f.catalog, *entry, f.messages, "http://g/1"));
+    QVERIFY(f.catalog.IsCatalogModified());
+    QVERIFY(f.catalog.WriteCatalog(path));
+
+    EditorFixture reader;
+    QVERIFY(reader.catalog.ReadCatalog(path));
+    QCOMPARE(reader.catalog.g_catalogRequests.size(), size_t(1));
+    const catalog::CSparqlStruct& read = *reader.catalog.g_catalogRequests.front();
+    QCOMPARE(read.kind, catalog::kFullSparqlKind);
+    QCOMPARE(read.name, std::string("people"));
+    QCOMPARE(read.comment, std::string("All of them.\n  Indented."));
+    QCOMPARE(
+        read.sparql,
+        std::string("CONSTRUCT {?s a <http://x/Person>}\nWHERE {\n\t?s a <http://x/Person>\n}"));
+    QVERIFY(f.messages.entries.empty());
+}
+
+QTEST_MAIN(SparqlEditorTest)
+#include "SparqlEditorTest.moc"
