@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "rdf/XmlEscape.h"
+
 namespace catalog {
 namespace {
 
@@ -81,37 +83,7 @@ std::string XmlSafe(std::string_view text) {
 }
 
 void AppendAttribute(std::string& out, std::string_view value) {
-    const std::string safe = XmlSafe(value);
-    for (const char c : safe) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            case '\t':
-                out += "&#9;";
-                break;
-            case '\n':
-                out += "&#10;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    rdf::AppendXmlEscaped(out, XmlSafe(value), true);
 }
 
 void AppendCdata(std::string& out, std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "rdf/BlankNodeLabel.h"
 #include "rdf/Namespaces.h"
+#include "rdf/XmlEscape.h"
 #include "rdf/XmlName.h"
 
 namespace rdf {
@@ -35,50 +36,6 @@ std::string ByteText(std::string_view text, size_t at) {
     static const char digits[] = "0123456789ABCDEF";
     const unsigned char c = static_cast<unsigned char>(text[at]);
     return std::string("0x") + digits[c >> 4] + digits[c & 15];
-}
-
-// Text for an attribute value (`attribute`) or element content. The five
-// markup characters become entities; in attribute values tab, line feed and
-// carriage return become character references, so attribute normalisation
-// cannot turn them into blanks; in content a carriage return does, so the
-// reader's line-end normalisation cannot turn it into a line feed.
-void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;
-            case '\t':
-                if (attribute)
-                    out += "&#9;";
-                else
-                    out += c;
-                break;
-            case '\n':
-                if (attribute)
-                    out += "&#10;";
-                else
-                    out += c;
-                break;
-            default:
-                out += c;
-        }
-    }
 }
 
 struct Namespace {
@@ -239,7 +196,7 @@ public:
         for (const std::vector<Namespace>* list : {&m_d.Declared(), &m_d.Generated()}) {
             for (const Namespace& ns : *list) {
                 m_out += ns.prefix.empty() ? "\txmlns=\"" : "\txmlns:" + ns.prefix + "=\"";
-                AppendEscaped(m_out, ns.uri, true);
+                AppendXmlEscaped(m_out, ns.uri, true);
                 m_out += "\"\n";
             }
         }
@@ -267,7 +224,7 @@ public:
             m_out += ';';
             text.remove_prefix(ns->uri.size());
         }
-        AppendEscaped(m_out, text, attribute);
+        AppendXmlEscaped(m_out, text, attribute);
     }
 
     void Property(const std::string& name, const StringObj& object) {
@@ -281,11 +238,11 @@ public:
         }
         if (!object.lang.empty()) {
             m_out += " xml:lang=\"";
-            AppendEscaped(m_out, object.lang, true);
+            AppendXmlEscaped(m_out, object.lang, true);
             m_out += '"';
         } else if (object.datatype != kXsdString) {
             m_out += ' ' + m_d.RdfPrefix() + ":datatype=\"";
-            AppendEscaped(m_out, object.datatype, true);
+            AppendXmlEscaped(m_out, object.datatype, true);
             m_out += '"';
         }
         m_out += '>';
