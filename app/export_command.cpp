@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "StderrMessageSink.h"
 #include "Subcommands.h"
 #include "catalog/AtomicFile.h"
 #include "document/COrbDoc.h"
@@ -18,19 +19,6 @@
 namespace {
 
 constexpr const char* kUsage = "usage: orb export URL OUT.rdf|-\n";
-
-class StderrMessageSink : public rdf::MessageSink {
-public:
-    void ShowMessage(std::string_view text) override { Print("", text); }
-    void ShowWarning(std::string_view text) override { Print("warning: ", text); }
-    bool shownAny = false;
-
-private:
-    void Print(const char* label, std::string_view text) {
-        std::fprintf(stderr, "%s%.*s\n", label, static_cast<int>(text.size()), text.data());
-        shownAny = true;
-    }
-};
 
 }  // namespace
 
@@ -62,7 +50,7 @@ int RunExportCommand(int argc, char** argv) {
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
     document::COrbDoc doc(loader, globalPrefixes);
     if (!doc.OnOpenDocument(store::UrlOfPathOrUrl(url))) {
-        if (!doc.LastError().empty() || !messages.shownAny)
+        if (!doc.LastError().empty() || !messages.ShownAny())
             std::fprintf(stderr, "%s: %s\n", document::kOpenGraphErrorCaption,
                          doc.LastError().empty() ? "the document could not be loaded"
                                                  : doc.LastError().c_str());

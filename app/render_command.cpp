@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "StderrMessageSink.h"
 #include "Subcommands.h"
 #include "TimeoutOption.h"
 #include "document/COrbDoc.h"
@@ -36,19 +37,6 @@ constexpr const char* kUsage =
     "usage: orb render URL OUT.(png|svg) [--layout "
     "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH | --scale F] "
     "[--timeout SECONDS]\n";
-
-class StderrMessageSink : public rdf::MessageSink {
-public:
-    void ShowMessage(std::string_view text) override { Print("", text); }
-    void ShowWarning(std::string_view text) override { Print("warning: ", text); }
-    bool shownAny = false;
-
-private:
-    void Print(const char* label, std::string_view text) {
-        std::fprintf(stderr, "%s%.*s\n", label, static_cast<int>(text.size()), text.data());
-        shownAny = true;
-    }
-};
 
 int LayoutKindOf(std::string_view name) {
     if (name == "force")
@@ -202,7 +190,7 @@ int RunRenderCommand(int argc, char** argv) {
     doc.SetLayoutEngine(&engine);
 
     if (!doc.OnOpenDocument(store::UrlOfPathOrUrl(url))) {
-        if (!doc.LastError().empty() || !messages.shownAny)
+        if (!doc.LastError().empty() || !messages.ShownAny())
             std::fprintf(stderr, "%s: %s\n", document::kOpenGraphErrorCaption,
                          doc.LastError().empty() ? "the document could not be loaded"
                                                  : doc.LastError().c_str());

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "StderrMessageSink.h"
 #include "Subcommands.h"
 #include "TimeoutOption.h"
 #include "rdf/CDOMRDFgraph.h"
@@ -19,19 +20,6 @@
 namespace {
 
 constexpr const char* kUsage = "usage: orb triples URL [--base IRI] [--timeout SECONDS]\n";
-
-class StderrMessageSink : public rdf::MessageSink {
-public:
-    void ShowMessage(std::string_view text) override { Print("", text); }
-    void ShowWarning(std::string_view text) override { Print("warning: ", text); }
-    std::vector<std::string> shown;
-
-private:
-    void Print(const char* label, std::string_view text) {
-        std::fprintf(stderr, "%s%.*s\n", label, static_cast<int>(text.size()), text.data());
-        shown.emplace_back(text);
-    }
-};
 
 }  // namespace
 
