@@ -9,13 +9,14 @@ namespace document {
 namespace {
 
 // Without a renderer: metrics that follow the style's font sizes, roughly.
-std::unique_ptr<layout::TextMeasurer> MeasurerForStyle(const catalog::CDrawStyle& style) {
-    auto metrics = [](const catalog::CNodeStyle& node) {
-        return layout::FixedTextMeasurer::KindMetrics{node.showLabel != 0, node.boxWidth > 0,
-                                                      node.fontSize * 0.6f, node.fontSize * 1.25f};
-    };
-    return std::make_unique<layout::FixedTextMeasurer>(metrics(style.resources),
-                                                       metrics(style.literals));
+layout::FixedTextMeasurer::KindMetrics MetricsOf(const catalog::CNodeStyle& node) {
+    return {node.showLabel != 0, node.boxWidth > 0, node.fontSize * 0.6f, node.fontSize * 1.25f};
+}
+
+bool SameMetrics(const layout::FixedTextMeasurer::KindMetrics& a,
+                 const layout::FixedTextMeasurer::KindMetrics& b) {
+    return a.showLabel == b.showLabel && a.border == b.border && a.charWidth == b.charWidth &&
+           a.lineHeight == b.lineHeight;
 }
 
 }  // namespace
@@ -158,8 +159,16 @@ void COrbDoc::SetTextMeasurer(const layout::TextMeasurer* measurer) {
 const layout::TextMeasurer& COrbDoc::Measurer() const {
     if (m_measurer)
         return *m_measurer;
-    m_defaultMeasurer = MeasurerForStyle(m_drawLayout.style);
-    return *m_defaultMeasurer;
+    // Made again only when the style's metrics changed. The ones made before
+    // stay alive with the document, so a reference taken for a task stays good.
+    const auto resources = MetricsOf(m_drawLayout.style.resources);
+    const auto literals = MetricsOf(m_drawLayout.style.literals);
+    if (m_defaultMeasurers.empty() ||
+        !SameMetrics(m_defaultMeasurers.back()->Metrics(layout::NodeKind::Resource), resources) ||
+        !SameMetrics(m_defaultMeasurers.back()->Metrics(layout::NodeKind::Literal), literals))
+        m_defaultMeasurers.push_back(
+            std::make_unique<layout::FixedTextMeasurer>(resources, literals));
+    return *m_defaultMeasurers.back();
 }
 
 void COrbDoc::SetLayoutEngine(layout::LayoutEngine* engine) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "catalog/DrawStyle.h"
 #include "document/GraphLoader.h"
@@ -116,7 +117,7 @@ private:
     const rdf::PrefixTable& m_globalPrefixes;
     const layout::TextMeasurer* m_measurer = nullptr;
     layout::LayoutEngine* m_engine = nullptr;
-    mutable std::unique_ptr<layout::TextMeasurer> m_defaultMeasurer;
+    mutable std::vector<std::unique_ptr<const layout::FixedTextMeasurer>> m_defaultMeasurers;
     std::unique_ptr<layout::LayoutEngine> m_defaultEngine;
     std::string m_pathName;
     std::string m_title;

@@ -21,7 +21,6 @@
 #include "store/StoreLists.h"
 #include "store/StoreUrls.h"
 #include "store/UrlParts.h"
-#include "ui/BackgroundTask.h"
 #include "ui/CatalogIcons.h"
 #include "ui/CatalogTreeCtrl.h"
 #include "ui/EntryEditor.h"
@@ -29,8 +28,8 @@
 #include "ui/OrbApp.h"
 #include "ui/RequestTarget.h"
 #include "ui/RulesDialog.h"
+#include "ui/TaskRunner.h"
 #include "ui/UserPrompts.h"
-#include "ui/WaitCursor.h"
 
 namespace ui {
 
@@ -191,32 +190,39 @@ bool CCatalogPanel::RunCommand(int id) {
 
 // ---- the store's lists ----
 
-void CCatalogPanel::FetchStoreLists(FetchedLists& fetched) {
-    fetched.loaded = store::RefreshStoreLists(m_app.Connection(), m_app.m_storeUrl, *fetched.graphs,
-                                              *fetched.rules);
+void CCatalogPanel::FetchStoreLists(store::StoreConnection& connection, const std::string& storeUrl,
+                                    FetchedLists& fetched) {
+    fetched.loaded =
+        store::RefreshStoreLists(connection, storeUrl, *fetched.graphs, *fetched.rules);
 }
 
-bool CCatalogPanel::RunStoreTask(const QString& title, const QString& text,
-                                 const std::function<void()>& work) {
-    TaskProgress progress;
-    TaskOptions options;
-    options.title = title;
-    options.workingText = text;
-    if (CMainFrame* frame = m_app.MainFrame())
-        options.statusProgress = frame->ProgressBar();
-    store::StoreConnection& connection = m_app.Connection();
-    connection.SetProgressCallback(
-        [&progress](uint64_t, uint64_t) { return !progress.cancelled.load(); });
+void CCatalogPanel::RunStoreTask(const QString& title, const QString& text,
+                                 std::function<void()> work, std::function<void()> done) {
+    CMainFrame* frame = m_app.MainFrame();
+    if (!frame)
+        return;
+    store::StoreConnection* connection = &m_app.Connection();
+    LongTask task;
+    task.title = title;
+    task.workingText = text;
+    task.key = kStoreTaskKey;
+    task.owner = this;
+    task.work = [connection, work = std::move(work)](TaskProgress& progress) {
+        connection->SetProgressCallback(
+            [&progress](uint64_t, uint64_t) { return !progress.cancelled.load(); });
+        work();
+        connection->SetProgressCallback({});
+    };
+    task.finished = [this, done = std::move(done)](const TaskProgress& progress) {
+        m_busy = false;
+        if (!progress.cancelled)
+            done();
+        UpdateCommandStates();
+        UpdateStatus();
+    };
     m_busy = true;
     UpdateCommandStates();
-    {
-        WaitCursor wait;
-        RunInBackground(window(), options, progress, work);
-    }
-    connection.SetProgressCallback({});
-    m_busy = false;
-    UpdateCommandStates();
-    return !progress.cancelled;
+    frame->Tasks().Start(std::move(task));
 }
 
 void CCatalogPanel::RefreshStoreLists() {
@@ -228,23 +234,26 @@ void CCatalogPanel::RefreshStoreLists() {
         UpdateStatus();
         return;
     }
-    FetchedLists fetched;
+    auto fetched = std::make_shared<FetchedLists>();
     const QString store = FromUtf8(store::StripUrlPassword(m_app.m_storeUrl));
-    if (!RunStoreTask(QStringLiteral("Refresh"),
-                      QStringLiteral("Reading the graphs and rule sets of %1").arg(store),
-                      [&] { FetchStoreLists(fetched); }))
-        return;
-    if (!fetched.loaded.graphs) {
-        m_tree->ClearStoreFolder(CatalogRoot::Graphs);
-    } else {
-        m_tree->SetStoreList(CatalogRoot::Graphs, std::move(fetched.graphs));
-        if (fetched.loaded.rules)
-            m_tree->SetStoreList(CatalogRoot::Rules, std::move(fetched.rules));
-        else
-            m_tree->ClearStoreFolder(CatalogRoot::Rules);
-    }
-    UpdateCommandStates();
-    UpdateStatus();
+    store::StoreConnection* connection = &m_app.Connection();
+    RunStoreTask(
+        QStringLiteral("Refresh"),
+        QStringLiteral("Reading the graphs and rule sets of %1").arg(store),
+        [this, connection, fetched, storeUrl = m_app.m_storeUrl] {
+            FetchStoreLists(*connection, storeUrl, *fetched);
+        },
+        [this, fetched] {
+            if (!fetched->loaded.graphs) {
+                m_tree->ClearStoreFolder(CatalogRoot::Graphs);
+            } else {
+                m_tree->SetStoreList(CatalogRoot::Graphs, std::move(fetched->graphs));
+                if (fetched->loaded.rules)
+                    m_tree->SetStoreList(CatalogRoot::Rules, std::move(fetched->rules));
+                else
+                    m_tree->ClearStoreFolder(CatalogRoot::Rules);
+            }
+        });
 }
 
 void CCatalogPanel::OnRefresh() {
@@ -288,18 +297,21 @@ void CCatalogPanel::OnLoadGraph() {
 void CCatalogPanel::ShowRules(const std::string& ruleName) {
     if (m_busy)
         return;
-    std::string text;
-    bool fetched = false;
-    if (!RunStoreTask(QStringLiteral("Show Rules"),
-                      QStringLiteral("Reading the rule set %1").arg(FromUtf8(ruleName)),
-                      [&] {
-                          fetched = store::FetchRules(m_app.Connection(), m_app.m_storeUrl,
-                                                      ruleName, text);
-                      }) ||
-        !fetched)
-        return;
-    auto* dialog = new CShowRulesDialog(FromUtf8(ruleName), FromUtf8(text), window());
-    dialog->open();
+    auto text = std::make_shared<std::string>();
+    auto fetched = std::make_shared<bool>(false);
+    store::StoreConnection* connection = &m_app.Connection();
+    RunStoreTask(
+        QStringLiteral("Show Rules"),
+        QStringLiteral("Reading the rule set %1").arg(FromUtf8(ruleName)),
+        [connection, text, fetched, ruleName, storeUrl = m_app.m_storeUrl] {
+            *fetched = store::FetchRules(*connection, storeUrl, ruleName, *text);
+        },
+        [this, text, fetched, ruleName] {
+            if (!*fetched)
+                return;
+            auto* dialog = new CShowRulesDialog(FromUtf8(ruleName), FromUtf8(*text), window());
+            dialog->open();
+        });
 }
 
 void CCatalogPanel::OnShowRules() {

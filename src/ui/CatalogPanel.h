@@ -5,6 +5,7 @@
 // Rules, Refresh), hands graphs and entries to the request pane by double
 // click or drag and drop, and keeps the status bar's catalog element current.
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,10 @@ class CSparqlStruct;
 
 namespace rdf {
 class CDOMRDFgraph;
+}
+
+namespace store {
+class StoreConnection;
 }
 
 namespace ui {
@@ -97,9 +102,12 @@ private:
     struct FetchedLists;
     // The one place the store's lists are asked for (a store kind that lists
     // its graphs another way branches here). Runs on the worker.
-    void FetchStoreLists(FetchedLists& fetched);
-    // Runs `work` on a worker with progress and Cancel; false when cancelled.
-    bool RunStoreTask(const QString& title, const QString& text, const std::function<void()>& work);
+    void FetchStoreLists(store::StoreConnection& connection, const std::string& storeUrl,
+                         FetchedLists& fetched);
+    // Runs `work` on a worker with progress and Cancel, after the store tasks
+    // before it; then `done` here, unless it was cancelled or the pane has gone.
+    void RunStoreTask(const QString& title, const QString& text, std::function<void()> work,
+                      std::function<void()> done);
 
     void MakeActions();
     bool TakeRefreshKey(QEvent* event);

@@ -98,10 +98,8 @@ void CMainFrame::WireViewCommands() {
     // offered below 500 nodes, the orthogonal one below 100.
     for (int kind = layout::kForceDirected; kind <= layout::kCircular; ++kind) {
         c.SetHandler(kind, [this, kind] {
-            if (CGraphFrame* frame = ActiveGraphFrame()) {
+            if (CGraphFrame* frame = ActiveGraphFrame())
                 RunLayout(frame, kind);
-                m_miniMap->SetView(frame->GraphCtrl());
-            }
         });
         c.SetCheckRule(kind, [this, kind] {
             CGraphFrame* frame = ActiveGraphFrame();
@@ -109,7 +107,7 @@ void CMainFrame::WireViewCommands() {
         });
         c.SetEnableRule(kind, [this, kind] {
             CGraphFrame* frame = ActiveGraphFrame();
-            if (!frame)
+            if (!frame || LayoutRunning(frame))
                 return false;
             const size_t nodes = frame->Document().m_graph.size();
             if (kind == layout::kHierarchical)
@@ -121,17 +119,21 @@ void CMainFrame::WireViewCommands() {
     }
     // Refresh runs the current layout again, for boxes grown by a style change.
     c.SetHandler(cmd::RefreshLayout, [this, graph2D] {
-        if (CGraphFrame* frame = graph2D()) {
+        if (CGraphFrame* frame = graph2D())
             RunLayout(frame, frame->Document().m_layoutKind);
-            m_miniMap->SetView(frame->GraphCtrl());
-        }
     });
-    c.SetEnableRule(cmd::RefreshLayout, [graph2D] { return graph2D() != nullptr; });
+    c.SetEnableRule(cmd::RefreshLayout, [this, graph2D] {
+        CGraphFrame* frame = graph2D();
+        return frame && !LayoutRunning(frame);
+    });
     c.SetCheckRule(layout::k3D, [this] {
         CGraphFrame* frame = ActiveGraphFrame();
         return frame && frame->Is3D();
     });
-    c.SetEnableRule(layout::k3D, [this] { return ActiveGraphFrame() != nullptr; });
+    c.SetEnableRule(layout::k3D, [this] {
+        CGraphFrame* frame = ActiveGraphFrame();
+        return frame && !LayoutRunning(frame);
+    });
     c.SetHandler(layout::k3D, [this] {
         if (CGraphFrame* frame = ActiveGraphFrame())
             Show3D(frame);

@@ -11,9 +11,17 @@
 
 namespace ui {
 
-CGraphFrame::CGraphFrame(std::unique_ptr<document::COrbDoc> doc, QWidget* parent)
+namespace {
+unsigned NextFrameSerial() {
+    static unsigned serial = 0;
+    return ++serial;
+}
+}  // namespace
+
+CGraphFrame::CGraphFrame(std::shared_ptr<document::COrbDoc> doc, QWidget* parent)
     : QWidget(parent),
       m_doc(std::move(doc)),
+      m_serial(NextFrameSerial()),
       m_ctrl(new ui::CGraphCtrl(this)),
       m_stack(new QStackedLayout(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -58,6 +66,10 @@ void CGraphFrame::ShowEditPopup(QPoint at) {
 CGraphFrame::~CGraphFrame() {
     m_doc->SetTextMeasurer(nullptr);
     m_doc->SetLayoutEngine(nullptr);
+}
+
+QString CGraphFrame::LayoutTaskKey() const {
+    return QStringLiteral("layout:%1").arg(m_serial);
 }
 
 bool CGraphFrame::Has3DScene() const {

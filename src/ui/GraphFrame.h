@@ -24,11 +24,18 @@ class CGraphView3D;
 class CGraphFrame : public QWidget {
     Q_OBJECT
 public:
-    explicit CGraphFrame(std::unique_ptr<document::COrbDoc> doc, QWidget* parent = nullptr);
+    explicit CGraphFrame(std::shared_ptr<document::COrbDoc> doc, QWidget* parent = nullptr);
     ~CGraphFrame() override;
 
     document::COrbDoc& Document() { return *m_doc; }
     const document::COrbDoc& Document() const { return *m_doc; }
+    // For work on another thread: it keeps the document (and the engine its
+    // layouts run on) alive should the window close meanwhile.
+    std::shared_ptr<document::COrbDoc> DocumentHandle() const { return m_doc; }
+    std::shared_ptr<layout::LayoutEngine> EngineHandle() const { return m_engine; }
+    // The key of the tasks that lay this window out (one at a time), unique
+    // for the program's life.
+    QString LayoutTaskKey() const;
     ui::CGraphCtrl* GraphCtrl() const { return m_ctrl; }
     const render::DrawingObjects& Objects() const { return m_objects; }
 
@@ -68,8 +75,9 @@ signals:
 private:
     void ShowEditPopup(QPoint at);
 
-    std::unique_ptr<layout::LayoutEngine> m_engine;
-    std::unique_ptr<document::COrbDoc> m_doc;
+    std::shared_ptr<layout::LayoutEngine> m_engine;
+    std::shared_ptr<document::COrbDoc> m_doc;
+    unsigned m_serial;
     render::DrawingObjects m_objects;
     std::unique_ptr<render::QtTextMeasurer> m_measurer;
     ui::CGraphCtrl* m_ctrl;

@@ -32,12 +32,13 @@ void GuiThreadSink::Forward(Kind kind, std::string_view caption, std::string_vie
                 break;
         }
     };
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
+    if (QThread::currentThread() == m_context.thread()) {
         show();
         return;
     }
-    QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+    // Queued, not waited for: the window's thread may itself be waiting for
+    // this worker to end.
+    QMetaObject::invokeMethod(&m_context, show, Qt::QueuedConnection);
 }
 
 }  // namespace ui

@@ -2,51 +2,59 @@
 #include <atomic>
 
 #include "layout/Layout3D.h"
-#include "ui/BackgroundTask.h"
 #include "ui/CMiniMap.h"
 #include "ui/GraphFrame.h"
 #include "ui/MainFrame.h"
 #include "ui/OrbApp.h"
-#include "ui/WaitCursor.h"
+#include "ui/TaskRunner.h"
 
 namespace ui {
 
-bool CMainFrame::Show3D(CGraphFrame* frame) {
-    document::COrbDoc& doc = frame->Document();
-    if (!frame->Has3DScene()) {
-        const layout::Graph3D graph = layout::MakeGraph3D(doc.m_graph);
-        // The start cloud is drawn here: the runtime's generator is not shared
-        // with the worker.
-        std::vector<layout::Point3> positions = layout::StartCloud3D(graph.size());
-        std::atomic<bool> cancel{false};
-        layout::Layout3DOptions layoutOptions;
-        layoutOptions.cancel = &cancel;
-        layout::Layout3DResult result;
-        TaskProgress progress;
-        TaskOptions options;
-        options.title = QStringLiteral("Layout");
-        options.workingText =
-            QStringLiteral("Computing the 3D layout of %1 nodes...").arg(doc.m_graph.size());
-        options.cancel = [&cancel] { cancel = true; };
-        options.statusProgress = m_progressBar;
-        {
-            WaitCursor wait;
-            RunInBackground(this, options, progress,
-                            [&] { result = layout::RunLayout3D(graph, positions, layoutOptions); });
-        }
-        if (!result.ok) {
-            if (!result.cancelled)
-                m_app.Messages().ShowMessage(result.error);
-            UpdateCommandStates();
-            return false;
-        }
-        frame->Set3DScene(render::MakeScene3D(doc.m_graph, std::move(positions)));
+void CMainFrame::Show3D(CGraphFrame* frame) {
+    QPointer<CGraphFrame> target(frame);
+    auto show = [this, target] {
+        target->Document().m_layoutKind = layout::k3D;
+        target->SceneChanged();
+        if (target == ActiveGraphFrame())
+            m_miniMap->SetView(nullptr);
+        UpdateCommandStates();
+    };
+    if (frame->Has3DScene()) {
+        show();
+        return;
     }
-    doc.m_layoutKind = layout::k3D;
-    frame->SceneChanged();
-    m_miniMap->SetView(nullptr);
-    UpdateCommandStates();
-    return true;
+    const document::COrbDoc& doc = frame->Document();
+    // The start cloud is drawn here: the runtime's generator is not shared
+    // with the worker.
+    auto graph = std::make_shared<const layout::Graph3D>(layout::MakeGraph3D(doc.m_graph));
+    auto positions =
+        std::make_shared<std::vector<layout::Point3>>(layout::StartCloud3D(graph->size()));
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    auto result = std::make_shared<layout::Layout3DResult>();
+    LongTask task;
+    task.title = QStringLiteral("Layout");
+    task.workingText =
+        QStringLiteral("Computing the 3D layout of %1 nodes...").arg(doc.m_graph.size());
+    task.key = frame->LayoutTaskKey();
+    task.owner = frame;
+    task.work = [graph, positions, cancel, result](TaskProgress&) {
+        layout::Layout3DOptions options;
+        options.cancel = cancel.get();
+        *result = layout::RunLayout3D(*graph, *positions, options);
+    };
+    task.cancel = [cancel] { *cancel = true; };
+    task.finished = [this, target, positions, result, show](const TaskProgress&) {
+        if (!result->ok) {
+            if (!result->cancelled)
+                m_app.Messages().ShowMessage(result->error);
+            UpdateCommandStates();
+            return;
+        }
+        // The graph may have been laid out meanwhile, but never changes its nodes.
+        target->Set3DScene(render::MakeScene3D(target->Document().m_graph, std::move(*positions)));
+        show();
+    };
+    m_tasks->Start(std::move(task));
 }
 
 }  // namespace ui

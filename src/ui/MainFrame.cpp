@@ -40,6 +40,7 @@
 #include "ui/OrbApp.h"
 #include "ui/Ribbon.h"
 #include "ui/StyleCommands.h"
+#include "ui/TaskRunner.h"
 #include "ui/UserPrompts.h"
 #include "ui/WaitCursor.h"
 
@@ -138,6 +139,8 @@ CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
 
     CreatePanes();
     CreateStatusBar();
+    m_tasks = std::make_unique<TaskRunner>(this, m_progressBar);
+    connect(m_tasks.get(), &TaskRunner::tasksChanged, this, &CMainFrame::UpdateCommandStates);
     WireFrameCommands();
     WireViewCommands();
     WireStyleCommands();
@@ -165,6 +168,8 @@ CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
 }
 
 CMainFrame::~CMainFrame() {
+    // The tasks end first: their continuations point into the window.
+    m_tasks.reset();
     if (m_miniMap)
         m_miniMap->SetView(nullptr);
     // The graph windows go before the panes that point at them.
@@ -423,32 +428,42 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     UpdateCommandStates();
 }
 
-bool CMainFrame::RunLayout(CGraphFrame* frame, int kind) {
-    document::COrbDoc& doc = frame->Document();
+bool CMainFrame::LayoutRunning(const CGraphFrame* frame) const {
+    return m_tasks && m_tasks->Busy(frame->LayoutTaskKey());
+}
+
+void CMainFrame::RunLayout(CGraphFrame* frame, int kind) {
+    const std::shared_ptr<document::COrbDoc> doc = frame->DocumentHandle();
     const QSize view = frame->GraphCtrl()->ClientSize();
     if (view.width() > 0 && view.height() > 0)
-        doc.m_drawLayout.parameters.viewAspect = float(view.width()) / float(view.height());
-    const layout::LayoutRequest request = doc.PrepareLayout(kind);
-    layout::EngineResult result;
-    TaskProgress progress;
-    TaskOptions options;
-    options.title = QStringLiteral("Layout");
-    options.workingText =
-        QStringLiteral("Computing the layout of %1 nodes...").arg(doc.m_graph.size());
-    options.cancel = [&doc] { doc.Engine().Cancel(); };
-    options.statusProgress = m_progressBar;
-    {
-        WaitCursor wait;
-        RunInBackground(this, options, progress, [&] {
-            result = doc.Engine().Run(request.graph, request.kind, request.settings);
-        });
-    }
-    const bool ok = doc.FinishLayout(request, result);
-    if (!ok && !progress.cancelled && !doc.LastError().empty())
-        m_app.Messages().ShowMessage(doc.LastError());
-    frame->LayoutApplied();
-    UpdateCommandStates();
-    return ok;
+        doc->m_drawLayout.parameters.viewAspect = float(view.width()) / float(view.height());
+    // The worker gets a copy of what it lays out, and the engine with whatever keeps it alive.
+    auto request = std::make_shared<const layout::LayoutRequest>(doc->PrepareLayout(kind));
+    auto result = std::make_shared<layout::EngineResult>();
+    const std::shared_ptr<layout::LayoutEngine> engine = frame->EngineHandle();
+    layout::LayoutEngine* run = &doc->Engine();
+    LongTask task;
+    task.title = QStringLiteral("Layout");
+    task.workingText =
+        QStringLiteral("Computing the layout of %1 nodes...").arg(doc->m_graph.size());
+    task.key = frame->LayoutTaskKey();
+    task.owner = frame;
+    task.work = [request, result, doc, engine, run](TaskProgress&) {
+        *result = run->Run(request->graph, request->kind, request->settings);
+    };
+    task.cancel = [doc, engine, run] { run->Cancel(); };
+    QPointer<CGraphFrame> target(frame);
+    task.finished = [this, target, request, result](const TaskProgress& progress) {
+        document::COrbDoc& document = target->Document();
+        const bool ok = document.FinishLayout(*request, *result);
+        if (!ok && !progress.cancelled && !document.LastError().empty())
+            m_app.Messages().ShowMessage(document.LastError());
+        target->LayoutApplied();
+        if (target == ActiveGraphFrame() && !target->Is3D())
+            m_miniMap->SetView(target->GraphCtrl());
+        UpdateCommandStates();
+    };
+    m_tasks->Start(std::move(task));
 }
 
 void CMainFrame::OnApplicationLook(int id) {

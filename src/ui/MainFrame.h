@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QComboBox;
@@ -29,6 +30,7 @@ class CGraphFrame;
 class ColourButton;
 class CommandRegistry;
 class RibbonBar;
+class TaskRunner;
 struct StyleControls;
 
 class CMainFrame : public QMainWindow {
@@ -58,11 +60,18 @@ public:
     // Tab titles and tool-tips from the documents.
     void UpdateFrameTitles();
 
-    // Runs a 2D layout on a window's document, showing that it works, with Cancel.
-    bool RunLayout(CGraphFrame* frame, int kind);
-    // Command 296: shows a window's graph in 3D, computing the 3D layout (with
-    // Cancel) at the window's first visit. Returns false when cancelled or failed.
-    bool Show3D(CGraphFrame* frame);
+    // The long tasks of the window (loads, layouts, the store's lists).
+    TaskRunner& Tasks() { return *m_tasks; }
+    // Starts a 2D layout of a window's document on a worker, showing that it
+    // works, with Cancel. The window shows it when it ends; a window closed
+    // meanwhile cancels it. A window runs one layout at a time: its layout
+    // commands are disabled meanwhile.
+    void RunLayout(CGraphFrame* frame, int kind);
+    // Command 296: shows a window's graph in 3D, computing the 3D layout (on a
+    // worker, with Cancel) at the window's first visit.
+    void Show3D(CGraphFrame* frame);
+    // Whether a layout of the window runs or waits.
+    bool LayoutRunning(const CGraphFrame* frame) const;
 
     // Applies one of the looks 210 to 218 and remembers it.
     void OnApplicationLook(int id);
@@ -146,6 +155,7 @@ private:
     static constexpr int kMiniMapMinWidth = 150;
 
     COrbApp& m_app;
+    std::unique_ptr<TaskRunner> m_tasks;
     CommandRegistry* m_commands = nullptr;
     RibbonBar* m_ribbon = nullptr;
     QMdiArea* m_mdi = nullptr;

@@ -25,7 +25,6 @@
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
 #include "ui/UserPrompts.h"
-#include "ui/WaitCursor.h"
 
 namespace ui {
 
@@ -172,77 +171,97 @@ void COrbApp::AddToRecentFileList(const QString& entry) {
         m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
 }
 
-CGraphFrame* COrbApp::OpenGraphDocument(const QString& url) {
+void COrbApp::OpenGraphDocument(const QString& url, OpenedHandler opened) {
     if (m_mainFrame) {
         for (CGraphFrame* frame : m_mainFrame->GraphFrames()) {
             if (QString::fromStdString(frame->Document().PathName()) == url) {
                 m_mainFrame->ActivateGraphFrame(frame);
                 m_mainFrame->activateWindow();
-                return frame;
+                if (opened)
+                    opened(frame);
+                return;
             }
         }
     }
-    return LoadNewWindow(url);
+    if (m_loadingUrls.contains(url))
+        return;  // its window comes when it is loaded
+    LoadNewWindow(url, std::move(opened));
 }
 
-CGraphFrame* COrbApp::OpenNewDocument(const QString& url) {
-    return LoadNewWindow(url);
+void COrbApp::OpenNewDocument(const QString& url, OpenedHandler opened) {
+    LoadNewWindow(url, std::move(opened));
 }
 
-CGraphFrame* COrbApp::LoadNewWindow(const QString& url) {
-    if (!m_mainFrame)
-        return nullptr;
+void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
+    if (!m_mainFrame) {
+        if (opened)
+            opened(nullptr);
+        return;
+    }
     const std::string address = url.toStdString();
-    auto* frame =
-        new CGraphFrame(std::make_unique<document::COrbDoc>(*this, m_catalog->g_globalPrefixes));
-    document::COrbDoc& doc = frame->Document();
+    auto doc = std::make_shared<document::COrbDoc>(*this, m_catalog->g_globalPrefixes);
+    // The window is made now (its text measurer sizes the boxes while the graph
+    // is built) but shows only once the load succeeded; until then the task
+    // holds it, so it goes on this thread whatever happens.
+    auto window =
+        std::make_shared<std::unique_ptr<CGraphFrame>>(std::make_unique<CGraphFrame>(doc));
     if (!m_layoutWorkerCommand.empty())
-        frame->SetLayoutEngine(std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand));
-    TaskProgress progress;
-    TaskOptions options;
-    options.title = QStringLiteral("Open Graph");
-    options.workingText =
-        QStringLiteral("Loading %1").arg(QString::fromStdString(store::StripUrlPassword(address)));
-    options.showFigures = true;
-    options.statusProgress = m_mainFrame->ProgressBar();
-    bool loaded = false;
-    m_loadProgress = &progress;
-    Connection().SetProgressCallback([&progress](uint64_t received, uint64_t expected) {
-        progress.bytes = received;
-        progress.expectedBytes = expected;
-        return !progress.cancelled.load();
-    });
-    {
-        WaitCursor wait;
-        RunInBackground(m_mainFrame.get(), options, progress,
-                        [&] { loaded = doc.OnOpenDocument(address); });
-    }
-    Connection().SetProgressCallback({});
-    m_loadProgress = nullptr;
+        (*window)->SetLayoutEngine(
+            std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand));
+    auto loaded = std::make_shared<std::atomic<bool>>(false);
+    store::StoreConnection* connection = &Connection();
+    m_loadingUrls.append(url);
 
-    if (!loaded || progress.cancelled) {
-        // Nothing half-open: the window never showed and goes with its document.
-        if (!progress.cancelled && !doc.LastError().empty()) {
-            rdf::MessageSink& sink = m_givenMessages ? *m_givenMessages : *m_messageBoxes;
-            sink.ShowError(document::kOpenGraphErrorCaption, doc.LastError());
+    LongTask task;
+    task.title = QStringLiteral("Open Graph");
+    task.workingText =
+        QStringLiteral("Loading %1").arg(QString::fromStdString(store::StripUrlPassword(address)));
+    task.showFigures = true;
+    task.key = kStoreTaskKey;
+    task.work = [this, doc, window, loaded, connection, address](TaskProgress& progress) {
+        m_loadProgress = &progress;
+        connection->SetProgressCallback([&progress](uint64_t received, uint64_t expected) {
+            progress.bytes = received;
+            progress.expectedBytes = expected;
+            return !progress.cancelled.load();
+        });
+        *loaded = doc->OnOpenDocument(address);
+        connection->SetProgressCallback({});
+        m_loadProgress = nullptr;
+    };
+    task.finished = [this, url, doc, window, loaded, address,
+                     opened = std::move(opened)](const TaskProgress& progress) {
+        m_loadingUrls.removeOne(url);
+        if (!*loaded || progress.cancelled) {
+            // Nothing half-open: the window never showed and goes with its document.
+            if (!progress.cancelled && !doc->LastError().empty()) {
+                rdf::MessageSink& sink = m_givenMessages ? *m_givenMessages : *m_messageBoxes;
+                sink.ShowError(document::kOpenGraphErrorCaption, doc->LastError());
+            }
+            window->reset();
+            if (opened)
+                opened(nullptr);
+            return;
         }
-        delete frame;
-        return nullptr;
-    }
-    if (doc.PathName() != address)
-        doc.SetPathName(address);
-    AddToRecentFileList(url);
-    m_mainFrame->AddGraphFrame(frame);
-    // The first update of the view runs the force-directed layout.
-    m_mainFrame->RunLayout(frame, layout::kForceDirected);
-    return frame;
+        if (doc->PathName() != address)
+            doc->SetPathName(address);
+        AddToRecentFileList(url);
+        CGraphFrame* frame = window->release();
+        m_mainFrame->AddGraphFrame(frame);
+        // The first update of the view runs the force-directed layout.
+        m_mainFrame->RunLayout(frame, layout::kForceDirected);
+        if (opened)
+            opened(frame);
+    };
+    m_mainFrame->Tasks().Start(std::move(task));
 }
 
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
-    CountingLoader loader(Connection(), graph, m_loadProgress);
+    TaskProgress* progress = m_loadProgress.load();
+    CountingLoader loader(Connection(), graph, progress);
     if (loader.Load(url, url))
         return true;
-    if (m_loadProgress && m_loadProgress->cancelled) {
+    if (progress && progress->cancelled) {
         errorText.clear();
         return false;
     }
@@ -251,8 +270,10 @@ bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string
 }
 
 bool COrbApp::OpenDocumentFile(const QString& name) {
-    if (IsGraphUrl(name))
-        return OpenGraphDocument(name) != nullptr;
+    if (IsGraphUrl(name)) {
+        OpenGraphDocument(name);
+        return m_mainFrame != nullptr;
+    }
     if (!m_catalog->OpenCatalogFile(name.toStdString()))
         return false;
     RefillCatalogFolders();

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +16,9 @@
 #include "catalog/CatalogHost.h"
 #include "document/GraphLoader.h"
 #include "store/Settings.h"
-#include "ui/BackgroundTask.h"
 #include "ui/GuiThreadSink.h"
 #include "ui/RecentFileList.h"
+#include "ui/TaskRunner.h"
 
 namespace store {
 class SettingsStore;
@@ -50,6 +52,9 @@ struct WindowArguments {
 };
 WindowArguments ParseWindowArguments(const QStringList& arguments);
 
+// The key of the tasks that use the store connection: they run one at a time.
+inline const QString kStoreTaskKey = QStringLiteral("store");
+
 class COrbApp : public QObject, public catalog::CatalogHost, public document::GraphLoader {
     Q_OBJECT
 public:
@@ -76,14 +81,20 @@ public:
 
     void AddToRecentFileList(const QString& entry);
 
-    // A graph URL: the open window with this URL comes to the front, or a new
-    // document is loaded into a new window. Null when the load failed or was
+    // Called on the window's thread once an open has ended: the window shown
+    // (its first layout may still run), or null when the load failed or was
     // cancelled (then no window is left).
-    CGraphFrame* OpenGraphDocument(const QString& url);
+    using OpenedHandler = std::function<void(CGraphFrame*)>;
+    // A graph URL: the open window with this URL comes to the front, or a new
+    // document is loaded into a new window on a worker. Loads run one at a
+    // time, in the order asked; asking again for a URL that is loading or
+    // waiting to load adds nothing (its window comes when it is loaded).
+    void OpenGraphDocument(const QString& url, OpenedHandler opened = {});
     // Always a new window (running a request again).
-    CGraphFrame* OpenNewDocument(const QString& url);
+    void OpenNewDocument(const QString& url, OpenedHandler opened = {});
     // A name of the command line or the recent list: "http://" and "https://"
-    // open as graphs, anything else is read as a catalog.
+    // open as graphs (false only when the load cannot start), anything else is
+    // read as a catalog.
     bool OpenDocumentFile(const QString& name);
 
     // CatalogHost
@@ -96,7 +107,7 @@ public:
     bool Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) override;
 
 private:
-    CGraphFrame* LoadNewWindow(const QString& url);
+    void LoadNewWindow(const QString& url, OpenedHandler opened);
     void InstallCatalogPanel();
     // The request pane, Execute request, and the SPARQL editor behind New and Edit.
     void InstallRequestPanel();
@@ -117,7 +128,10 @@ private:
     CCatalogPanel* m_catalogPanel = nullptr;  // owned by the catalog pane
     CRequestPanel* m_requestPanel = nullptr;  // owned by the request pane
     std::unique_ptr<SparqlEntryEditor> m_entryEditor;
-    TaskProgress* m_loadProgress = nullptr;
+    // The progress of the load in course (set and read on its worker; loads
+    // run one at a time).
+    std::atomic<TaskProgress*> m_loadProgress{nullptr};
+    QStringList m_loadingUrls;  // graph URLs loading or waiting to load
     std::vector<std::string> m_layoutWorkerCommand;
     rdf::MessageSink* m_givenMessages;  // the options' sink, or null for message boxes
 };

@@ -16,15 +16,16 @@ bool ExecuteRequest(COrbApp& app, CRequestPanel& pane) {
         app.Messages().ShowMessage("error:\n" + url);
         return false;
     }
-    CGraphFrame* frame = app.OpenNewDocument(QString::fromStdString(url));
-    if (!frame)
-        return false;
-    const std::string name = pane.EntryName();
-    if (!name.empty()) {
-        frame->Document().SetTitleText("request='" + name + "'");
-        if (CMainFrame* main = app.MainFrame())
-            main->UpdateFrameTitles();
-    }
+    // The name as it is now: the pane may show another request by the time
+    // the graph has come.
+    app.OpenNewDocument(QString::fromStdString(url),
+                        [&app, name = pane.EntryName()](CGraphFrame* frame) {
+                            if (!frame || name.empty())
+                                return;
+                            frame->Document().SetTitleText("request='" + name + "'");
+                            if (CMainFrame* main = app.MainFrame())
+                                main->UpdateFrameTitles();
+                        });
     return true;
 }
 

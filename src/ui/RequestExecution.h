@@ -23,7 +23,7 @@ class CRequestPanel;
 // Execute request: the pane builds the URL (asking the form's values); on
 // failure "error:\n" and what was built so far is shown and nothing opens.
 // Otherwise the URL opens in a new window (a request is run again each time),
-// titled "request='NAME'" after the pane's name box. True when a window opened.
+// titled "request='NAME'" after the pane's name box. True when the load started.
 bool ExecuteRequest(COrbApp& app, CRequestPanel& pane);
 
 // The SPARQL editor as the catalog panel's entry editor.

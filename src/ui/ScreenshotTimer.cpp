@@ -10,11 +10,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "ui/CommandRegistry.h"
 #include "ui/MainFrame.h"
 #include "ui/OrbApp.h"
 #include "ui/Ribbon.h"
+#include "ui/TaskRunner.h"
 
 namespace ui {
 
@@ -47,6 +50,30 @@ QList<ScreenshotStep> ScreenshotSteps(const QString& text) {
     return steps;
 }
 
+namespace {
+
+// A step as the ribbon would run it: open a graph, type into a box, or a command.
+void RunScreenshotStep(COrbApp& application, CMainFrame& target, const ScreenshotStep& step) {
+    if (!step.open.isEmpty()) {
+        if (!application.OpenDocumentFile(step.open))
+            std::fprintf(stderr, "orb: could not open %s\n", qPrintable(step.open));
+        return;
+    }
+    if (!step.control.isEmpty()) {
+        auto* combo = qobject_cast<QComboBox*>(target.Ribbon().Control(step.control.toStdString()));
+        if (combo)
+            combo->setCurrentText(step.text);
+        else
+            std::fprintf(stderr, "orb: no ribbon box %s\n", qPrintable(step.control));
+        return;
+    }
+    target.UpdateCommandStates();
+    if (!target.Commands().Run(step.command))
+        std::fprintf(stderr, "orb: command %d is not enabled\n", step.command);
+}
+
+}  // namespace
+
 void ArmScreenshotFromEnvironment(COrbApp& app) {
     const QString path = qEnvironmentVariable("ORB_SCREENSHOT");
     if (path.isEmpty())
@@ -75,36 +102,30 @@ void ArmScreenshotFromEnvironment(COrbApp& app) {
         ScreenshotSteps(qEnvironmentVariable("ORB_SCREENSHOT_COMMANDS"));
     QPointer<CMainFrame> target(frame);
     COrbApp* application = &app;
-    QTimer::singleShot(0, qApp, [application, target, path, delay, steps] {
-        for (const ScreenshotStep& step : steps) {
-            if (!target)
-                break;
-            if (!step.open.isEmpty()) {
-                if (!application->OpenDocumentFile(step.open))
-                    std::fprintf(stderr, "orb: could not open %s\n", qPrintable(step.open));
-                continue;
-            }
-            if (!step.control.isEmpty()) {
-                auto* combo =
-                    qobject_cast<QComboBox*>(target->Ribbon().Control(step.control.toStdString()));
-                if (combo)
-                    combo->setCurrentText(step.text);
-                else
-                    std::fprintf(stderr, "orb: no ribbon box %s\n", qPrintable(step.control));
-                continue;
-            }
-            target->UpdateCommandStates();
-            if (!target->Commands().Run(step.command))
-                std::fprintf(stderr, "orb: command %d is not enabled\n", step.command);
+    // One step at a time: the next once the window has no task left.
+    auto runSteps = std::make_shared<std::function<void(int)>>();
+    *runSteps = [application, target, path, delay, steps, runSteps](int next) {
+        if (!target)
+            return;
+        if (!target->Tasks().Idle()) {
+            QTimer::singleShot(50, qApp, [runSteps, next] { (*runSteps)(next); });
+            return;
         }
-        QTimer::singleShot(delay, qApp, [target, path] {
+        if (next < steps.size()) {
+            RunScreenshotStep(*application, *target, steps[next]);
+            QTimer::singleShot(0, qApp, [runSteps, next] { (*runSteps)(next + 1); });
+            return;
+        }
+        QTimer::singleShot(delay, qApp, [target, path, runSteps] {
+            *runSteps = nullptr;  // the steps are done: let go of the chain
             const bool saved = SaveScreenshot(target, path);
             std::fprintf(stderr,
                          saved ? "orb: screenshot saved to %s\n" : "orb: could not save %s\n",
                          qPrintable(path));
             QApplication::exit(saved ? 0 : 1);
         });
-    });
+    };
+    QTimer::singleShot(0, qApp, [runSteps] { (*runSteps)(0); });
 }
 
 }  // namespace ui

@@ -305,6 +305,7 @@ void CatalogPanelTest::filterNarrowsGraphsAndRules() {
     QCOMPARE(ChildTexts(Find(tree, {"SPARQL"}), true).size(), 1);
     // A refresh keeps the filter; clearing it shows everything again.
     Panel().RefreshStoreLists();
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(ChildTexts(Find(tree, {"GRAPHS"}), true), QStringList({kLibrary}));
     Panel().FilterBox()->clear();
     QCOMPARE(ChildTexts(Find(tree, {"GRAPHS"}), true).size(), 4);
@@ -322,18 +323,21 @@ void CatalogPanelTest::loadGraphChecksTheSize() {
 
     tree.setCurrentItem(Find(tree, {"GRAPHS", kLibrary, "catalogue"}));
     QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));  // Cancel
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(m_test->prompts.warnings,
              QStringList({"this graph has 234 triples\nmax allowed for LoadGraph is 100 triples"}));
     QCOMPARE(frame->GraphFrames().size(), 0);
 
     tree.setCurrentItem(Find(tree, {"GRAPHS", kLibrary, "people"}));
     QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(m_test->prompts.warnings.size(), 1);
     QCOMPARE(frame->GraphFrames().size(), 1);
 
     m_test->prompts.openAnyway.push_back(true);
     tree.setCurrentItem(Find(tree, {"GRAPHS", kLibrary, "catalogue"}));
     QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(m_test->prompts.warnings.size(), 2);
     QCOMPARE(frame->GraphFrames().size(), 2);
     QCOMPARE(QString::fromStdString(frame->ActiveGraphFrame()->Document().PathName()),
@@ -343,6 +347,7 @@ void CatalogPanelTest::loadGraphChecksTheSize() {
     // On a folder Load Graph is enabled but opens nothing.
     tree.setCurrentItem(Find(tree, {"GRAPHS", kLibrary}));
     QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(frame->GraphFrames().size(), 2);
     QVERIFY(m_test->messages.entries.empty());
 }
@@ -358,11 +363,13 @@ void CatalogPanelTest::loadGraphWithoutTripleCount() {
     CCatalogTreeCtrl& tree = Tree();
     tree.setCurrentItem(Find(tree, {"GRAPHS", "http://g/a/", "uncounted"}));
     QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(m_test->messages.Texts(), std::vector<std::string>{"tripleCount not found"});
     QCOMPARE(fake.Asked("graph="), 0);
     // Exactly the limit passes without a question.
     tree.setCurrentItem(Find(tree, {"GRAPHS", "http://g/a/", "counted"}));
     QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QVERIFY(m_test->prompts.warnings.isEmpty());
     QCOMPARE(fake.Asked("graph="), 1);
 }
@@ -373,6 +380,7 @@ void CatalogPanelTest::showRulesFromTheStore() {
     QTreeWidgetItem* rules = Find(tree, {"RULES", kRules, "inverse-links"});
     tree.setCurrentItem(rules);
     QVERIFY(Panel().RunCommand(catalogcmd::ShowRules));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     auto* dialog = VisibleTopLevel<CShowRulesDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), "Rules: " + kRules + "inverse-links");
@@ -384,6 +392,7 @@ void CatalogPanelTest::showRulesFromTheStore() {
     QTRY_VERIFY(!VisibleTopLevel<CShowRulesDialog>());
     // A double click shows them too.
     Panel().DoubleClick(rules);
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QVERIFY(VisibleTopLevel<CShowRulesDialog>());
     VisibleTopLevel<CShowRulesDialog>()->close();
     QVERIFY(m_test->messages.entries.empty());
@@ -398,6 +407,7 @@ void CatalogPanelTest::ruleSetThatFails() {
     QVERIFY(m_test->Start());
     Tree().setCurrentItem(Find(Tree(), {"RULES", "http://r/a/", "gone"}));
     QVERIFY(Panel().RunCommand(catalogcmd::ShowRules));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(m_test->messages.Texts(),
              std::vector<std::string>{"could not get rules at:\n" + fake.Url() +
                                       "?rule=http://r/a/gone"});
@@ -444,6 +454,7 @@ void CatalogPanelTest::ruleListFailureKeepsTheGraphs() {
     QCOMPARE(Find(Tree(), {"RULES"})->childCount(), 1);
     fake.replies["rules"] = TestHttpServer::Fixed(403, "rules are private");
     Panel().RefreshStoreLists();
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(m_test->messages.Texts(),
              std::vector<std::string>{"Failure in retrieving rules from RDF store '" + fake.Url() +
                                       "?rules&format=rdf'\nrules are private"});
@@ -478,6 +489,7 @@ void CatalogPanelTest::awkwardGraphNames() {
     // Opening one sends its name escaped.
     tree.setCurrentItem(amp);
     QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(fake.Asked("graph=http://g/q%26a/x%23frag"), 1);
 }
 
@@ -526,6 +538,7 @@ void CatalogPanelTest::f5RefreshesFromThePane() {
     QCOMPARE(fake.Asked("graphs"), 1);
     Tree().setFocus();
     QTest::keyClick(&Tree(), Qt::Key_F5);
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(fake.Asked("graphs"), 2);
     QCOMPARE(fake.Asked("rules"), 2);
     // In the graph area F5 stays the (idle) layout key.
@@ -534,6 +547,7 @@ void CatalogPanelTest::f5RefreshesFromThePane() {
     QCOMPARE(fake.Asked("graphs"), 2);
     // The toolbar's button does the same.
     Panel().Action(catalogcmd::Refresh)->trigger();
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(fake.Asked("graphs"), 3);
     QVERIFY(m_test->messages.entries.empty());
 }

@@ -60,7 +60,7 @@ private slots:
 
 private:
     CGraphFrame* OpenPeople() {
-        return m_test->app->OpenGraphDocument(GraphUrl(*m_store, kPeople));
+        return uitest::OpenAndWait(*m_test->app, GraphUrl(*m_store, kPeople));
     }
     std::unique_ptr<testsupport::TarnStoreProcess> m_store;
     std::unique_ptr<uitest::TestApp> m_test;

@@ -104,7 +104,8 @@ void ExportCommandsTest::cleanup() {
 }
 
 CGraphFrame* ExportCommandsTest::OpenPeople() {
-    CGraphFrame* frame = m_test->app->OpenGraphDocument(
+    CGraphFrame* frame = uitest::OpenAndWait(
+        *m_test->app,
         GraphUrl(*m_store, QStringLiteral("http://graphs.tarndb.org/library/people")));
     if (frame)
         Commands().UpdateStates();

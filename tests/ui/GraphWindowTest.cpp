@@ -117,7 +117,7 @@ void GraphWindowTest::cleanup() {
 }
 
 CGraphFrame* GraphWindowTest::OpenPeople() {
-    return m_test->app->OpenGraphDocument(GraphUrl(*m_store, kPeople));
+    return uitest::OpenAndWait(*m_test->app, GraphUrl(*m_store, kPeople));
 }
 
 void GraphWindowTest::openGraphFromStore() {
@@ -151,8 +151,8 @@ void GraphWindowTest::openGraphFromStore() {
 void GraphWindowTest::openingTheSameUrlBringsItToTheFront() {
     CGraphFrame* first = OpenPeople();
     QVERIFY(first);
-    CGraphFrame* other =
-        m_test->app->OpenGraphDocument(GraphUrl(*m_store, "http://graphs.tarndb.org/org/branches"));
+    CGraphFrame* other = uitest::OpenAndWait(
+        *m_test->app, GraphUrl(*m_store, "http://graphs.tarndb.org/org/branches"));
     QVERIFY(other && other != first);
     QCOMPARE(m_test->app->MainFrame()->ActiveGraphFrame(), other);
     const auto requests = [this] {
@@ -169,20 +169,20 @@ void GraphWindowTest::openingTheSameUrlBringsItToTheFront() {
     QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 2);
     QCOMPARE(requests(), before);
     // Running the same URL as a new document gives a second window.
-    QVERIFY(m_test->app->OpenNewDocument(GraphUrl(*m_store, kPeople)) != first);
+    QVERIFY(uitest::OpenNewAndWait(*m_test->app, GraphUrl(*m_store, kPeople)) != first);
     QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 3);
 }
 
 void GraphWindowTest::failedLoadLeavesNoWindow() {
-    QVERIFY(!m_test->app->OpenGraphDocument(
-        GraphUrl(*m_store, "http://graphs.tarndb.org/no/such/graph")));
+    QVERIFY(!uitest::OpenAndWait(*m_test->app,
+                                 GraphUrl(*m_store, "http://graphs.tarndb.org/no/such/graph")));
     QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 0);
     QCOMPARE(m_test->app->MainFrame()->MdiArea()->subWindowList().size(), 0);
     QVERIFY(!m_test->messages.entries.empty());
     QVERIFY(m_test->app->RecentFiles().Entries().isEmpty());
     // A store that does not answer.
     m_test->messages.entries.clear();
-    QVERIFY(!m_test->app->OpenGraphDocument("http://127.0.0.1:1/store?graph=x"));
+    QVERIFY(!uitest::OpenAndWait(*m_test->app, "http://127.0.0.1:1/store?graph=x"));
     QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 0);
     QVERIFY(!m_test->messages.entries.empty());
 }
@@ -192,7 +192,7 @@ void GraphWindowTest::failedLoadLeavesNoWindow() {
 void GraphWindowTest::passwordsStayOutOfWhatIsShown() {
     QString url = GraphUrl(*m_store, kPeople);
     url.replace(QStringLiteral("http://"), QStringLiteral("http://alice:se%23cret@"));
-    CGraphFrame* frame = m_test->app->OpenGraphDocument(url);
+    CGraphFrame* frame = uitest::OpenAndWait(*m_test->app, url);
     QVERIFY(frame);
     for (const QString& shown : {frame->TabTitle(), frame->TabToolTip()}) {
         QVERIFY2(!shown.contains(QStringLiteral("alice")), qPrintable(shown));
@@ -208,7 +208,7 @@ void GraphWindowTest::passwordsStayOutOfWhatIsShown() {
                             "http://alice:se#cret@h:99x/store?graph=x",
                             "http://alice:se/cr?et@h:99x/store?graph=x"}) {
         m_test->messages.entries.clear();
-        QVERIFY(!m_test->app->OpenGraphDocument(QString::fromUtf8(bad)));
+        QVERIFY(!uitest::OpenAndWait(*m_test->app, QString::fromUtf8(bad)));
         QVERIFY(!m_test->messages.entries.empty());
         for (const auto& entry : m_test->messages.entries) {
             QVERIFY2(entry.text.find("cret") == std::string::npos, entry.text.c_str());
@@ -259,7 +259,7 @@ void GraphWindowTest::cancelledLoadLeavesNothingOpen() {
     });
     presser.start(50);
     const QString url = QString("http://127.0.0.1:%1/store?graph=slow").arg(server.serverPort());
-    QVERIFY(!m_test->app->OpenGraphDocument(url));
+    QVERIFY(!uitest::OpenAndWait(*m_test->app, url));
     QVERIFY2(shown.contains("1 triples parsed"), qPrintable(shown));
     QCOMPARE(statusMaximum, 1000);
     QCOMPARE(status->maximum(), 100);  // empty again
@@ -280,6 +280,7 @@ void GraphWindowTest::layoutCommandsAndTheirCheckMarks() {
     CommandRegistry& commands = m_test->app->MainFrame()->Commands();
     for (int kind : {295, 294, 292, 293, 291}) {
         QVERIFY2(commands.Run(kind), qPrintable(QString::number(kind)));
+        QVERIFY(uitest::WaitForTasks(*m_test->app));
         QCOMPARE(frame->Document().m_layoutKind, kind);
         for (int other = 291; other <= 296; ++other)
             QCOMPARE(commands.Action(other)->isChecked(), other == kind);
@@ -429,6 +430,7 @@ void GraphWindowTest::refreshLaysOutBoxesGrownByAStyle() {
     frame->StyleChanged(true);
     QVERIFY(layout::CountOverlaps(frame->Document().m_graph) > 0);
     QVERIFY(commands.Run(cmd::RefreshLayout));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(frame->Document().m_layoutKind, 291);
     QCOMPARE(layout::CountOverlaps(frame->Document().m_graph), size_t(0));
 }
@@ -536,8 +538,8 @@ void GraphWindowTest::closingTheWindow() {
 
 void GraphWindowTest::onlyTheActiveTabHasACloseButton() {
     CGraphFrame* people = OpenPeople();
-    CGraphFrame* branches =
-        m_test->app->OpenGraphDocument(GraphUrl(*m_store, "http://graphs.tarndb.org/org/branches"));
+    CGraphFrame* branches = uitest::OpenAndWait(
+        *m_test->app, GraphUrl(*m_store, "http://graphs.tarndb.org/org/branches"));
     QVERIFY(people && branches);
     CMainFrame* main = m_test->app->MainFrame();
     auto* tabs = main->MdiArea()->findChild<QTabBar*>();
@@ -565,11 +567,12 @@ void GraphWindowTest::onlyTheActiveTabHasACloseButton() {
 void GraphWindowTest::layoutsRunInTheWorkerProcess() {
     uitest::TestApp worker(m_store->StoreUrl(), {ORB_EXECUTABLE, "layout-worker"});
     QVERIFY(worker.Start());
-    CGraphFrame* frame = worker.app->OpenGraphDocument(GraphUrl(*m_store, kPeople));
+    CGraphFrame* frame = uitest::OpenAndWait(*worker.app, GraphUrl(*m_store, kPeople));
     QVERIFY(frame);
     QCOMPARE(frame->Document().m_layoutKind, 291);
     QVERIFY(frame->Document().m_extent.width > 50);
     QVERIFY(worker.app->MainFrame()->Commands().Run(295));
+    QVERIFY(uitest::WaitForTasks(*worker.app));
     QCOMPARE(frame->Document().m_layoutKind, 295);
     QVERIFY(worker.messages.entries.empty());
 }

@@ -83,6 +83,7 @@ private:
         Main().UpdateCommandStates();
         QVERIFY(Main().Commands().Action(cmd::ExecuteRequest)->isEnabled());
         Main().Commands().Action(cmd::ExecuteRequest)->trigger();
+        QVERIFY(uitest::WaitForTasks(*m_test->app));
     }
 
     std::unique_ptr<testsupport::TarnStoreProcess> m_store;

@@ -3,6 +3,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/MainFrame.h"
+#include "ui/TaskRunner.h"
 
 namespace uitest {
 
@@ -76,13 +80,41 @@ TestApp::TestApp(std::optional<std::string> storedStoreUrl,
 }
 
 bool TestApp::Start(const ui::WindowArguments& arguments) {
-    return app->InitInstance(arguments);
+    // The store's lists (and what the arguments open) come before the test goes on.
+    return app->InitInstance(arguments) && WaitForTasks(*app);
 }
 
 void UseTemporarySettings() {
     static QTemporaryDir dir;
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+}
+
+bool WaitForTasks(ui::COrbApp& app, int timeoutMs) {
+    ui::CMainFrame* main = app.MainFrame();
+    return !main || QTest::qWaitFor([main] { return main->Tasks().Idle(); }, timeoutMs);
+}
+
+namespace {
+template <typename Open>
+ui::CGraphFrame* OpenWith(ui::COrbApp& app, Open open) {
+    ui::CGraphFrame* opened = nullptr;
+    open([&opened](ui::CGraphFrame* frame) { opened = frame; });
+    WaitForTasks(app);
+    return opened;
+}
+}  // namespace
+
+ui::CGraphFrame* OpenAndWait(ui::COrbApp& app, const QString& url) {
+    return OpenWith(app, [&](ui::COrbApp::OpenedHandler opened) {
+        app.OpenGraphDocument(url, std::move(opened));
+    });
+}
+
+ui::CGraphFrame* OpenNewAndWait(ui::COrbApp& app, const QString& url) {
+    return OpenWith(app, [&](ui::COrbApp::OpenedHandler opened) {
+        app.OpenNewDocument(url, std::move(opened));
+    });
 }
 
 }  // namespace uitest

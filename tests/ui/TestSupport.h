@@ -52,6 +52,14 @@ struct TestApp {
     std::unique_ptr<ui::COrbApp> app;
 };
 
+// Lets the window run until it has no task left (loads, layouts, the store's
+// lists); false when that takes longer than `timeoutMs`.
+bool WaitForTasks(ui::COrbApp& app, int timeoutMs = 120000);
+// Opens a graph and waits for its window and its first layout: the window,
+// or null when the load failed or was cancelled.
+ui::CGraphFrame* OpenAndWait(ui::COrbApp& app, const QString& url);
+ui::CGraphFrame* OpenNewAndWait(ui::COrbApp& app, const QString& url);
+
 // Points QSettings at a fresh temporary folder (call once in initTestCase).
 void UseTemporarySettings();
 

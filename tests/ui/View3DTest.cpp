@@ -70,12 +70,13 @@ void View3DTest::cleanup() {
 }
 
 CGraphFrame* View3DTest::OpenPeopleIn3D() {
-    CGraphFrame* frame =
-        m_test->app->OpenGraphDocument(QString::fromStdString(m_store->StoreUrl()) + "?graph=" +
-                                       QString::fromLatin1(QUrl::toPercentEncoding(kPeople)));
+    CGraphFrame* frame = uitest::OpenAndWait(
+        *m_test->app, QString::fromStdString(m_store->StoreUrl()) +
+                          "?graph=" + QString::fromLatin1(QUrl::toPercentEncoding(kPeople)));
     if (!frame)
         return nullptr;
     m_test->app->MainFrame()->Commands().Action(296)->trigger();
+    uitest::WaitForTasks(*m_test->app);
     return frame;
 }
 
@@ -161,12 +162,14 @@ void View3DTest::backTo2DAndAgainKeepsTheScene() {
     const render::Camera3D camera = view->Camera();
 
     main->Commands().Action(292)->trigger();
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(frame->Document().m_layoutKind, 292);
     QVERIFY(frame->GraphCtrl()->isVisible());
     QVERIFY(!view->isVisible());
     QCOMPARE(main->MiniMap()->View(), frame->GraphCtrl());
 
     main->Commands().Action(296)->trigger();
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(frame->View3D(), view);
     QVERIFY(view->isVisible());
     QCOMPARE(frame->Scene3D()->positions.size(), positions.size());
