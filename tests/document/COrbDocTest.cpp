@@ -229,6 +229,23 @@ TEST_F(DocumentTest, PrefixEditRelabelsNodesAndRemeasures) {
     EXPECT_EQ(doc->NodeAt(doc->m_graph[0].left + 1, doc->m_graph[0].top + 1), &doc->m_graph[0]);
 }
 
+TEST_F(DocumentTest, TheDefaultMeasurerStaysUntilTheStyleChanges) {
+    auto doc = NewDoc();
+    const layout::TextMeasurer& first = doc->Measurer();
+    EXPECT_EQ(&doc->Measurer(), &first);  // no new one per call
+    const auto width = [](const layout::TextMeasurer& measurer) {
+        return measurer.MeasureLabel(layout::NodeKind::Resource, "abcd", {0, 0})->width;
+    };
+    const float before = width(first);
+    doc->m_drawLayout.style.resources.fontSize *= 2;
+    const layout::TextMeasurer& second = doc->Measurer();
+    EXPECT_NE(&second, &first);
+    EXPECT_FLOAT_EQ(width(second), 2 * before);
+    // What a task still holds keeps measuring as it did.
+    EXPECT_FLOAT_EQ(width(first), before);
+    EXPECT_EQ(&doc->Measurer(), &second);
+}
+
 TEST_F(DocumentTest, PatternsUseTheDocumentsPrefixesAndAReloadForgetsTheHistory) {
     loader.models["u"] = [](rdf::CDOMRDFgraph& g) {
         g.AddNamespace("ex", kEx);
