@@ -5,7 +5,6 @@
 #include <graphviz/gvc.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -105,12 +104,10 @@ void SetGraphAttributes(Agraph_t* g, const EngineGraph& graph, int kind,
             break;
         default: {
             // Force-directed: the ideal edge length grows with the typical box
-            // (the side of a square of its area: labels are wide and low, and
-            // folded leaves make big blocks) so that boxes start with room;
-            // cheaper settings for bigger graphs.
+            // so that boxes start with room; cheaper settings for bigger graphs.
             std::vector<float> dims;
             for (PointF s : graph.sizes)
-                dims.push_back(std::sqrt(s.x * s.y));
+                dims.push_back(std::max(s.x, s.y));
             float typical = 0;
             if (!dims.empty()) {
                 std::nth_element(dims.begin(), dims.begin() + dims.size() / 2, dims.end());

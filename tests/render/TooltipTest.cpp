@@ -46,7 +46,7 @@ TEST(Tooltip, HiddenLinksFollowOneLineEach) {
     subject.links[1].hidden = true;
     EXPECT_EQ(TooltipText(&subject), "http://example.org/a\nex:name Alice Smith\na ex:Person");
     // Many hidden values: a dozen lines, then how many more.
-    for (int i = 0; i < kTooltipHiddenLines + 3; ++i) {
+    for (size_t i = 0; i < kTooltipHiddenLines + 3; ++i) {
         auto& value = test::AddLiteral(graph, std::to_string(i), "xsd:int", 0, 0);
         value.hidden = true;
         test::Link(subject, value, "ex:v");
