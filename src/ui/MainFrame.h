@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "layout/ViewFilter.h"
+
 class QComboBox;
 class QDockWidget;
 class QFontComboBox;
@@ -72,6 +74,8 @@ public:
     void Show3D(CGraphFrame* frame);
     // Whether a layout of the window runs or waits.
     bool LayoutRunning(const CGraphFrame* frame) const;
+    // Turns one view toggle of the window over and lays out what is shown.
+    void ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag);
 
     // Applies one of the looks 210 to 218 and remembers it.
     void OnApplicationLook(int id);
