@@ -63,9 +63,9 @@ int RunTriplesCommand(int argc, char** argv) {
     graph.Reset();
     store::CDOMRDFloader loader(connection, graph);
     if (!loader.Load(url, base)) {
-        if (connection.LastOutcome() == store::TransferOutcome::HttpStatus) {
+        if (loader.transfer.outcome == store::TransferOutcome::HttpStatus) {
             std::fprintf(stderr, "%s answered with status %ld\n",
-                         store::StripUrlPassword(url).c_str(), connection.LastStatus());
+                         store::StripUrlPassword(url).c_str(), loader.transfer.status);
         }
         const std::string& error = loader.errorBuffer;
         bool alreadyShown = false;

@@ -50,17 +50,17 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
         parseFailed = !Feed(data, size, false);
         return !parseFailed;
     };
-    const bool transferred = HttpGet(feed, &errorBuffer, m_connection, parts);
+    const bool transferred = HttpGet(feed, &errorBuffer, m_connection, parts, &transfer);
     // The end of the body: an unfinished document is reported like any parse error.
     if (transferred && !Feed(nullptr, 0, true))
         parseFailed = true;
     // A login page or a proxy's error page comes with status 200: say what it
     // is rather than what the RDF reading of it found wrong.
-    const std::string& contentType = m_connection.LastContentType();
+    const std::string& contentType = transfer.contentType;
     const bool htmlReply = (parseFailed || transferred) && !RootIsRdf() &&
                            FormatOfContentType(contentType) == ReplyFormat::Html;
     if (htmlReply) {
-        errorBuffer = HtmlReplyMessage(m_connection.LastStatus(), contentType);
+        errorBuffer = HtmlReplyMessage(transfer.status, contentType);
         messages.ShowMessage(errorBuffer);
         return false;
     }

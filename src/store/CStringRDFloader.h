@@ -26,6 +26,8 @@ public:
 
     // The collected error text; read it after a failed Load.
     std::string errorBuffer;
+    // How the transfer of the last Load ended.
+    TransferResult transfer;
 
 protected:
     StoreConnection& m_connection;

@@ -27,7 +27,7 @@ bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, Store
     CDOMRDFloader loader(connection, list);
     if (loader.Load(url, ""))
         return true;
-    if (connection.LastOutcome() == TransferOutcome::Cancelled)
+    if (loader.transfer.outcome == TransferOutcome::Cancelled)
         return false;
     std::string message = graphs ? "Failure in retrieving graphs from RDF store '"
                                  : "Failure in retrieving rules from RDF store '";
@@ -51,9 +51,10 @@ StoreListsLoaded RefreshStoreLists(StoreConnection& connection, std::string_view
 bool FetchRules(StoreConnection& connection, std::string_view storeUrl, std::string_view ruleName,
                 std::string& rulesText) {
     const std::string url = RuleUrl(storeUrl, ruleName);
-    if (FetchUrl(url, connection, rulesText))
+    TransferResult transfer;
+    if (FetchUrl(url, connection, rulesText, &transfer))
         return true;
-    if (connection.LastOutcome() != TransferOutcome::Cancelled)
+    if (transfer.outcome != TransferOutcome::Cancelled)
         connection.Messages().ShowMessage("could not get rules at:\n" + StripUrlPassword(url));
     return false;
 }

@@ -244,7 +244,7 @@ TEST_F(LoaderTest, ReplyClosedMidDocumentFailsWithTheTransferError) {
     EXPECT_FALSE(loader.Load(m_server.Url("/closes"), ""));
     ASSERT_EQ(m_messages.entries.size(), 1u);
     EXPECT_EQ(m_messages.entries[0].text.find("Parse error"), std::string::npos);
-    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::Failed);
+    EXPECT_EQ(loader.transfer.outcome, TransferOutcome::Failed);
 }
 
 TEST_F(LoaderTest, CancelledLoadSaysSoInTheErrorBuffer) {
