@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "rdf/TurtleParser.h"
 #include "store/ReplyContentType.h"
 
 namespace store {
@@ -45,12 +46,41 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
     }
 
     Begin(strippedBase);
+    // The reply's content type, known before its first piece, says how to
+    // read it: RDF/XML as it arrives, Turtle and N-Triples once it is whole.
+    ReplyFormat format = ReplyFormat::None;
+    bool formatKnown = false;
     bool parseFailed = false;
+    std::string wholeBody;
     ChunkSink feed = [&](const char* data, size_t size) {
-        parseFailed = !Feed(data, size, false);
-        return !parseFailed;
+        if (!formatKnown) {
+            formatKnown = true;
+            format = parts.scheme == UrlScheme::File ? FormatOfFileName(parts.path)
+                                                     : FormatOfContentType(transfer.contentType);
+        }
+        switch (format) {
+            case ReplyFormat::Turtle:
+            case ReplyFormat::NTriples:
+                wholeBody.append(data, size);
+                return true;
+            case ReplyFormat::Unknown:
+                return false;  // nothing to read it with: stop the transfer here
+            default:
+                parseFailed = !Feed(data, size, false);
+                return !parseFailed;
+        }
     };
-    const bool transferred = HttpGet(feed, &errorBuffer, m_connection, parts, &transfer);
+    bool transferred = HttpGet(feed, &errorBuffer, m_connection, parts, &transfer);
+    if (formatKnown && format == ReplyFormat::Unknown) {
+        errorBuffer = UnknownContentTypeMessage(transfer.contentType);
+        messages.ShowMessage(errorBuffer);
+        return false;
+    }
+    if (format == ReplyFormat::Turtle || format == ReplyFormat::NTriples) {
+        if (!transferred)
+            return false;
+        return ReadTurtle(wholeBody, format, strippedBase);
+    }
     // The end of the body: an unfinished document is reported like any parse error.
     if (transferred && !Feed(nullptr, 0, true))
         parseFailed = true;
@@ -70,6 +100,24 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
         return false;
     }
     return transferred;
+}
+
+bool CStringRDFloader::ReadTurtle(std::string_view body, ReplyFormat format,
+                                  std::string_view base) {
+    rdf::TurtleHandlers handlers;
+    handlers.onTriple = [this](const std::string& subject, const std::string& predicate,
+                               const rdf::StringObj& object) {
+        OnTriple(subject, predicate, object);
+    };
+    handlers.onNamespace = [this](const std::string& prefix, const std::string& uri) {
+        OnNamespace(prefix, uri);
+    };
+    const auto syntax =
+        format == ReplyFormat::Turtle ? rdf::TurtleSyntax::Turtle : rdf::TurtleSyntax::NTriples;
+    if (rdf::ParseTurtle(body, syntax, base, handlers, errorBuffer))
+        return true;
+    m_connection.Messages().ShowMessage(errorBuffer);
+    return false;
 }
 
 }  // namespace store
