@@ -1,8 +1,10 @@
 #include "store/CStringRDFloader.h"
 
 #include <cctype>
+#include <optional>
 
 #include "rdf/TurtleParser.h"
+#include "store/EndpointRequests.h"
 #include "store/ReplyContentType.h"
 
 namespace store {
@@ -70,7 +72,17 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
                 return !parseFailed;
         }
     };
-    bool transferred = HttpGet(feed, &errorBuffer, m_connection, parts, &transfer);
+    bool transferred;
+    // An endpoint is sent a request too long for a URL as a form POST.
+    const std::optional<FormPost> post =
+        m_connection.Kind() == StoreKind::SparqlEndpoint ? AsFormPost(url) : std::nullopt;
+    UrlParts target;
+    if (post &&
+        CrackUrl(post->url, target, CrackOptions{.decode = false, .defaultScheme = "http"})) {
+        transferred = HttpPostForm(feed, &errorBuffer, m_connection, target, post->body, &transfer);
+    } else {
+        transferred = HttpGet(feed, &errorBuffer, m_connection, parts, &transfer);
+    }
     if (formatKnown && format == ReplyFormat::Unknown) {
         errorBuffer = UnknownContentTypeMessage(transfer.contentType);
         messages.ShowMessage(errorBuffer);

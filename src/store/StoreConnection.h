@@ -13,6 +13,7 @@
 // Cancelling: the progress callback is called while a transfer runs (after
 // each piece of the reply, and about once a second while the store is silent);
 // when it returns false the transfer ends at once and HttpGet gives false.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,7 @@
 
 #include "rdf/MessageSink.h"
 #include "store/Settings.h"
+#include "store/StoreKind.h"
 #include "store/UrlParts.h"
 
 namespace store {
@@ -83,6 +85,11 @@ public:
     // thread, let the callback read a flag that thread sets.
     void SetProgressCallback(ProgressCallback callback);
 
+    // How the store is spoken to; a SPARQL endpoint gets a long request as a
+    // form POST (see CStringRDFloader). Any thread may set it.
+    void SetStoreKind(StoreKind kind) { m_kind = kind; }
+    StoreKind Kind() const { return m_kind; }
+
     // How many sessions were made so far (one for the life of the connection
     // unless making one failed).
     int SessionsCreated() const;
@@ -102,6 +109,7 @@ private:
     std::condition_variable m_released;
     bool m_sessionBusy = false;  // a transfer holds the session
     int m_sessionsCreated = 0;
+    std::atomic<StoreKind> m_kind = StoreKind::TarnStore;
 };
 
 // Makes the session on first use ("internet session creation failure" when it
