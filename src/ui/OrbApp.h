@@ -70,6 +70,9 @@ public:
     rdf::MessageSink& Messages() { return m_threadSink; }
     UserPrompts& Prompts() { return *m_prompts; }
     store::StoreConnection& Connection();
+    // How the store in use is spoken to; set by the Connect command.
+    store::StoreKind StoreKind() const { return m_settings.storeKind; }
+    void SetStoreKind(store::StoreKind kind);
 
     // The store URL in use (may hold a password: never write or show it).
     std::string& m_storeUrl;
