@@ -70,6 +70,13 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
             parsed.storeUrl = arguments[++i];
         } else if (argument.startsWith(QLatin1String("--store="))) {
             parsed.storeUrl = argument.mid(8);
+        } else if (argument == QLatin1String("--endpoint")) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = QStringLiteral("--endpoint needs a URL");
+                return parsed;
+            }
+            parsed.storeUrl = arguments[++i];
+            parsed.storeIsEndpoint = true;
         } else if (argument == QLatin1String("--open")) {
             if (i + 1 >= arguments.size()) {
                 parsed.error = QStringLiteral("--open needs a graph URL");
@@ -123,6 +130,8 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     if (!arguments.storeUrl.isEmpty()) {
         m_storeUrl = arguments.storeUrl.toStdString();
         store::NormalizeStoreUrl(m_storeUrl);
+        m_settings.storeKind = arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
+                                                         : store::StoreKind::TarnStore;
     }
     const int look =
         m_settingsStore->ReadInt(kWorkspaceSection, "ApplicationLook").value_or(kDefaultLook);

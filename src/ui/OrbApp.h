@@ -43,10 +43,11 @@ struct AppOptions {
 
 // The command line of the window: `[--store URL] [CATALOG|GRAPH-URL]`.
 struct WindowArguments {
-    QString storeUrl;      // empty: the stored one
-    QString name;          // a catalog file or a graph URL; empty: lastDefinition
-    QStringList openUrls;  // graphs opened once the window is up (--open URL, repeatable)
-    QString error;         // non-empty when the arguments make no sense
+    QString storeUrl;              // empty: the stored one
+    bool storeIsEndpoint = false;  // given with --endpoint: a SPARQL 1.1 endpoint
+    QString name;                  // a catalog file or a graph URL; empty: lastDefinition
+    QStringList openUrls;          // graphs opened once the window is up (--open URL, repeatable)
+    QString error;                 // non-empty when the arguments make no sense
 };
 WindowArguments ParseWindowArguments(const QStringList& arguments);
 
