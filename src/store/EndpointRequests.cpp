@@ -33,6 +33,19 @@ std::optional<std::string> EndpointGraphQuery(std::string_view graphName) {
     return "CONSTRUCT { ?s ?p ?o } WHERE { GRAPH <" + std::string(graphName) + "> { ?s ?p ?o } }";
 }
 
+std::optional<std::string> GraphOfEndpointQuery(std::string_view requestText) {
+    constexpr std::string_view kStart = "CONSTRUCT { ?s ?p ?o } WHERE { GRAPH <";
+    if (requestText.substr(0, kStart.size()) != kStart)
+        return std::nullopt;
+    const size_t end = requestText.find('>', kStart.size());
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    const std::string name(requestText.substr(kStart.size(), end - kStart.size()));
+    if (EndpointGraphQuery(name) != requestText)
+        return std::nullopt;
+    return name;
+}
+
 std::string StoreGraphListUrl(StoreKind kind, std::string_view storeUrl) {
     if (kind == StoreKind::SparqlEndpoint)
         return QueryUrl(storeUrl, EndpointGraphListQuery(), {});

@@ -24,6 +24,10 @@ std::string EndpointGraphListQuery();
 // (blanks, controls, < > " { } | ^ ` \).
 std::optional<std::string> EndpointGraphQuery(std::string_view graphName);
 
+// The graph name of a request text that is exactly EndpointGraphQuery(NAME);
+// nothing for any other text.
+std::optional<std::string> GraphOfEndpointQuery(std::string_view requestText);
+
 // The graph list URL of a store of either kind.
 std::string StoreGraphListUrl(StoreKind kind, std::string_view storeUrl);
 
