@@ -16,8 +16,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "render/CGraphCtrl.h"
-#include "render/CMiniMap.h"
+#include "ui/CGraphCtrl.h"
+#include "ui/CMiniMap.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 #include "ui/GraphFrame.h"
@@ -140,14 +140,14 @@ void CMainFrame::WireViewCommands() {
     // Zoom: nothing happens while the 3D view is shown.
     struct Zoom {
         int id;
-        void (render::CGraphCtrl::*run)();
-        bool (render::CGraphCtrl::*enabled)() const;
+        void (ui::CGraphCtrl::*run)();
+        bool (ui::CGraphCtrl::*enabled)() const;
     };
     const Zoom zooms[] = {
-        {cmd::ZoomIn, &render::CGraphCtrl::ZoomIn, &render::CGraphCtrl::CanZoomIn},
-        {cmd::ZoomOut, &render::CGraphCtrl::ZoomOut, &render::CGraphCtrl::CanZoomOut},
-        {cmd::ZoomFit, &render::CGraphCtrl::ZoomToFit, &render::CGraphCtrl::CanZoomToFit},
-        {cmd::ZoomRealSize, &render::CGraphCtrl::RealSize, &render::CGraphCtrl::CanRealSize},
+        {cmd::ZoomIn, &ui::CGraphCtrl::ZoomIn, &ui::CGraphCtrl::CanZoomIn},
+        {cmd::ZoomOut, &ui::CGraphCtrl::ZoomOut, &ui::CGraphCtrl::CanZoomOut},
+        {cmd::ZoomFit, &ui::CGraphCtrl::ZoomToFit, &ui::CGraphCtrl::CanZoomToFit},
+        {cmd::ZoomRealSize, &ui::CGraphCtrl::RealSize, &ui::CGraphCtrl::CanRealSize},
     };
     for (const Zoom& zoom : zooms) {
         c.SetHandler(zoom.id, [graph2D, zoom] {

@@ -21,12 +21,9 @@ class QProgressBar;
 class QSpinBox;
 class QToolButton;
 
-namespace render {
-class CMiniMap;
-}
-
 namespace ui {
 
+class CMiniMap;
 class COrbApp;
 class CGraphFrame;
 class ColourButton;
@@ -46,7 +43,7 @@ public:
     QDockWidget* CatalogPane() const { return m_catalogDock; }
     QDockWidget* RequestPane() const { return m_requestDock; }
     QDockWidget* MiniMapPane() const { return m_miniMapDock; }
-    render::CMiniMap* MiniMap() const { return m_miniMap; }
+    ui::CMiniMap* MiniMap() const { return m_miniMap; }
     QProgressBar* ProgressBar() const { return m_progressBar; }
     QLabel* CatalogElement() const { return m_catalogElement; }
     QLabel* ZoomElement() const { return m_zoomElement; }
@@ -156,7 +153,7 @@ private:
     QDockWidget* m_catalogDock = nullptr;
     QDockWidget* m_requestDock = nullptr;
     QDockWidget* m_miniMapDock = nullptr;
-    render::CMiniMap* m_miniMap = nullptr;
+    ui::CMiniMap* m_miniMap = nullptr;
     QLabel* m_linkElement = nullptr;
     QLabel* m_catalogElement = nullptr;
     QLabel* m_zoomElement = nullptr;    // the active view's zoom percentage

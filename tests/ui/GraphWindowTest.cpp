@@ -19,9 +19,9 @@
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
 #include "layout/OverlapRemoval.h"
-#include "render/CGraphCtrl.h"
-#include "render/CMiniMap.h"
 #include "render/ZoomRules.h"
+#include "ui/CGraphCtrl.h"
+#include "ui/CMiniMap.h"
 #include "ui/ColourButton.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
@@ -51,14 +51,14 @@ const layout::CGraphNode* VisibleResource(const CGraphFrame& frame, QSize window
     return nullptr;
 }
 // The window's top left at real size, where window pixels are drawing units.
-void ShowTopLeftAtRealSize(render::CGraphCtrl* view) {
+void ShowTopLeftAtRealSize(ui::CGraphCtrl* view) {
     view->SetZoom(100, QPoint(0, 0));
     view->ScrollTo(QPoint(0, 0));
 }
 
 // How many boxes lie wholly inside what the view shows.
 int BoxesInView(const CGraphFrame& frame) {
-    const render::CGraphCtrl* view = frame.GraphCtrl();
+    const ui::CGraphCtrl* view = frame.GraphCtrl();
     const QRect shown =
         render::VisibleDrawingRect(view->Origin(), view->ClientSize(), view->Zoom());
     int boxes = 0;
@@ -285,7 +285,7 @@ void GraphWindowTest::layoutCommandsAndTheirCheckMarks() {
             QCOMPARE(commands.Action(other)->isChecked(), other == kind);
         // After a layout the view shows the drawing: all of it, or a crowded
         // part at real size; never an empty corner.
-        const render::CGraphCtrl* view = frame->GraphCtrl();
+        const ui::CGraphCtrl* view = frame->GraphCtrl();
         const layout::Extent extent = frame->Document().m_extent;
         const int fit = render::FitZoom(view->ClientSize(), QSize(extent.width, extent.height));
         if (fit >= 60) {
@@ -336,7 +336,7 @@ void GraphWindowTest::zoomCommandsAndTheirRules() {
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
     CommandRegistry& commands = m_test->app->MainFrame()->Commands();
-    render::CGraphCtrl* view = frame->GraphCtrl();
+    ui::CGraphCtrl* view = frame->GraphCtrl();
     ShowTopLeftAtRealSize(view);
     commands.UpdateStates();
     QCOMPARE(view->Zoom(), 100);
@@ -369,7 +369,7 @@ void GraphWindowTest::zoomCommandsAndTheirRules() {
 void GraphWindowTest::rubberBandZoom() {
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
-    render::CGraphCtrl* view = frame->GraphCtrl();
+    ui::CGraphCtrl* view = frame->GraphCtrl();
     ShowTopLeftAtRealSize(view);
     QVERIFY(!view->ZoomToWindowRect(QRect(10, 10, 10, 10)));
     QCOMPARE(view->Zoom(), 100);
@@ -384,7 +384,7 @@ void GraphWindowTest::styleCommandsChangeTheDrawing() {
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
     CMainFrame* main = m_test->app->MainFrame();
-    render::CGraphCtrl* view = frame->GraphCtrl();
+    ui::CGraphCtrl* view = frame->GraphCtrl();
     ShowTopLeftAtRealSize(view);
     const QImage before = view->viewport()->grab().toImage();
     const layout::CGraphNode* node = VisibleResource(*frame, before.size());
