@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -72,9 +73,12 @@ TEST(TurtleParser, PrefixesAndUnnamedNodes) {
     EXPECT_EQ(read.prefixes, (std::vector<std::string>{"ex=http://e/", "=http://h/rel/"}));
     ASSERT_EQ(read.triples.size(), 2u);
     // The unnamed node has a label of the "_" form, the same in both triples.
-    const std::string node = read.triples[0].substr(0, read.triples[0].find(' '));
-    EXPECT_EQ(node.rfind("_", 0), 0u);
-    EXPECT_EQ(read.triples[1], "http://e/s http://e/p " + node + "|||");
+    std::vector<std::string> triples = read.triples;
+    std::sort(triples.begin(), triples.end());
+    const std::string node = triples[0].substr(0, triples[0].find(' '));
+    EXPECT_EQ(node.rfind("_", 0), 0u) << node;
+    EXPECT_EQ(triples[0], node + " http://e/q http://e/o|||");
+    EXPECT_EQ(triples[1], "http://e/s http://e/p " + node + "|||");
 }
 
 TEST(TurtleParser, ErrorsNameTheLineAndKeepWhatCameBefore) {
