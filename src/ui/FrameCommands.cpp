@@ -111,7 +111,7 @@ void CMainFrame::WireViewCommands() {
             CGraphFrame* frame = ActiveGraphFrame();
             if (!frame)
                 return false;
-            const size_t nodes = frame->Document().m_graph.size();
+            const size_t nodes = layout::ShownNodeCount(frame->Document().m_graph);
             if (kind == layout::kHierarchical)
                 return nodes < layout::kHierarchicalMaxNodes;
             if (kind == layout::kOrthogonal)
@@ -127,6 +127,23 @@ void CMainFrame::WireViewCommands() {
         }
     });
     c.SetEnableRule(cmd::RefreshLayout, [graph2D] { return graph2D() != nullptr; });
+    // The view toggles hide literal boxes or type links and lay out what is left.
+    struct Toggle {
+        int id;
+        bool layout::ViewFilter::*flag;
+    };
+    for (const Toggle toggle : {Toggle{cmd::HideLiterals, &layout::ViewFilter::hideLiterals},
+                                Toggle{cmd::HideTypeLinks, &layout::ViewFilter::hideTypeLinks}}) {
+        c.SetHandler(toggle.id, [this, graph2D, toggle] {
+            if (CGraphFrame* frame = graph2D())
+                ToggleViewFilter(frame, toggle.flag);
+        });
+        c.SetCheckRule(toggle.id, [this, toggle] {
+            CGraphFrame* frame = ActiveGraphFrame();
+            return frame && frame->Document().ViewFilter().*toggle.flag;
+        });
+        c.SetEnableRule(toggle.id, [graph2D] { return graph2D() != nullptr; });
+    }
     c.SetCheckRule(layout::k3D, [this] {
         CGraphFrame* frame = ActiveGraphFrame();
         return frame && frame->Is3D();
@@ -167,6 +184,15 @@ void CMainFrame::WireViewCommands() {
          {cmd::GraphPrefixes, cmd::SaveStyleAs, cmd::QuickPrint, cmd::Print, cmd::NewWindow})
         c.SetEnableRule(id, [this] { return ActiveGraphFrame() != nullptr; });
     c.SetHandler(cmd::SaveStyleAs, [this] { SaveStyleAs(); });
+}
+
+void CMainFrame::ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag) {
+    document::COrbDoc& doc = frame->Document();
+    layout::ViewFilter filter = doc.ViewFilter();
+    filter.*flag = !(filter.*flag);
+    doc.SetViewFilter(filter);
+    RunLayout(frame, doc.m_layoutKind);
+    m_miniMap->SetView(frame->GraphCtrl());
 }
 
 void CMainFrame::WireStyleCommands() {

@@ -481,10 +481,12 @@ void CMainFrame::UpdateCommandStates() {
     m_zoomElement->setText(frame && !frame->Is3D()
                                ? QStringLiteral("%1 %").arg(frame->GraphCtrl()->Zoom())
                                : QString());
-    // Zoomed out, the dots' colours are named beside the zoom.
-    const QString legend = frame && frame->GraphCtrl()->ShowsDots()
-                               ? render::LegendHtml(frame->GraphCtrl()->SceneTypeColours())
-                               : QString();
+    // Zoomed out, or with the type links hidden, the colours are named beside the zoom.
+    const QString legend =
+        frame && !frame->Is3D() &&
+                (frame->GraphCtrl()->ShowsDots() || frame->Document().ViewFilter().hideTypeLinks)
+            ? render::LegendHtml(frame->GraphCtrl()->SceneTypeColours())
+            : QString();
     if (legend != m_legendElement->text())
         m_legendElement->setText(legend);
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "layout/ViewFilter.h"
+
 class QComboBox;
 class QDockWidget;
 class QFontComboBox;
@@ -60,6 +62,8 @@ public:
 
     // Runs a 2D layout on a window's document, showing that it works, with Cancel.
     bool RunLayout(CGraphFrame* frame, int kind);
+    // Turns one view toggle of the window over and lays out what is shown.
+    void ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag);
     // Command 296: shows a window's graph in 3D, computing the 3D layout (with
     // Cancel) at the window's first visit. Returns false when cancelled or failed.
     bool Show3D(CGraphFrame* frame);
