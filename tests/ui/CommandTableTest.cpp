@@ -315,11 +315,11 @@ void CommandTableTest::styleCommands() {
     controls.fontFamily = "Courier";
     controls.fontSizeText = "14";
     controls.boxWidthText = "0";
-    catalog::CDrawStyle style = catalog::DefaultDrawStyle();
+    style::CDrawStyle style = style::DefaultDrawStyle();
     EditedNodes edited = literals ? EditedNodes::Literals : EditedNodes::Resources;
     QCOMPARE(int(ApplyStyleCommand(id, controls, style, edited)), change);
-    const catalog::CNodeStyle& node = literals ? style.literals : style.resources;
-    const catalog::CNodeStyle& other = literals ? style.resources : style.literals;
+    const style::CNodeStyle& node = literals ? style.literals : style.resources;
+    const style::CNodeStyle& other = literals ? style.resources : style.literals;
     QString actual;
     if (field == "fill")
         actual = QString::number(node.fill, 16);
@@ -341,12 +341,12 @@ void CommandTableTest::styleCommands() {
         actual = QString::number(style.relations.showLabel);
     QCOMPARE(actual, expected);
     // The other node kind is untouched.
-    QVERIFY(other == (literals ? catalog::DefaultDrawStyle().resources
-                               : catalog::DefaultDrawStyle().literals));
+    QVERIFY(other ==
+            (literals ? style::DefaultDrawStyle().resources : style::DefaultDrawStyle().literals));
 }
 
 void CommandTableTest::styleCommandRules() {
-    catalog::CDrawStyle style = catalog::DefaultDrawStyle();
+    style::CDrawStyle style = style::DefaultDrawStyle();
     EditedNodes edited = EditedNodes::Resources;
     StyleControls controls;
     // Non-numeric texts read as 0: no border, font size 0.
@@ -386,7 +386,7 @@ void CommandTableTest::styleCommandRules() {
 }
 
 void CommandTableTest::controlsShowTheEditedStyle() {
-    catalog::CDrawStyle style = catalog::DefaultDrawStyle();
+    style::CDrawStyle style = style::DefaultDrawStyle();
     style.literals.fontSize = 10.7f;
     style.literals.fill = 0xFF00FF00;
     const StyleControls literals = ControlsFor(style, EditedNodes::Literals);
