@@ -7,6 +7,7 @@
 #include "KeywordTable.h"
 #include "NameRule.h"
 #include "TokenCodes.h"
+#include "rdf/QuotedString.h"
 
 namespace sparql {
 
@@ -86,29 +87,8 @@ bool IsPrefixedName(std::string_view text) {
     return (prefix.empty() || IsPlainName(prefix)) && IsPlainName(text.substr(colon + 1));
 }
 
-// A value between double quotes, as a SPARQL string literal escapes it.
 std::string SparqlStringLiteral(std::string_view value) {
-    std::string out = "\"";
-    for (const char c : value) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    out += '"';
-    return out;
+    return rdf::QuotedString(value, rdf::QuotedStringSyntax::Sparql);
 }
 
 std::string BadValue(std::string_view datatype, std::string_view name) {

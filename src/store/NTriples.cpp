@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "rdf/Namespaces.h"
+#include "rdf/QuotedString.h"
 #include "rdf/UriText.h"
 
 namespace store {
@@ -75,37 +76,8 @@ std::string NTriplesLanguageTag(std::string_view lang) {
 
 namespace {
 
-// A literal's text between double quotes, as N-Triples escapes it.
 std::string NTriplesStringLiteral(std::string_view value) {
-    std::string out = "\"";
-    for (char c : value) {
-        auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (byte < 0x20 || byte == 0x7f) {
-                    AppendUnicodeEscape(out, byte);
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-    return out;
+    return rdf::QuotedString(value, rdf::QuotedStringSyntax::NTriples);
 }
 
 }  // namespace
