@@ -96,9 +96,9 @@ bool RunChild(int nodes, bool exact, Figures& figures, long& peakKb) {
 
 void Report(const char* form, int nodes, const Figures& f, long peakKb) {
     std::printf(
-        "%-12s %8d nodes  %8.2f s  %3d iterations  %4d evaluations  %8.1f ms/eval  "
-        "peak %7.1f MB  energy %.6g%s\n",
-        form, nodes, f.seconds, f.iterations, f.evaluations,
+        "%-12s %8d nodes  %8.2f s wall  %8.2f s CPU  %3d iterations  %4d evaluations  "
+        "%8.1f ms/eval  peak %7.1f MB  energy %.6g%s\n",
+        form, nodes, f.seconds, f.cpuSeconds, f.iterations, f.evaluations,
         f.evaluations ? 1000 * f.seconds / f.evaluations : 0.0, peakKb / 1024.0, f.energy,
         f.ok ? "" : "  FAILED");
     std::fflush(stdout);

@@ -47,6 +47,7 @@ bool COrbDoc::OnOpenDocument(const std::string& url) {
     layout::BuildVisualGraph(m_graph, graph, m_graphPrefixes, Measurer(),
                              m_drawLayout.parameters.boxMargin);
     m_layout.BuildOgdfGraph(m_graph);
+    layout::ApplyViewFilter(m_graph, m_viewFilter);
     m_modified = false;
     return true;
 }
@@ -87,11 +88,13 @@ bool COrbDoc::FinishLayout(const layout::LayoutRequest& request,
     }
     if (result.centres.size() != request.graph.sizes.size() ||
         result.routes.size() != request.graph.edges.size() ||
-        request.graph.sizes.size() != m_layout.Graph().sizes.size()) {
+        request.mirrorNodes != m_layout.Graph().sizes.size() ||
+        request.mirrorEdges != m_layout.Graph().edges.size()) {
         m_lastError = "The layout does not fit the graph.";
         return false;
     }
-    m_extent = layout::ReadBackLayout(m_graph, request.kind, result);
+    m_extent = layout::ReadBackLayout(m_graph, request.kind,
+                                      layout::ExpandToMirror(request, result, m_layout.Graph()));
     m_layoutKind = request.kind;
     InvalidateDrawing();
     return true;
@@ -104,6 +107,12 @@ bool COrbDoc::ApplyLayout(int kind) {
     }
     const layout::LayoutRequest request = PrepareLayout(kind);
     return FinishLayout(request, Engine().Run(request.graph, request.kind, request.settings));
+}
+
+void COrbDoc::SetViewFilter(const layout::ViewFilter& filter) {
+    m_viewFilter = filter;
+    layout::ApplyViewFilter(m_graph, m_viewFilter);
+    InvalidateDrawing();
 }
 
 void COrbDoc::UpdateLabels() {

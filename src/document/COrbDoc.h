@@ -17,6 +17,7 @@
 #include "layout/LayoutEngine.h"
 #include "layout/LayoutKind.h"
 #include "layout/TextMeasurer.h"
+#include "layout/ViewFilter.h"
 #include "layout/VisualGraph.h"
 #include "rdf/PrefixTable.h"
 #include "style/DrawStyle.h"
@@ -70,6 +71,11 @@ public:
     layout::LayoutRequest PrepareLayout(int kind) const;
     bool FinishLayout(const layout::LayoutRequest& request, const layout::EngineResult& result);
 
+    // The window's view toggles: sets the nodes' and links' hidden flags (kept
+    // across reloads). The caller runs the current layout again, on what is shown.
+    void SetViewFilter(const layout::ViewFilter& filter);
+    const layout::ViewFilter& ViewFilter() const { return m_viewFilter; }
+
     // Node labels from m_graphPrefixes (link labels keep theirs), then MeasureNodes.
     void UpdateLabels();
     // Box sizes from the labels with the current measurer.
@@ -122,6 +128,7 @@ private:
     std::string m_title;
     std::string m_lastError;
     bool m_modified = false;
+    layout::ViewFilter m_viewFilter;
     unsigned m_drawingGeneration = 0;
 };
 

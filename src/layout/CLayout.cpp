@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "layout/ViewFilter.h"
+
 namespace layout {
 
 void CLayout::BuildOgdfGraph(VisualGraph& graph) {
@@ -38,11 +40,95 @@ std::vector<PointF> EnergyStartPositions(size_t nodeCount) {
     return positions;
 }
 
+size_t ShownNodeCount(const VisualGraph& graph) {
+    return static_cast<size_t>(std::count_if(graph.begin(), graph.end(),
+                                             [](const CGraphNode& node) { return !node.hidden; }));
+}
+
+namespace {
+
+// Cuts the request's graph (and its start positions) down to the nodes and
+// edges a view toggle leaves shown.
+void KeepShown(LayoutRequest& request, const VisualGraph& graph) {
+    const size_t n = request.graph.sizes.size(), m = request.graph.edges.size();
+    std::vector<char> nodeShown(n, 1), edgeShown(m, 1);
+    bool anyHidden = false;
+    for (const CGraphNode& node : graph) {
+        const bool nodeIn = node.ogdfNode >= 0 && node.ogdfNode < static_cast<int>(n);
+        if (nodeIn && node.hidden)
+            nodeShown[node.ogdfNode] = 0, anyHidden = true;
+        for (const CGraphLink& link : node.links) {
+            if (link.ogdfEdge >= 0 && link.ogdfEdge < static_cast<int>(m) &&
+                (node.hidden || !IsShown(link)))
+                edgeShown[link.ogdfEdge] = 0, anyHidden = true;
+        }
+    }
+    if (!anyHidden)
+        return;
+    std::vector<int> subIndex(n, -1);
+    EngineGraph shown;
+    std::vector<PointF> starts;
+    const bool seeded = request.settings.startPositions.size() == n;
+    for (size_t v = 0; v < n; ++v) {
+        if (!nodeShown[v])
+            continue;
+        subIndex[v] = static_cast<int>(shown.sizes.size());
+        request.shownNodes.push_back(static_cast<int>(v));
+        shown.sizes.push_back(request.graph.sizes[v]);
+        if (seeded)
+            starts.push_back(request.settings.startPositions[v]);
+    }
+    for (size_t e = 0; e < m; ++e) {
+        const EngineEdge& edge = request.graph.edges[e];
+        if (!edgeShown[e] || subIndex[edge.source] < 0 || subIndex[edge.target] < 0)
+            continue;
+        request.shownEdges.push_back(static_cast<int>(e));
+        shown.edges.push_back({subIndex[edge.source], subIndex[edge.target]});
+    }
+    request.graph = std::move(shown);
+    if (seeded)
+        request.settings.startPositions = std::move(starts);
+}
+
+}  // namespace
+
+EngineResult ExpandToMirror(const LayoutRequest& request, const EngineResult& result,
+                            const EngineGraph& mirror) {
+    if (request.shownNodes.empty() && request.shownEdges.empty() &&
+        request.graph.sizes.size() == mirror.sizes.size())
+        return result;
+    EngineResult full;
+    full.ok = result.ok;
+    full.error = result.error;
+    if (!result.ok)
+        return full;
+    full.centres.assign(mirror.sizes.size(), PointF{});
+    full.routes.assign(mirror.edges.size(), {});
+    std::vector<char> placed(mirror.sizes.size(), 0);
+    for (size_t i = 0; i < request.shownNodes.size() && i < result.centres.size(); ++i) {
+        full.centres[request.shownNodes[i]] = result.centres[i];
+        placed[request.shownNodes[i]] = 1;
+    }
+    for (size_t j = 0; j < request.shownEdges.size() && j < result.routes.size(); ++j)
+        full.routes[request.shownEdges[j]] = result.routes[j];
+    // Hidden nodes sit under a shown neighbour, so that nothing far away
+    // appears if a caller ignores the flag.
+    for (const EngineEdge& e : mirror.edges) {
+        if (placed[e.source] == 1 && !placed[e.target])
+            full.centres[e.target] = full.centres[e.source], placed[e.target] = 2;
+        else if (placed[e.target] == 1 && !placed[e.source])
+            full.centres[e.source] = full.centres[e.target], placed[e.source] = 2;
+    }
+    return full;
+}
+
 LayoutRequest PrepareLayout(const CLayout& layout, const VisualGraph& graph, int kind,
                             const LayoutParameters& parameters) {
     LayoutRequest request;
     request.graph = layout.Graph();
-    const int nodeCount = static_cast<int>(graph.size());
+    request.mirrorNodes = request.graph.sizes.size();
+    request.mirrorEdges = request.graph.edges.size();
+    const int nodeCount = static_cast<int>(ShownNodeCount(graph));
     request.kind = EffectiveLayoutKind(kind, nodeCount);
     request.settings.parameters = parameters;
     // The mirror was built once per load; box sizes may have changed since
@@ -51,7 +137,6 @@ LayoutRequest PrepareLayout(const CLayout& layout, const VisualGraph& graph, int
         if (node.ogdfNode >= 0 && node.ogdfNode < static_cast<int>(request.graph.sizes.size()))
             request.graph.sizes[node.ogdfNode] = PointF{node.width, node.height};
     }
-    request.settings.quality = ForceQualityFor(static_cast<int>(request.graph.sizes.size()));
     if (request.kind == kEnergy) {
         // Drawn per node in list order; the engine's graph numbers nodes in
         // first-met order, so each position goes to its node's engine index.
@@ -64,6 +149,8 @@ LayoutRequest PrepareLayout(const CLayout& layout, const VisualGraph& graph, int
             ++i;
         }
     }
+    KeepShown(request, graph);
+    request.settings.quality = ForceQualityFor(static_cast<int>(request.graph.sizes.size()));
     return request;
 }
 
@@ -104,6 +191,8 @@ Extent ReadBackLayout(VisualGraph& graph, int kind, const EngineResult& result) 
         const PointF c = result.centres[node.ogdfNode];
         node.left = c.x - node.width / 2;
         node.top = c.y - node.height / 2;
+        if (node.hidden)
+            continue;
         maxRight = std::max(maxRight, node.left + node.width);
         maxBottom = std::max(maxBottom, node.top + node.height);
     }

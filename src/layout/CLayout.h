@@ -36,7 +36,23 @@ struct LayoutRequest {
     int kind = kForceDirected;  // the kind that will run (after the fallbacks)
     EngineGraph graph;
     EngineSettings settings;
+    // While a view toggle hides nodes or links, `graph` holds only what is
+    // shown: shownNodes[i] and shownEdges[j] are the indices of its node i and
+    // edge j in the mirror (both empty when everything is shown).
+    std::vector<int> shownNodes;
+    std::vector<int> shownEdges;
+    size_t mirrorNodes = 0;  // the mirror's size when the request was made
+    size_t mirrorEdges = 0;
 };
+
+// Nodes of `graph` not hidden by a view toggle.
+size_t ShownNodeCount(const VisualGraph& graph);
+
+// The engine's result for the whole mirror: shown nodes where the engine put
+// them, a hidden node on a shown neighbour (it is not drawn), hidden edges
+// without a route. A request without hidden parts is returned as it is.
+EngineResult ExpandToMirror(const LayoutRequest& request, const EngineResult& result,
+                            const EngineGraph& mirror);
 
 // The start positions of the energy layout: x = r mod 1024, y = r' mod 1024
 // for two successive values of the C library's rand(), per node in list order.
@@ -48,7 +64,8 @@ LayoutRequest PrepareLayout(const CLayout& layout, const VisualGraph& graph, int
                             const LayoutParameters& parameters);
 
 // Writes the engine's result into the boxes and links and returns the extent
-// ((int)maxRight + 50, (int)maxBottom + 50). `result` must have succeeded.
+// ((int)maxRight + 50, (int)maxBottom + 50; hidden boxes do not count).
+// `result` must have succeeded and cover the whole mirror.
 Extent ReadBackLayout(VisualGraph& graph, int kind, const EngineResult& result);
 
 // Where the segment from m (inside `box`) towards p leaves the box; p itself

@@ -31,6 +31,40 @@ inline void Spring(const double* v, double* gradient, int i, int j, double d0, d
     gradient[3 * j + 2] -= coefficient * dz;
 }
 
+// Sorts (cell key, node) pairs by key, then node. Keys pack three cell
+// coordinates of 21 bits; when the cells the nodes span are not many more
+// than the nodes, a counting sort over them is far quicker than a comparison
+// sort. Both give the same order.
+void SortByCell(std::vector<std::pair<std::uint64_t, int>>& keyed, std::vector<int>& counts,
+                std::vector<std::pair<std::uint64_t, int>>& scratch) {
+    const std::uint64_t mask = (std::uint64_t{1} << 21) - 1;
+    std::uint64_t size[3] = {0, 0, 0};
+    for (const auto& entry : keyed) {
+        size[0] = std::max(size[0], (entry.first >> 42) + 1);
+        size[1] = std::max(size[1], ((entry.first >> 21) & mask) + 1);
+        size[2] = std::max(size[2], (entry.first & mask) + 1);
+    }
+    const double cells = double(size[0]) * double(size[1]) * double(size[2]);
+    if (cells > 4.0 * double(keyed.size()) + 4096) {
+        std::sort(keyed.begin(), keyed.end());
+        return;
+    }
+    auto dense = [&](std::uint64_t key) {
+        return static_cast<std::size_t>(((key >> 42) * size[1] + ((key >> 21) & mask)) * size[2] +
+                                        (key & mask));
+    };
+    counts.assign(static_cast<std::size_t>(cells) + 1, 0);
+    for (const auto& entry : keyed)
+        ++counts[dense(entry.first) + 1];
+    for (std::size_t c = 1; c < counts.size(); ++c)
+        counts[c] += counts[c - 1];
+    // Stable: the nodes of a cell keep their (increasing) order.
+    scratch.resize(keyed.size());
+    for (const auto& entry : keyed)
+        scratch[static_cast<std::size_t>(counts[dense(entry.first)]++)] = entry;
+    keyed.swap(scratch);
+}
+
 }  // namespace
 
 double RepulsionCutoffFactor() {
@@ -128,6 +162,35 @@ inline void CutoffEnergy3D::RepelPair(const std::vector<double>& v, std::vector<
     gradient[3 * j + 2] -= coefficient * dz;
 }
 
+inline void CutoffEnergy3D::RepelSorted(int a, int b, double& energy) {
+    const double* pa = &m_sortedPositions[3 * static_cast<std::size_t>(a)];
+    const double* pb = &m_sortedPositions[3 * static_cast<std::size_t>(b)];
+    const double dx = pa[0] - pb[0];
+    const double dy = pa[1] - pb[1];
+    const double dz = pa[2] - pb[2];
+    const double r2 = dx * dx + dy * dy + dz * dz;
+    // d0 = (deg_a + deg_b + 2) L = (deg_a + 1) L + (deg_b + 1) L.
+    const double d0 = m_sortedHalfRest[static_cast<std::size_t>(a)] +
+                      m_sortedHalfRest[static_cast<std::size_t>(b)];
+    const double d02 = d0 * d0;
+    const double cutoff = RepulsionCutoffFactor();
+    if (r2 > cutoff * cutoff * d02)
+        return;
+    ++m_pairs;
+    // Both ordered pairs at once.
+    const double g = std::exp(-0.5 * r2 / d02);
+    energy += 2 * m_parameters.repulsion * g;
+    const double coefficient = -2 * m_parameters.repulsion * g / d02;
+    double* ga = &m_sortedGradient[3 * static_cast<std::size_t>(a)];
+    double* gb = &m_sortedGradient[3 * static_cast<std::size_t>(b)];
+    ga[0] += coefficient * dx;
+    ga[1] += coefficient * dy;
+    ga[2] += coefficient * dz;
+    gb[0] -= coefficient * dx;
+    gb[1] -= coefficient * dy;
+    gb[2] -= coefficient * dz;
+}
+
 double CutoffEnergy3D::Evaluate(const std::vector<double>& v, std::vector<double>& gradient) {
     const int n = static_cast<int>(m_graph.size());
     gradient.assign(v.size(), 0.0);
@@ -192,45 +255,67 @@ double CutoffEnergy3D::Evaluate(const std::vector<double>& v, std::vector<double
         const std::size_t b = 3 * static_cast<std::size_t>(i);
         m_keyed.emplace_back(keyOf(cellOf(v[b], 0), cellOf(v[b + 1], 1), cellOf(v[b + 2], 2)), i);
     }
-    std::sort(m_keyed.begin(), m_keyed.end());
+    SortByCell(m_keyed, m_counts, m_scratch);
     m_order.resize(m_keyed.size());
+    m_sortedPositions.resize(3 * m_keyed.size());
+    m_sortedGradient.assign(3 * m_keyed.size(), 0.0);
+    m_sortedHalfRest.resize(m_keyed.size());
     m_cells.clear();
     for (std::size_t k = 0; k < m_keyed.size(); ++k) {
-        m_order[k] = m_keyed[k].second;
+        const int i = m_keyed[k].second;
+        m_order[k] = i;
+        for (int a = 0; a < 3; ++a)
+            m_sortedPositions[3 * k + a] = v[3 * static_cast<std::size_t>(i) + a];
+        m_sortedHalfRest[k] = (m_graph.degree[static_cast<std::size_t>(i)] + 1) * L;
         if (m_cells.empty() || m_cells.back().key != m_keyed[k].first)
             m_cells.push_back({m_keyed[k].first, static_cast<int>(k), static_cast<int>(k)});
         m_cells.back().end = static_cast<int>(k) + 1;
     }
-    const std::uint64_t mask = (std::uint64_t{1} << 21) - 1;
+    // The neighbour cells of larger key, each pair of cells once: for each of
+    // the nine (x, y) columns around a cell, the cells from z - 1 to z + 1.
+    // Their keys are the cell's own plus a fixed offset, so as the cells are
+    // visited in key order, one cursor per column only ever moves forward.
+    struct Column {
+        std::uint64_t offset;  // key(x + dx, y + dy, z) - key(x, y, z), modulo 2^64
+        std::size_t cursor = 0;
+    };
+    Column columns[9];
+    {
+        int c = 0;
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy)
+                columns[c++].offset = static_cast<std::uint64_t>(dx * (std::int64_t{1} << 42) +
+                                                                 dy * (std::int64_t{1} << 21));
+    }
     for (const Cell& cellA : m_cells) {
-        const std::uint64_t cx = cellA.key >> 42;
-        const std::uint64_t cy = (cellA.key >> 21) & mask;
-        const std::uint64_t cz = cellA.key & mask;
         // Pairs inside the cell.
         for (int a = cellA.begin; a < cellA.end; ++a) {
             for (int b = a + 1; b < cellA.end; ++b)
-                RepelPair(v, gradient, m_order[static_cast<std::size_t>(a)],
-                          m_order[static_cast<std::size_t>(b)], energy);
+                RepelSorted(a, b, energy);
         }
-        // Pairs with the neighbour cells of larger key (each pair of cells once).
-        for (std::uint64_t nx = cx - 1; nx <= cx + 1; ++nx) {
-            for (std::uint64_t ny = cy - 1; ny <= cy + 1; ++ny) {
-                const std::uint64_t from = std::max(keyOf(nx, ny, cz - 1), cellA.key + 1);
-                const std::uint64_t to = keyOf(nx, ny, cz + 1);
-                if (from > to)
-                    continue;
-                auto it =
-                    std::lower_bound(m_cells.begin(), m_cells.end(), from,
-                                     [](const Cell& c, std::uint64_t key) { return c.key < key; });
-                for (; it != m_cells.end() && it->key <= to; ++it) {
-                    for (int a = cellA.begin; a < cellA.end; ++a) {
-                        for (int b = it->begin; b < it->end; ++b)
-                            RepelPair(v, gradient, m_order[static_cast<std::size_t>(a)],
-                                      m_order[static_cast<std::size_t>(b)], energy);
-                    }
+        for (Column& column : columns) {
+            // Cell coordinates start at 1, so z - 1 never leaves its field.
+            const std::uint64_t centre = cellA.key + column.offset;
+            const std::uint64_t from = std::max(centre - 1, cellA.key + 1);
+            const std::uint64_t to = centre + 1;
+            if (from > to)
+                continue;
+            std::size_t& at = column.cursor;
+            while (at < m_cells.size() && m_cells[at].key < from)
+                ++at;
+            for (std::size_t k = at; k < m_cells.size() && m_cells[k].key <= to; ++k) {
+                const Cell& cellB = m_cells[k];
+                for (int a = cellA.begin; a < cellA.end; ++a) {
+                    for (int b = cellB.begin; b < cellB.end; ++b)
+                        RepelSorted(a, b, energy);
                 }
             }
         }
+    }
+    for (std::size_t k = 0; k < m_order.size(); ++k) {
+        const std::size_t i = static_cast<std::size_t>(m_order[k]);
+        for (int a = 0; a < 3; ++a)
+            gradient[3 * i + a] += m_sortedGradient[3 * k + a];
     }
     return energy;
 }

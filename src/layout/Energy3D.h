@@ -62,10 +62,21 @@ private:
     std::vector<int> m_heavy;  // nodes that meet every other node directly
     std::vector<char> m_isHeavy;
     int m_lightMaxDegree = 0;
+    // Repulsion of the grid's nodes a and b (positions in cell order).
+    void RepelSorted(int a, int b, double& energy);
+
     // Work space reused between evaluations.
     std::vector<std::pair<std::uint64_t, int>> m_keyed;
+    std::vector<std::pair<std::uint64_t, int>> m_scratch;
+    std::vector<int> m_counts;
     std::vector<int> m_order;
     std::vector<Cell> m_cells;
+    // The grid's nodes in cell order, so that near pairs are near in memory:
+    // positions, gradients (x, y, z each) and each node's deg + 1 (d0 of a
+    // pair is the sum of the two times L).
+    std::vector<double> m_sortedPositions;
+    std::vector<double> m_sortedGradient;
+    std::vector<double> m_sortedHalfRest;
     std::uint64_t m_pairs = 0;
 };
 

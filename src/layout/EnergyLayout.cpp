@@ -14,11 +14,12 @@ namespace layout {
 
 namespace {
 
-// Distance between linked boxes: room for a typical box plus a gap.
+// Distance between linked boxes: room for a typical box (the side of a square
+// of its area) plus a gap.
 float TypicalSpacing(const EngineGraph& graph) {
     std::vector<float> dims;
     for (PointF s : graph.sizes)
-        dims.push_back(std::max(s.x, s.y));
+        dims.push_back(std::sqrt(s.x * s.y));
     if (dims.empty())
         return 40.0f;
     std::nth_element(dims.begin(), dims.begin() + dims.size() / 2, dims.end());

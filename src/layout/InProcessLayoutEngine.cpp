@@ -78,7 +78,7 @@ EngineResult RunFolded(const EngineGraph& graph, int kind, const EngineSettings&
                                         : RunGraphviz(folded.core, kind, coreSettings);
     if (!core.ok)
         return core;
-    // Keep the rings of leaves apart before they are put back.
+    // Keep the blocks of leaves apart before they are put back.
     if (settings.parameters.removeOverlaps)
         RemoveOverlaps(core.centres, folded.core.sizes);
     EngineResult result;

@@ -1,10 +1,11 @@
 #pragma once
 // Cheaper force-directed layouts of big graphs: nodes with a single neighbour
 // (in RDF graphs mostly literals) are taken out before the layout, their
-// neighbour grows to the size of the rings they will form around it, the
-// smaller graph is laid out, and the leaves are put back on rings around their
-// neighbour. Most of an RDF graph's nodes are such leaves, so the layout
-// engine sees a fraction of the graph, and every literal ends up beside its subject.
+// neighbour grows to the size of the block they will form with it, the
+// smaller graph is laid out, and the leaves are put back in rows above and
+// below their neighbour. Most of an RDF graph's nodes are such leaves, so the
+// layout engine sees a fraction of the graph, and every literal ends up
+// beside its subject.
 #include <vector>
 
 #include "layout/LayoutEngine.h"
@@ -21,7 +22,8 @@ struct FoldedGraph {
 // Leaves: nodes with exactly one link (self-loops aside) whose neighbour has more.
 FoldedGraph FoldLeaves(const EngineGraph& graph);
 
-// Centres of all nodes from the core's centres: leaves on rings around their neighbour.
+// Centres of all nodes from the blocks' centres (`coreCentres`, one per core
+// node): each core node in its block, its leaves in rows above and below it.
 std::vector<PointF> UnfoldLeaves(const EngineGraph& graph, const FoldedGraph& folded,
                                  const std::vector<PointF>& coreCentres);
 

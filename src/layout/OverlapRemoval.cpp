@@ -297,6 +297,8 @@ size_t CountOverlaps(const std::vector<PointF>& centres, const std::vector<Point
 size_t CountOverlaps(const VisualGraph& graph) {
     std::vector<PointF> centres, sizes;
     for (const CGraphNode& node : graph) {
+        if (node.hidden)
+            continue;
         centres.push_back({node.left + node.width / 2, node.top + node.height / 2});
         sizes.push_back({node.width, node.height});
     }

@@ -17,6 +17,7 @@ size_t RemoveOverlaps(std::vector<PointF>& centres, const std::vector<PointF>& s
 
 // Number of overlapping pairs (interiors intersect), through the same grid.
 size_t CountOverlaps(const std::vector<PointF>& centres, const std::vector<PointF>& sizes);
+// Of a visual graph: the boxes that are shown (hidden ones sit under their neighbours).
 size_t CountOverlaps(const VisualGraph& graph);
 
 }  // namespace layout

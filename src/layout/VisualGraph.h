@@ -37,6 +37,7 @@ struct CGraphLink {
     // of one predicate; the exports write it, whatever the prefixes say now.
     // Null for links made without one: the label then stands for it.
     std::shared_ptr<const std::string> predicate;
+    bool hidden = false;  // left out of the drawing and the layout by a view toggle (ViewFilter.h)
 };
 
 struct CGraphNode {
@@ -50,6 +51,7 @@ struct CGraphNode {
     std::vector<CGraphLink> links;  // outgoing, in creation order
     rdf::StringObj term;            // resource: uri only; literal: the whole literal
     bool selected = true;           // all nodes selected means no selection
+    bool hidden = false;            // left out of the drawing and the layout (ViewFilter.h)
 
     bool IsLiteral() const { return term.IsLiteral(); }
     RectF Box() const { return {left, top, width, height}; }

@@ -105,7 +105,7 @@ void MeasureNodes(VisualGraph& graph, const TextMeasurer& measurer, float boxMar
 
 const CGraphNode* NodeAt(const VisualGraph& graph, float x, float y) {
     for (const CGraphNode& node : graph) {
-        if (node.left <= x && x < node.left + node.width && node.top <= y &&
+        if (!node.hidden && node.left <= x && x < node.left + node.width && node.top <= y &&
             y < node.top + node.height)
             return &node;
     }

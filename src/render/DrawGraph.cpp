@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layout/LayoutKind.h"
+#include "layout/ViewFilter.h"
 #include "render/LabelPlacement.h"
 
 namespace render {
@@ -98,13 +99,16 @@ bool Touches(const QRectF& a, const QRectF& b) {
 
 class GraphPainter {
 public:
+    // `typeColours`: tint the boxes of resources whose type links are hidden
+    // (null: no tints).
     GraphPainter(QPainter& painter, const DrawingObjects& objects, const DrawOptions& options,
-                 const QRectF& visible, double scale)
+                 const QRectF& visible, double scale, const TypeColours* typeColours)
         : m_painter(painter),
           m_objects(objects),
           m_options(options),
           m_visible(visible),
-          m_scale(scale) {}
+          m_scale(scale),
+          m_typeColours(typeColours) {}
 
     void DrawLinks(const layout::VisualGraph& graph);
     void DrawNodes(const layout::VisualGraph& graph);
@@ -124,12 +128,21 @@ private:
     void QueueRect(const QBrush* brush, const QPen* pen, const QRectF& rect);
     void DrawLabel(const QFont& font, const QBrush& brush, QPointF topLeft,
                    const std::string& text);
+    // The translucent brush of the type colour of `node`, when its type links
+    // are hidden; null otherwise.
+    const QBrush* TypeBrush(const layout::CGraphNode& node);
+    void FillWithTypeColour(const layout::CGraphNode& node, const QRectF& box) {
+        if (const QBrush* brush = TypeBrush(node))
+            m_painter.fillRect(box, *brush);
+    }
 
     QPainter& m_painter;
     const DrawingObjects& m_objects;
     const DrawOptions& m_options;
     QRectF m_visible;
     double m_scale;
+    const TypeColours* m_typeColours;
+    std::map<QRgb, QBrush> m_typeBrushes;  // node-based: addresses stay put
 
     LineBatch m_full;
     LineBatch m_faded;
@@ -167,6 +180,19 @@ const QPen* GraphPainter::DevicePen(const QPen* pen) {
             thin.setColor(colour);
         }
     }
+    return &at->second;
+}
+
+const QBrush* GraphPainter::TypeBrush(const layout::CGraphNode& node) {
+    const bool typeHidden = std::any_of(
+        node.links.begin(), node.links.end(),
+        [](const layout::CGraphLink& link) { return link.hidden && layout::IsTypeLink(link); });
+    if (!typeHidden)
+        return nullptr;
+    QColor colour = m_typeColours->For(node);
+    // Light enough for the label to stay readable; fainter outside the selection.
+    colour.setAlpha(node.selected ? 110 : 40);
+    auto [at, made] = m_typeBrushes.try_emplace(colour.rgba(), colour);
     return &at->second;
 }
 
@@ -250,7 +276,7 @@ void GraphPainter::DrawLinks(const layout::VisualGraph& graph) {
     for (const layout::CGraphNode& node : graph) {
         for (const layout::CGraphLink& link : node.links) {
             // A link needs two points; the orthogonal layout may leave fewer.
-            if (link.points.size() < 2 || !link.target)
+            if (link.points.size() < 2 || node.hidden || !layout::IsShown(link))
                 continue;
             if (!Touches(BoundsOf(link.points), m_visible))
                 continue;
@@ -311,6 +337,8 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
         m_objects.resources.labelFont && Readable(*m_objects.resources.labelFont),
         m_objects.literals.labelFont && Readable(*m_objects.literals.labelFont)};
     for (const layout::CGraphNode& node : graph) {
+        if (node.hidden)
+            continue;
         const QRectF box(node.left, node.top, node.width, node.height);
         const bool literal = node.IsLiteral();
         const NodeObjects& kind = m_objects.For(literal);
@@ -332,6 +360,8 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
         if (!readable[literal] || !text || node.label.empty()) {
             if (fill || pen)
                 QueueRect(fill, pen, box);
+            if (const QBrush* tint = m_typeColours && !literal ? TypeBrush(node) : nullptr)
+                QueueRect(tint, nullptr, box);
             if (text && !node.label.empty())
                 QueueLabelBar(*text, box, literal, full);
             continue;
@@ -339,6 +369,8 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
         FlushRects();
         if (fill)
             m_painter.fillRect(box, *fill);
+        if (m_typeColours && !literal)
+            FillWithTypeColour(node, box);
         // Framed boxes are a little taller than their text: the text sits in the middle.
         const double below = pen ? kFramedBoxMargin / 2 : 0.0;
         DrawLabel(*kind.labelFont, *text,
@@ -367,7 +399,7 @@ void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const DrawOpt
     std::vector<QLineF> lines;
     for (const layout::CGraphNode& node : graph) {
         for (const layout::CGraphLink& link : node.links) {
-            if (link.points.size() < 2 || !link.target)
+            if (link.points.size() < 2 || node.hidden || !layout::IsShown(link))
                 continue;
             const QLineF line(ToQt(link.points.front()), ToQt(link.points.back()));
             if (Touches(QRectF(line.p1(), line.p2()).normalized(), visible))
@@ -384,7 +416,7 @@ void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const DrawOpt
     std::map<std::pair<QRgb, bool>, std::vector<QPointF>> dots;
     for (const layout::CGraphNode& node : graph) {
         const QPointF centre(node.left + node.width / 2, node.top + node.height / 2);
-        if (!visible.contains(centre))
+        if (node.hidden || !visible.contains(centre))
             continue;
         QColor colour = colours->For(node);
         if (!node.selected)
@@ -402,6 +434,14 @@ void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const DrawOpt
 }
 
 }  // namespace
+
+bool HasHiddenTypeLinks(const layout::VisualGraph& graph) {
+    for (const layout::CGraphNode& node : graph)
+        for (const layout::CGraphLink& link : node.links)
+            if (link.hidden && layout::IsTypeLink(link))
+                return true;
+    return false;
+}
 
 QString LabelText(std::string_view label) {
     QString text = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
@@ -475,7 +515,12 @@ void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const Drawin
         painter.restore();
         return;
     }
-    GraphPainter drawer(painter, objects, options, visible, scale);
+    // With the type links hidden, the boxes show their type as a tint.
+    std::optional<TypeColours> own;
+    const TypeColours* tints = nullptr;
+    if (HasHiddenTypeLinks(graph))
+        tints = options.typeColours ? options.typeColours : &own.emplace(TypeColours::Of(graph));
+    GraphPainter drawer(painter, objects, options, visible, scale, tints);
     drawer.DrawLinks(graph);
     drawer.DrawNodes(graph);
     painter.restore();

@@ -68,6 +68,10 @@ QString LabelText(std::string_view label);
 // Measured boxes include it; labels are drawn that far right of the box's left.
 double LabelPadding(const QFont& font);
 
+// Whether a view toggle hides the graph's type links (its boxes then show
+// their type as a tint, and the legend names the colours).
+bool HasHiddenTypeLinks(const layout::VisualGraph& graph);
+
 // True for the layout whose multi-point links are drawn as curves (hierarchical).
 bool CurvedLinksFor(int layoutKind);
 

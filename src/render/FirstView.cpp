@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "layout/ViewFilter.h"
 #include "render/ZoomRules.h"
 
 namespace render {
@@ -36,10 +37,14 @@ QPoint CrowdedViewOrigin(const layout::VisualGraph& graph, QSize extent, QSize v
     // the links meet wins over a loose cloud of leaves.
     std::unordered_map<const layout::CGraphNode*, long long> weight;
     for (const layout::CGraphNode& node : graph) {
-        weight[&node] += 1 + static_cast<long long>(node.links.size());
+        if (node.hidden)
+            continue;
+        weight[&node] += 1;
         for (const layout::CGraphLink& link : node.links) {
-            if (link.target)
-                ++weight[link.target];
+            if (!layout::IsShown(link))
+                continue;
+            ++weight[&node];
+            ++weight[link.target];
         }
     }
     for (const layout::CGraphNode& node : graph) {

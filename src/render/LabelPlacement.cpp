@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "layout/ViewFilter.h"
 #include "render/DrawGraph.h"
 
 namespace render {
@@ -79,13 +80,14 @@ std::vector<PlacedLabel> PlaceLinkLabels(const layout::VisualGraph& graph, const
     LabelSpace space(std::max(4 * height, 16.0));
     for (const layout::CGraphNode& node : graph) {
         const QRectF box(node.left, node.top, node.width, node.height);
-        if (box.intersects(visible))
+        if (!node.hidden && box.intersects(visible))
             space.Take(box);
     }
     std::unordered_map<std::string, double> widths;  // a few predicates, many links
     for (const layout::CGraphNode& node : graph) {
         for (const layout::CGraphLink& link : node.links) {
-            if (link.label.empty() || link.points.size() < 2 || !link.target)
+            if (link.label.empty() || link.points.size() < 2 || node.hidden ||
+                !layout::IsShown(link))
                 continue;
             auto [width, made] = widths.try_emplace(link.label, 0.0);
             if (made)

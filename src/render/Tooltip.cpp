@@ -7,9 +7,32 @@ namespace render {
 std::string TooltipText(const layout::CGraphNode* node) {
     if (!node)
         return {};
-    const std::string text =
+    const std::string head =
         node->IsLiteral() ? node->term.datatype + "\n" + node->term.value : node->term.uri;
-    return std::string(rdf::Utf8Prefix(text, kTooltipBytes));
+    std::string text(rdf::Utf8Prefix(head, kTooltipBytes));
+    size_t lines = 0, more = 0;
+    for (const layout::CGraphLink& link : node->links) {
+        if (!link.hidden && !(link.target && link.target->hidden))
+            continue;
+        if (!link.target)
+            continue;
+        if (lines == kTooltipHiddenLines) {
+            ++more;
+            continue;
+        }
+        const layout::CGraphNode& target = *link.target;
+        std::string line =
+            link.label + " " + (target.IsLiteral() ? target.term.value : target.label);
+        for (char& c : line)  // one line per link, whatever the value holds
+            if (c == '\n' || c == '\r' || c == '\t')
+                c = ' ';
+        text += "\n";
+        text += rdf::Utf8Prefix(line, kTooltipBytes);
+        ++lines;
+    }
+    if (more > 0)
+        text += "\n(" + std::to_string(more) + " more)";
+    return text;
 }
 
 }  // namespace render

@@ -134,7 +134,7 @@ void ExportCommands::ExportPicture(CGraphFrame& frame, int id) {
     bool saved;
     {
         WaitCursor wait;
-        const render::CGraphCtrl* view = frame.GraphCtrl();
+        const ui::CGraphCtrl* view = frame.GraphCtrl();
         const QImage image = render::RenderWindowImage(
             frame.Document().m_graph, frame.Objects(), view->SceneDrawOptions(), view->ClientSize(),
             view->Origin(), view->Zoom(), answer->scale == 2 ? 2 : 1);

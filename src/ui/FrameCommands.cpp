@@ -16,8 +16,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "render/CGraphCtrl.h"
-#include "render/CMiniMap.h"
+#include "ui/CGraphCtrl.h"
+#include "ui/CMiniMap.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 #include "ui/GraphFrame.h"
@@ -111,7 +111,7 @@ void CMainFrame::WireViewCommands() {
             CGraphFrame* frame = ActiveGraphFrame();
             if (!frame)
                 return false;
-            const size_t nodes = frame->Document().m_graph.size();
+            const size_t nodes = layout::ShownNodeCount(frame->Document().m_graph);
             if (kind == layout::kHierarchical)
                 return nodes < layout::kHierarchicalMaxNodes;
             if (kind == layout::kOrthogonal)
@@ -127,6 +127,23 @@ void CMainFrame::WireViewCommands() {
         }
     });
     c.SetEnableRule(cmd::RefreshLayout, [graph2D] { return graph2D() != nullptr; });
+    // The view toggles hide literal boxes or type links and lay out what is left.
+    struct Toggle {
+        int id;
+        bool layout::ViewFilter::*flag;
+    };
+    for (const Toggle toggle : {Toggle{cmd::HideLiterals, &layout::ViewFilter::hideLiterals},
+                                Toggle{cmd::HideTypeLinks, &layout::ViewFilter::hideTypeLinks}}) {
+        c.SetHandler(toggle.id, [this, graph2D, toggle] {
+            if (CGraphFrame* frame = graph2D())
+                ToggleViewFilter(frame, toggle.flag);
+        });
+        c.SetCheckRule(toggle.id, [this, toggle] {
+            CGraphFrame* frame = ActiveGraphFrame();
+            return frame && frame->Document().ViewFilter().*toggle.flag;
+        });
+        c.SetEnableRule(toggle.id, [graph2D] { return graph2D() != nullptr; });
+    }
     c.SetCheckRule(layout::k3D, [this] {
         CGraphFrame* frame = ActiveGraphFrame();
         return frame && frame->Is3D();
@@ -140,14 +157,14 @@ void CMainFrame::WireViewCommands() {
     // Zoom: nothing happens while the 3D view is shown.
     struct Zoom {
         int id;
-        void (render::CGraphCtrl::*run)();
-        bool (render::CGraphCtrl::*enabled)() const;
+        void (ui::CGraphCtrl::*run)();
+        bool (ui::CGraphCtrl::*enabled)() const;
     };
     const Zoom zooms[] = {
-        {cmd::ZoomIn, &render::CGraphCtrl::ZoomIn, &render::CGraphCtrl::CanZoomIn},
-        {cmd::ZoomOut, &render::CGraphCtrl::ZoomOut, &render::CGraphCtrl::CanZoomOut},
-        {cmd::ZoomFit, &render::CGraphCtrl::ZoomToFit, &render::CGraphCtrl::CanZoomToFit},
-        {cmd::ZoomRealSize, &render::CGraphCtrl::RealSize, &render::CGraphCtrl::CanRealSize},
+        {cmd::ZoomIn, &ui::CGraphCtrl::ZoomIn, &ui::CGraphCtrl::CanZoomIn},
+        {cmd::ZoomOut, &ui::CGraphCtrl::ZoomOut, &ui::CGraphCtrl::CanZoomOut},
+        {cmd::ZoomFit, &ui::CGraphCtrl::ZoomToFit, &ui::CGraphCtrl::CanZoomToFit},
+        {cmd::ZoomRealSize, &ui::CGraphCtrl::RealSize, &ui::CGraphCtrl::CanRealSize},
     };
     for (const Zoom& zoom : zooms) {
         c.SetHandler(zoom.id, [graph2D, zoom] {
@@ -167,6 +184,15 @@ void CMainFrame::WireViewCommands() {
          {cmd::GraphPrefixes, cmd::SaveStyleAs, cmd::QuickPrint, cmd::Print, cmd::NewWindow})
         c.SetEnableRule(id, [this] { return ActiveGraphFrame() != nullptr; });
     c.SetHandler(cmd::SaveStyleAs, [this] { SaveStyleAs(); });
+}
+
+void CMainFrame::ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag) {
+    document::COrbDoc& doc = frame->Document();
+    layout::ViewFilter filter = doc.ViewFilter();
+    filter.*flag = !(filter.*flag);
+    doc.SetViewFilter(filter);
+    RunLayout(frame, doc.m_layoutKind);
+    m_miniMap->SetView(frame->GraphCtrl());
 }
 
 void CMainFrame::WireStyleCommands() {

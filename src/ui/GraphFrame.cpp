@@ -14,7 +14,7 @@ namespace ui {
 CGraphFrame::CGraphFrame(std::unique_ptr<document::COrbDoc> doc, QWidget* parent)
     : QWidget(parent),
       m_doc(std::move(doc)),
-      m_ctrl(new render::CGraphCtrl(this)),
+      m_ctrl(new ui::CGraphCtrl(this)),
       m_stack(new QStackedLayout(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     m_objects = render::RebuildDrawingObjects(m_doc->CurrentStyle());
@@ -22,7 +22,7 @@ CGraphFrame::CGraphFrame(std::unique_ptr<document::COrbDoc> doc, QWidget* parent
     m_doc->SetTextMeasurer(m_measurer.get());
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_ctrl);
-    connect(m_ctrl, &render::CGraphCtrl::contextMenuRequested, this, &CGraphFrame::ShowEditPopup);
+    connect(m_ctrl, &ui::CGraphCtrl::contextMenuRequested, this, &CGraphFrame::ShowEditPopup);
     // A click selects the node under it, Ctrl+click toggles it.
     m_ctrl->SetSelectHandler([this](QPoint at, bool toggle) {
         const float x = static_cast<float>(at.x()), y = static_cast<float>(at.y());
@@ -115,7 +115,7 @@ void CGraphFrame::StyleChanged(bool remeasure) {
 }
 
 void CGraphFrame::SceneChanged() {
-    render::GraphScene scene;
+    ui::GraphScene scene;
     scene.graph = &m_doc->m_graph;
     scene.objects = &m_objects;
     scene.extent = QSize(m_doc->m_extent.width, m_doc->m_extent.height);

@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "document/COrbDoc.h"
-#include "render/CGraphCtrl.h"
 #include "render/DrawingObjects.h"
 #include "render/QtTextMeasurer.h"
 #include "render/Scene3D.h"
+#include "ui/CGraphCtrl.h"
 #include "ui/StyleCommands.h"
 
 class QStackedLayout;
@@ -29,7 +29,7 @@ public:
 
     document::COrbDoc& Document() { return *m_doc; }
     const document::COrbDoc& Document() const { return *m_doc; }
-    render::CGraphCtrl* GraphCtrl() const { return m_ctrl; }
+    ui::CGraphCtrl* GraphCtrl() const { return m_ctrl; }
     const render::DrawingObjects& Objects() const { return m_objects; }
 
     // The document's title for the tab (a graph name's last path segment), and
@@ -72,7 +72,7 @@ private:
     std::unique_ptr<document::COrbDoc> m_doc;
     render::DrawingObjects m_objects;
     std::unique_ptr<render::QtTextMeasurer> m_measurer;
-    render::CGraphCtrl* m_ctrl;
+    ui::CGraphCtrl* m_ctrl;
     QStackedLayout* m_stack;
     QWidget* m_page3d = nullptr;
     CGraphView3D* m_view3d = nullptr;

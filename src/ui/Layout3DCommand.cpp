@@ -2,8 +2,8 @@
 #include <atomic>
 
 #include "layout/Layout3D.h"
-#include "render/CMiniMap.h"
 #include "ui/BackgroundTask.h"
+#include "ui/CMiniMap.h"
 #include "ui/GraphFrame.h"
 #include "ui/MainFrame.h"
 #include "ui/OrbApp.h"

@@ -26,10 +26,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "render/CMiniMap.h"
 #include "render/TypeColours.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
+#include "ui/CMiniMap.h"
 #include "ui/ColourButton.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
@@ -179,7 +179,7 @@ void CMainFrame::CreatePanes() {
     m_miniMapDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                                QDockWidget::DockWidgetFloatable);
     m_miniMapDock->setAllowedAreas(Qt::NoDockWidgetArea);
-    m_miniMap = new render::CMiniMap(m_miniMapDock);
+    m_miniMap = new ui::CMiniMap(m_miniMapDock);
     m_miniMapDock->setWidget(m_miniMap);
     addDockWidget(Qt::RightDockWidgetArea, m_miniMapDock);
     m_miniMapDock->setFloating(true);
@@ -478,10 +478,12 @@ void CMainFrame::UpdateCommandStates() {
     m_zoomElement->setText(frame && !frame->Is3D()
                                ? QStringLiteral("%1 %").arg(frame->GraphCtrl()->Zoom())
                                : QString());
-    // Zoomed out, the dots' colours are named beside the zoom.
-    const QString legend = frame && frame->GraphCtrl()->ShowsDots()
-                               ? render::LegendHtml(frame->GraphCtrl()->SceneTypeColours())
-                               : QString();
+    // Zoomed out, or with the type links hidden, the colours are named beside the zoom.
+    const QString legend =
+        frame && !frame->Is3D() &&
+                (frame->GraphCtrl()->ShowsDots() || frame->Document().ViewFilter().hideTypeLinks)
+            ? render::LegendHtml(frame->GraphCtrl()->SceneTypeColours())
+            : QString();
     if (legend != m_legendElement->text())
         m_legendElement->setText(legend);
 }

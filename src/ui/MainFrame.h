@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "layout/ViewFilter.h"
+
 class QComboBox;
 class QDockWidget;
 class QFontComboBox;
@@ -21,12 +23,9 @@ class QProgressBar;
 class QSpinBox;
 class QToolButton;
 
-namespace render {
-class CMiniMap;
-}
-
 namespace ui {
 
+class CMiniMap;
 class COrbApp;
 class CGraphFrame;
 class ColourButton;
@@ -46,7 +45,7 @@ public:
     QDockWidget* CatalogPane() const { return m_catalogDock; }
     QDockWidget* RequestPane() const { return m_requestDock; }
     QDockWidget* MiniMapPane() const { return m_miniMapDock; }
-    render::CMiniMap* MiniMap() const { return m_miniMap; }
+    ui::CMiniMap* MiniMap() const { return m_miniMap; }
     QProgressBar* ProgressBar() const { return m_progressBar; }
     QLabel* CatalogElement() const { return m_catalogElement; }
     QLabel* ZoomElement() const { return m_zoomElement; }
@@ -63,6 +62,8 @@ public:
 
     // Runs a 2D layout on a window's document, showing that it works, with Cancel.
     bool RunLayout(CGraphFrame* frame, int kind);
+    // Turns one view toggle of the window over and lays out what is shown.
+    void ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag);
     // Command 296: shows a window's graph in 3D, computing the 3D layout (with
     // Cancel) at the window's first visit. Returns false when cancelled or failed.
     bool Show3D(CGraphFrame* frame);
@@ -155,7 +156,7 @@ private:
     QDockWidget* m_catalogDock = nullptr;
     QDockWidget* m_requestDock = nullptr;
     QDockWidget* m_miniMapDock = nullptr;
-    render::CMiniMap* m_miniMap = nullptr;
+    ui::CMiniMap* m_miniMap = nullptr;
     QLabel* m_linkElement = nullptr;
     QLabel* m_catalogElement = nullptr;
     QLabel* m_zoomElement = nullptr;    // the active view's zoom percentage

@@ -1,6 +1,6 @@
 #include "ui/NamespaceCommands.h"
 
-#include "render/CGraphCtrl.h"
+#include "ui/CGraphCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 #include "ui/GraphFrame.h"

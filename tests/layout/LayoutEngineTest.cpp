@@ -152,18 +152,29 @@ TEST(LayoutEngine, BigGraphsKeepLeavesBesideTheirNeighbour) {
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_TRUE(AllFinite(r));
         EXPECT_EQ(CountOverlaps(r.centres, graph.sizes), 0u) << kind;
-        // Each leaf of a subject lies on one ring around it: a box diagonal
-        // (61.6 for 60 x 14) plus a gap from its centre.
+        // The six leaves of a subject stand in two rows of three right above
+        // and below it: a box height and a gap (20) from its centre line, at
+        // most a box width and a gap (66) to the side.
         int misplaced = 0;
         for (const EngineEdge& e : edges) {
             if (e.target < 61 || e.source == 60)
                 continue;
-            const float d = std::hypot(r.centres[e.target].x - r.centres[e.source].x,
-                                       r.centres[e.target].y - r.centres[e.source].y);
-            if (std::abs(d - 69.6f) > 1.0f)
+            const float dx = r.centres[e.target].x - r.centres[e.source].x;
+            const float dy = r.centres[e.target].y - r.centres[e.source].y;
+            if (std::abs(std::abs(dy) - 20.0f) > 0.5f || std::abs(dx) > 66.5f)
                 ++misplaced;
         }
         EXPECT_EQ(misplaced, 0) << kind;
+        // The hub's 80 leaves make a block that is neither a row nor a column.
+        float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        for (const EngineEdge& e : edges) {
+            if (e.source != 60 || e.target < 61)
+                continue;
+            x0 = std::min(x0, r.centres[e.target].x), x1 = std::max(x1, r.centres[e.target].x);
+            y0 = std::min(y0, r.centres[e.target].y), y1 = std::max(y1, r.centres[e.target].y);
+        }
+        EXPECT_LT((x1 - x0 + 60) / (y1 - y0 + 14), 3.0f) << kind;
+        EXPECT_GT((x1 - x0 + 60) / (y1 - y0 + 14), 1.0f / 3) << kind;
     }
 }
 

@@ -332,5 +332,39 @@ TEST(DrawGraph, CurvedLinksPassThroughTheirPointsWithTheLabelHalfwayAlong) {
     EXPECT_GT(blue, 10);
 }
 
+// What a view toggle hides is not drawn, nor its links; with the type links
+// hidden, a typed box shows its type's colour over its fill.
+TEST(DrawGraph, HiddenNodesAndLinksAreLeftOutAndHiddenTypesTint) {
+    struct Case {
+        const char* what;
+        bool hideLiteral, hideTypeLink;
+    };
+    const Case cases[] = {{"nothing hidden", false, false},
+                          {"literal hidden", true, false},
+                          {"type link hidden", false, true}};
+    for (const Case& c : cases) {
+        layout::VisualGraph graph;
+        layout::CGraphNode& subject = AddResource(graph, "ex:s", 80, 50, 40, 20);
+        layout::CGraphNode& literal = AddLiteral(graph, "v", "xsd:string", 150, 50, 30, 20);
+        layout::CGraphNode& type = AddResource(graph, "ex:T", 10, 50, 30, 20);
+        Link(subject, literal);
+        layout::CGraphLink& a = Link(subject, type, "a");
+        a.points = {{80, 60}, {40, 60}};
+        literal.hidden = c.hideLiteral;
+        a.hidden = type.hidden = c.hideTypeLink;
+        style::CDrawStyle style = RedBoxes();
+        style.resources.fill = 0xFFFFFFFF;  // white boxes show the tint alone
+        style.relations.width = 3;
+        const QImage image = Draw(graph, style);
+        // The literal's box and the link to it.
+        EXPECT_EQ(image.pixelColor(165, 60) == QColor(0, 0, 255), !c.hideLiteral) << c.what;
+        EXPECT_EQ(Grey(image, 135, 60) < 100, !c.hideLiteral) << c.what;
+        // The type link, and the subject's tint.
+        EXPECT_EQ(Grey(image, 60, 60) < 100, !c.hideTypeLink) << c.what;
+        const QColor inside = image.pixelColor(84, 53);
+        EXPECT_EQ(inside != QColor(Qt::white), c.hideTypeLink) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace render

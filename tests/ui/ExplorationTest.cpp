@@ -14,7 +14,7 @@
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
 #include "document/Selection.h"
-#include "render/CGraphCtrl.h"
+#include "ui/CGraphCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 #include "ui/GraphFrame.h"
@@ -155,7 +155,7 @@ void ExplorationTest::highlightModesAndKeys() {
     QVERIFY(commands.Action(cmd::InOutEdges)->isChecked());
 
     // Two selections by mouse, then Backspace twice and Ctrl+Y.
-    render::CGraphCtrl* view = frame->GraphCtrl();
+    ui::CGraphCtrl* view = frame->GraphCtrl();
     view->SetZoom(100, QPoint(0, 0));
     const layout::CGraphNode* target = nullptr;
     for (const layout::CGraphNode& node : frame->Document().m_graph) {

@@ -16,7 +16,7 @@
 
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
-#include "render/CGraphCtrl.h"
+#include "ui/CGraphCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 #include "ui/ExportCommands.h"
@@ -174,7 +174,7 @@ void ExportCommandsTest::rdfExportFailuresAreReportedAndLeaveNoFile() {
 void ExportCommandsTest::pictureIsExactlyWhatTheWindowShows() {
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
-    render::CGraphCtrl* view = frame->GraphCtrl();
+    ui::CGraphCtrl* view = frame->GraphCtrl();
     view->SetZoom(200, QPoint(0, 0));
     view->ScrollTo(QPoint(400, 100));
     QVERIFY(view->Origin().x() > 0);

@@ -2,6 +2,7 @@
 // style commands seen in the drawn pixels, closing.
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -19,9 +20,9 @@
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
 #include "layout/OverlapRemoval.h"
-#include "render/CGraphCtrl.h"
-#include "render/CMiniMap.h"
 #include "render/ZoomRules.h"
+#include "ui/CGraphCtrl.h"
+#include "ui/CMiniMap.h"
 #include "ui/ColourButton.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
@@ -39,26 +40,29 @@ QString GraphUrl(const testsupport::TarnStoreProcess& store, const QString& name
            "?graph=" + QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 
-// The first resource node whose box lies wholly inside the window's picture.
-const layout::CGraphNode* VisibleResource(const CGraphFrame& frame, QSize window) {
+// The first resource node whose box lies wholly inside the window's picture,
+// at real size with the drawing's top left at `origin` in the window (a
+// drawing smaller than the window is shown in its middle).
+const layout::CGraphNode* VisibleResource(const CGraphFrame& frame, QSize window, QPoint origin) {
     for (const layout::CGraphNode& node : frame.Document().m_graph) {
         if (node.IsLiteral() || node.width < 8 || node.height < 8)
             continue;
-        if (node.left >= 0 && node.top >= 0 && node.Box().right() < window.width() - 2 &&
-            node.Box().bottom() < window.height() - 2)
+        const QRectF box = QRectF(node.left, node.top, node.width, node.height).translated(origin);
+        if (box.left() >= 0 && box.top() >= 0 && box.right() < window.width() - 2 &&
+            box.bottom() < window.height() - 2)
             return &node;
     }
     return nullptr;
 }
 // The window's top left at real size, where window pixels are drawing units.
-void ShowTopLeftAtRealSize(render::CGraphCtrl* view) {
+void ShowTopLeftAtRealSize(ui::CGraphCtrl* view) {
     view->SetZoom(100, QPoint(0, 0));
     view->ScrollTo(QPoint(0, 0));
 }
 
 // How many boxes lie wholly inside what the view shows.
 int BoxesInView(const CGraphFrame& frame) {
-    const render::CGraphCtrl* view = frame.GraphCtrl();
+    const ui::CGraphCtrl* view = frame.GraphCtrl();
     const QRect shown =
         render::VisibleDrawingRect(view->Origin(), view->ClientSize(), view->Zoom());
     int boxes = 0;
@@ -88,6 +92,7 @@ private slots:
     void rubberBandZoom();
     void styleCommandsChangeTheDrawing();
     void refreshLaysOutBoxesGrownByAStyle();
+    void viewTogglesLayOutWhatIsShownPerWindow();
     void labelHiddenDisablesTheFontControls();
     void saveStyleAsPutsItInTheCatalog();
     void closingTheWindow();
@@ -285,7 +290,7 @@ void GraphWindowTest::layoutCommandsAndTheirCheckMarks() {
             QCOMPARE(commands.Action(other)->isChecked(), other == kind);
         // After a layout the view shows the drawing: all of it, or a crowded
         // part at real size; never an empty corner.
-        const render::CGraphCtrl* view = frame->GraphCtrl();
+        const ui::CGraphCtrl* view = frame->GraphCtrl();
         const layout::Extent extent = frame->Document().m_extent;
         const int fit = render::FitZoom(view->ClientSize(), QSize(extent.width, extent.height));
         if (fit >= 60) {
@@ -336,7 +341,7 @@ void GraphWindowTest::zoomCommandsAndTheirRules() {
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
     CommandRegistry& commands = m_test->app->MainFrame()->Commands();
-    render::CGraphCtrl* view = frame->GraphCtrl();
+    ui::CGraphCtrl* view = frame->GraphCtrl();
     ShowTopLeftAtRealSize(view);
     commands.UpdateStates();
     QCOMPARE(view->Zoom(), 100);
@@ -369,7 +374,7 @@ void GraphWindowTest::zoomCommandsAndTheirRules() {
 void GraphWindowTest::rubberBandZoom() {
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
-    render::CGraphCtrl* view = frame->GraphCtrl();
+    ui::CGraphCtrl* view = frame->GraphCtrl();
     ShowTopLeftAtRealSize(view);
     QVERIFY(!view->ZoomToWindowRect(QRect(10, 10, 10, 10)));
     QCOMPARE(view->Zoom(), 100);
@@ -384,17 +389,18 @@ void GraphWindowTest::styleCommandsChangeTheDrawing() {
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
     CMainFrame* main = m_test->app->MainFrame();
-    render::CGraphCtrl* view = frame->GraphCtrl();
+    ui::CGraphCtrl* view = frame->GraphCtrl();
     ShowTopLeftAtRealSize(view);
     const QImage before = view->viewport()->grab().toImage();
-    const layout::CGraphNode* node = VisibleResource(*frame, before.size());
+    const QPoint origin = -view->Origin();
+    const layout::CGraphNode* node = VisibleResource(*frame, before.size(), origin);
     QVERIFY(node);
     // The box's background pixels (white with the default style) take the new fill.
     QList<QPoint> background;
     for (int y = int(node->top) + 1; y < int(node->Box().bottom()) - 1; ++y)
         for (int x = int(node->left) + 1; x < int(node->Box().right()) - 1; ++x)
-            if (before.pixelColor(x, y) == QColor(Qt::white))
-                background << QPoint(x, y);
+            if (before.pixelColor(QPoint(x, y) + origin) == QColor(Qt::white))
+                background << QPoint(x, y) + origin;
     QVERIFY(background.size() > 20);
 
     main->m_fillColorButton->Pick(QColor(200, 30, 40));
@@ -411,7 +417,7 @@ void GraphWindowTest::styleCommandsChangeTheDrawing() {
     QCOMPARE(frame->Document().CurrentStyle().resources.boxWidth, 2.0f);
     const QImage framed = view->viewport()->grab().toImage();
     const QColor edge =
-        framed.pixelColor(QPoint(int(node->left + node->width / 2), int(node->top)));
+        framed.pixelColor(QPoint(int(node->left + node->width / 2), int(node->top)) + origin);
     QVERIFY2(edge.blue() > 150 && edge.red() < 100, qPrintable(edge.name()));
 }
 
@@ -431,6 +437,59 @@ void GraphWindowTest::refreshLaysOutBoxesGrownByAStyle() {
     QVERIFY(commands.Run(cmd::RefreshLayout));
     QCOMPARE(frame->Document().m_layoutKind, 291);
     QCOMPARE(layout::CountOverlaps(frame->Document().m_graph), size_t(0));
+}
+
+void GraphWindowTest::viewTogglesLayOutWhatIsShownPerWindow() {
+    CGraphFrame* people = OpenPeople();
+    QVERIFY(people);
+    CMainFrame* main = m_test->app->MainFrame();
+    CommandRegistry& commands = main->Commands();
+    const document::COrbDoc& doc = people->Document();
+    QVERIFY(commands.Run(cmd::LayoutEnergy));
+    const layout::Extent full = doc.m_extent;
+    auto shownLiterals = [&] {
+        int shown = 0;
+        for (const layout::CGraphNode& node : doc.m_graph)
+            shown += node.IsLiteral() && !node.hidden;
+        return shown;
+    };
+    QVERIFY(shownLiterals() > 0);
+
+    // Literals off: the energy layout runs again on the resources alone.
+    QVERIFY(commands.Run(cmd::HideLiterals));
+    main->UpdateCommandStates();
+    QVERIFY(commands.Action(cmd::HideLiterals)->isChecked());
+    QCOMPARE(shownLiterals(), 0);
+    QCOMPARE(doc.m_layoutKind, int(layout::kEnergy));
+    QVERIFY(double(doc.m_extent.width) * doc.m_extent.height < double(full.width) * full.height);
+    QCOMPARE(layout::CountOverlaps(doc.m_graph), size_t(0));
+    const layout::Extent smaller = doc.m_extent;
+
+    // Types off as well: the legend names the colours.
+    QVERIFY(commands.Run(cmd::HideTypeLinks));
+    main->UpdateCommandStates();
+    QVERIFY(commands.Action(cmd::HideTypeLinks)->isChecked());
+    QVERIFY(!main->LegendElement()->text().isEmpty());
+
+    // Another window keeps its own toggles.
+    CGraphFrame* other =
+        m_test->app->OpenGraphDocument(GraphUrl(*m_store, "http://graphs.tarndb.org/org/branches"));
+    QVERIFY(other && other != people);
+    main->UpdateCommandStates();
+    QVERIFY(!commands.Action(cmd::HideLiterals)->isChecked());
+    QVERIFY(!commands.Action(cmd::HideTypeLinks)->isChecked());
+    for (const layout::CGraphNode& node : other->Document().m_graph)
+        QVERIFY(!node.hidden);
+
+    // Back in the first window, toggling back shows everything again.
+    main->ActivateGraphFrame(people);
+    QVERIFY(commands.Run(cmd::HideLiterals));
+    QVERIFY(commands.Run(cmd::HideTypeLinks));
+    for (const layout::CGraphNode& node : doc.m_graph)
+        QVERIFY(!node.hidden);
+    QVERIFY(double(doc.m_extent.width) * doc.m_extent.height >
+            double(smaller.width) * smaller.height);
+    QVERIFY(m_test->messages.entries.empty());
 }
 
 void GraphWindowTest::labelHiddenDisablesTheFontControls() {

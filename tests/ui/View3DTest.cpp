@@ -9,8 +9,8 @@
 
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
-#include "render/CGraphCtrl.h"
-#include "render/CMiniMap.h"
+#include "ui/CGraphCtrl.h"
+#include "ui/CMiniMap.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 #include "ui/GraphFrame.h"

@@ -1,4 +1,4 @@
-#include "render/CMiniMap.h"
+#include "ui/CMiniMap.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -6,7 +6,7 @@
 
 #include "render/Minimap.h"
 
-namespace render {
+namespace ui {
 
 CMiniMap::CMiniMap(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -56,9 +56,9 @@ void CMiniMap::paintEvent(QPaintEvent*) {
         PaintNoGraph(painter);
         return;
     }
-    const MinimapPlacement placement =
-        PlaceMinimap(image->size(), size(), m_view->Scene().extent, m_view->Origin(),
-                     m_view->ClientSize(), m_view->Zoom());
+    const render::MinimapPlacement placement =
+        render::PlaceMinimap(image->size(), size(), m_view->Scene().extent, m_view->Origin(),
+                             m_view->ClientSize(), m_view->Zoom());
     m_mapScale = placement.mapScale;
     m_visible = placement.visible;
     painter.fillRect(rect(), Qt::white);
@@ -112,4 +112,4 @@ void CMiniMap::mouseReleaseEvent(QMouseEvent* event) {
     update();
 }
 
-}  // namespace render
+}  // namespace ui

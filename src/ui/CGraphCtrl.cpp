@@ -1,4 +1,4 @@
-#include "render/CGraphCtrl.h"
+#include "ui/CGraphCtrl.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -17,7 +17,7 @@
 #include "render/Tooltip.h"
 #include "render/ZoomRules.h"
 
-namespace render {
+namespace ui {
 
 CGraphCtrl::CGraphCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // DrawGraph clears the window itself
@@ -53,7 +53,8 @@ void CGraphCtrl::LayoutApplied() {
 void CGraphCtrl::ShowFirstView() {
     if (Is3D() || !m_scene.graph)
         return;
-    const FirstView first = ChooseFirstView(*m_scene.graph, m_scene.extent, viewport()->size());
+    const render::FirstView first =
+        render::ChooseFirstView(*m_scene.graph, m_scene.extent, viewport()->size());
     SetZoom(first.zoom, QPoint(0, 0));
     ScrollToDrawing(first.origin);
     viewport()->update();
@@ -66,13 +67,14 @@ void CGraphCtrl::InvalidateMinimap() {
 }
 
 bool CGraphCtrl::ShowsDots() const {
-    return !Is3D() && m_scene.graph && m_zoom / 100.0 < kDotsBelowScale &&
-           m_scene.graph->size() > kDotsAboveNodes;
+    return !Is3D() && m_scene.graph && m_zoom / 100.0 < render::kDotsBelowScale &&
+           m_scene.graph->size() > render::kDotsAboveNodes;
 }
 
-const TypeColours& CGraphCtrl::SceneTypeColours() {
+const render::TypeColours& CGraphCtrl::SceneTypeColours() {
     if (!m_typeColours)
-        m_typeColours = m_scene.graph ? TypeColours::Of(*m_scene.graph) : TypeColours{};
+        m_typeColours =
+            m_scene.graph ? render::TypeColours::Of(*m_scene.graph) : render::TypeColours{};
     return *m_typeColours;
 }
 
@@ -80,7 +82,7 @@ const QImage* CGraphCtrl::MinimapImage() {
     if (Is3D() || !m_scene.graph || !m_scene.objects)
         return nullptr;
     if (!m_minimap) {
-        DrawOptions options = SceneDrawOptions();
+        render::DrawOptions options = SceneDrawOptions();
         options.typeColours = &SceneTypeColours();
         m_minimap = MakeMinimapImage(*m_scene.graph, *m_scene.objects, m_scene.extent, options);
     }
@@ -121,13 +123,13 @@ const layout::CGraphNode* CGraphCtrl::NodeAtWindow(QPoint window) const {
 }
 
 QString CGraphCtrl::ToolTipAt(QPoint window) const {
-    return QString::fromStdString(TooltipText(NodeAtWindow(window)));
+    return QString::fromStdString(render::TooltipText(NodeAtWindow(window)));
 }
 
-DrawOptions CGraphCtrl::SceneDrawOptions() const {
-    DrawOptions options;
+render::DrawOptions CGraphCtrl::SceneDrawOptions() const {
+    render::DrawOptions options;
     options.highlightMode = m_scene.highlightMode;
-    options.curvedLinks = CurvedLinksFor(m_scene.layoutKind);
+    options.curvedLinks = render::CurvedLinksFor(m_scene.layoutKind);
     return options;
 }
 
@@ -156,7 +158,7 @@ void CGraphCtrl::ScrollToDrawing(QPointF drawingPoint) {
 }
 
 void CGraphCtrl::SetZoom(int zoom, QPoint anchor) {
-    zoom = ClampZoom(zoom);
+    zoom = render::ClampZoom(zoom);
     if (zoom == m_zoom)
         return;
     const QPointF scroll = Origin();
@@ -184,19 +186,19 @@ bool CGraphCtrl::CanRealSize() const {
 void CGraphCtrl::ZoomIn() {
     if (Is3D() || !CanZoomIn())
         return;
-    SetZoom(ZoomInStep(m_zoom), viewport()->rect().center());
+    SetZoom(render::ZoomInStep(m_zoom), viewport()->rect().center());
 }
 
 void CGraphCtrl::ZoomOut() {
     if (Is3D() || !CanZoomOut())
         return;
-    SetZoom(ZoomOutStep(m_zoom), viewport()->rect().center());
+    SetZoom(render::ZoomOutStep(m_zoom), viewport()->rect().center());
 }
 
 void CGraphCtrl::ZoomToFit() {
     if (Is3D())
         return;
-    SetZoom(FitZoom(viewport()->size(), m_scene.extent), QPoint(0, 0));
+    SetZoom(render::FitZoom(viewport()->size(), m_scene.extent), QPoint(0, 0));
     // A drawing too large even at the smallest zoom shows its middle.
     const QSize spare = ContentSize() - viewport()->size();
     ScrollTo(QPoint(std::max(0, spare.width() / 2), std::max(0, spare.height() / 2)));
@@ -221,12 +223,12 @@ bool CGraphCtrl::ZoomToWindowRect(const QRect& windowRect) {
 
 bool CGraphCtrl::ZoomDrawingToWindowRect(const QRect& windowRect) {
     const QRect r = windowRect.normalized();
-    if (r.width() < kMinRubberBand || r.height() < kMinRubberBand)
+    if (r.width() < render::kMinRubberBand || r.height() < render::kMinRubberBand)
         return false;
     const QPointF scroll = Origin();
     const QRectF drawing((QPointF(r.topLeft()) + scroll) * 100.0 / m_zoom,
                          QSizeF(r.size()) * 100.0 / m_zoom);
-    const int zoom = RubberBandZoom(
+    const int zoom = render::RubberBandZoom(
         viewport()->size(), QSize(std::max(1, static_cast<int>(std::ceil(drawing.width()))),
                                   std::max(1, static_cast<int>(std::ceil(drawing.height())))));
     if (zoom <= 0)
@@ -254,11 +256,11 @@ void CGraphCtrl::paintEvent(QPaintEvent*) {
     const QPoint scroll = Origin();
     painter.translate(-scroll);
     painter.scale(m_zoom / 100.0, m_zoom / 100.0);
-    DrawOptions options = SceneDrawOptions();
+    render::DrawOptions options = SceneDrawOptions();
     options.visible =
         QRectF(QPointF(scroll) * 100.0 / m_zoom, QSizeF(viewport()->size()) * 100.0 / m_zoom);
     options.typeColours = &SceneTypeColours();
-    DrawGraph(painter, *m_scene.graph, *m_scene.objects, options);
+    render::DrawGraph(painter, *m_scene.graph, *m_scene.objects, options);
     painter.end();
     emit viewChanged();
 }
@@ -358,8 +360,9 @@ void CGraphCtrl::wheelEvent(QWheelEvent* event) {
         event->accept();
         if (Is3D() || !m_scene.graph)
             return;
-        const int fit = FitZoom(viewport()->size(), m_scene.extent);
-        SetZoom(WheelZoom(m_zoom, event->angleDelta().y(), fit), event->position().toPoint());
+        const int fit = render::FitZoom(viewport()->size(), m_scene.extent);
+        SetZoom(render::WheelZoom(m_zoom, event->angleDelta().y(), fit),
+                event->position().toPoint());
         return;
     }
     if (event->modifiers() & Qt::ShiftModifier) {
@@ -373,7 +376,7 @@ bool CGraphCtrl::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const layout::CGraphNode* node = NodeAtWindow(help->pos());
-        const QString text = QString::fromStdString(TooltipText(node));
+        const QString text = QString::fromStdString(render::TooltipText(node));
         if (text.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
@@ -393,4 +396,4 @@ bool CGraphCtrl::viewportEvent(QEvent* event) {
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-}  // namespace render
+}  // namespace ui

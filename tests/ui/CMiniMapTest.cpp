@@ -1,10 +1,10 @@
-#include "render/CMiniMap.h"
+#include "ui/CMiniMap.h"
 
 #include <gtest/gtest.h>
 
 #include "ViewFixture.h"
 
-namespace render {
+namespace ui {
 namespace {
 
 TEST(CMiniMap, WithoutAViewItSaysNoGraph) {
@@ -113,4 +113,4 @@ TEST(CMiniMap, ASmallViewStillGetsAFrameToSeeAndTake) {
 }
 
 }  // namespace
-}  // namespace render
+}  // namespace ui

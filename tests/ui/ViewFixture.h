@@ -4,10 +4,14 @@
 #include <QTest>
 #include <memory>
 
-#include "GraphFixture.h"
-#include "render/CGraphCtrl.h"
+#include "../render/GraphFixture.h"
+#include "ui/CGraphCtrl.h"
 
-namespace render::test {
+namespace ui::test {
+
+using namespace render::test;
+using render::DrawingObjects;
+using render::RebuildDrawingObjects;
 
 struct ViewFixture {
     layout::VisualGraph graph;
@@ -36,4 +40,4 @@ struct ViewFixture {
     }
 };
 
-}  // namespace render::test
+}  // namespace ui::test

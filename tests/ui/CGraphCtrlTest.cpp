@@ -1,4 +1,4 @@
-#include "render/CGraphCtrl.h"
+#include "ui/CGraphCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,11 @@
 #include "ViewFixture.h"
 #include "layout/LayoutKind.h"
 
-namespace render {
+namespace ui {
 namespace {
 
+using render::kInEdges;
+using render::RebuildDrawingObjects;
 using test::ViewFixture;
 
 TEST(CGraphCtrl, ZoomStepsWalkUpAndDownWithTheirEnableRules) {
@@ -294,4 +296,4 @@ TEST(CGraphCtrl, LayoutAppliedShowsTheTopLeftCorner) {
 }
 
 }  // namespace
-}  // namespace render
+}  // namespace ui

@@ -24,15 +24,15 @@
 
 class QRubberBand;
 
-namespace render {
+namespace ui {
 
 // What the window draws; pointers into the document, which outlives the window.
 struct GraphScene {
     layout::VisualGraph* graph = nullptr;
-    const DrawingObjects* objects = nullptr;
+    const render::DrawingObjects* objects = nullptr;
     QSize extent{50, 50};  // the drawing's size in drawing units (m_extent)
     int layoutKind = 291;  // m_layoutKind; 296 is the 3D view
-    int highlightMode = kOutEdges;
+    int highlightMode = render::kOutEdges;
     // The document's drawing generation: when it moves (a layout, a prefix
     // change), the mini-map image is made again.
     unsigned generation = 0;
@@ -71,7 +71,7 @@ public:
     // Zoomed out so far that nodes are dots coloured by type.
     bool ShowsDots() const;
     // The dots' colours for the scene (made once per drawing generation).
-    const TypeColours& SceneTypeColours();
+    const render::TypeColours& SceneTypeColours();
     int Zoom() const { return m_zoom; }
     QPoint ScrollPosition() const;  // device pixels
     QSize ClientSize() const;
@@ -109,7 +109,7 @@ public:
     bool RubberBandMode() const { return m_rubberBandMode; }
 
     // Drawing options the window uses for the scene (also for exports of what it shows).
-    DrawOptions SceneDrawOptions() const;
+    render::DrawOptions SceneDrawOptions() const;
 
 public slots:
     void ZoomIn();
@@ -153,7 +153,7 @@ private:
     QPoint m_dragScroll;
     QRubberBand* m_rubberBand = nullptr;
     std::optional<QImage> m_minimap;
-    std::optional<TypeColours> m_typeColours;
+    std::optional<render::TypeColours> m_typeColours;
 };
 
-}  // namespace render
+}  // namespace ui

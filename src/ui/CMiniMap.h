@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "render/CGraphCtrl.h"
+#include "ui/CGraphCtrl.h"
 
-namespace render {
+namespace ui {
 
 class CMiniMap : public QWidget {
     Q_OBJECT
@@ -51,4 +51,4 @@ private:
     QRect m_dragRect;
 };
 
-}  // namespace render
+}  // namespace ui
