@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "EndpointOption.h"
 #include "StderrMessageSink.h"
 #include "Subcommands.h"
 #include "TimeoutOption.h"
@@ -36,7 +37,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: orb render URL OUT.(png|svg) [--layout "
     "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH | --scale F] "
-    "[--timeout SECONDS]\n";
+    "[--timeout SECONDS]\n"
+    "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg) [options]\n";
 
 int LayoutKindOf(std::string_view name) {
     if (name == "force")
@@ -119,9 +121,12 @@ int RunRenderCommand(int argc, char** argv) {
     int kind = layout::kForceDirected, width = 0, height = 0;
     double scale = 0;
     store::InternetSettings settings;
+    EndpointOption endpoint;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--layout" && i + 1 < argc) {
+        if (TakeEndpointArgument(argc, argv, i, endpoint)) {
+            continue;
+        } else if (arg == "--layout" && i + 1 < argc) {
             kind = LayoutKindOf(argv[++i]);
             if (!kind) {
                 std::fprintf(stderr, "unknown layout: %s\n%s", argv[i], kUsage);
@@ -159,6 +164,20 @@ int RunRenderCommand(int argc, char** argv) {
             return 2;
         }
     }
+    if (endpoint.Given()) {
+        // The one name given is the output file.
+        if (!out.empty()) {
+            std::fprintf(stderr, "%s", kUsage);
+            return 2;
+        }
+        out = url;
+        const std::optional<std::string> asked = EndpointRequestUrl(endpoint);
+        if (!asked) {
+            std::fprintf(stderr, "%s", kUsage);
+            return 2;
+        }
+        url = *asked;
+    }
     const bool svg = EndsWith(out, ".svg");
     if (url.empty() || out.empty() || !(svg || EndsWith(out, ".png"))) {
         std::fprintf(stderr, "%s", kUsage);
@@ -177,6 +196,8 @@ int RunRenderCommand(int argc, char** argv) {
 
     StderrMessageSink messages;
     store::StoreConnection connection(settings, messages);
+    if (endpoint.Given())
+        connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
     document::StoreGraphLoader loader(connection);
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
     document::COrbDoc doc(loader, globalPrefixes);
@@ -189,7 +210,7 @@ int RunRenderCommand(int argc, char** argv) {
     layout::WorkerLayoutEngine engine(layout::SelfWorkerCommand(), layoutSeconds);
     doc.SetLayoutEngine(&engine);
 
-    if (!doc.OnOpenDocument(store::UrlOfPathOrUrl(url))) {
+    if (!doc.OnOpenDocument(endpoint.Given() ? url : store::UrlOfPathOrUrl(url))) {
         if (!doc.LastError().empty() || !messages.ShownAny())
             std::fprintf(stderr, "%s: %s\n", document::kOpenGraphErrorCaption,
                          doc.LastError().empty() ? "the document could not be loaded"

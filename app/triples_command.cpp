@@ -1,12 +1,16 @@
-// orb triples URL [--base IRI]: loads an RDF/XML document (http, https or
-// file:///) exactly as a graph window would, and prints the triples that were
-// stored as sorted N-Triples lines. Errors go to stderr; the exit code is 0 on
+// orb triples URL [--base IRI]: loads an RDF document (http, https or
+// file:///; RDF/XML, Turtle or N-Triples) exactly as a graph window would, and
+// prints the triples that were stored as sorted N-Triples lines. With
+// --endpoint URL and --graph NAME or --query FILE it asks a SPARQL 1.1
+// endpoint instead. Errors go to stderr; the exit code is 0 on
 // success, 1 when the load failed, 2 for a wrong command line.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "EndpointOption.h"
 #include "StderrMessageSink.h"
 #include "Subcommands.h"
 #include "TimeoutOption.h"
@@ -19,7 +23,10 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: orb triples URL [--base IRI] [--timeout SECONDS]\n";
+constexpr const char* kUsage =
+    "usage: orb triples URL [--base IRI] [--timeout SECONDS]\n"
+    "       orb triples --endpoint URL (--graph NAME | --query FILE) [--base IRI] "
+    "[--timeout SECONDS]\n";
 
 }  // namespace
 
@@ -28,9 +35,12 @@ int RunTriplesCommand(int argc, char** argv) {
     std::string base;
     bool baseGiven = false;
     store::InternetSettings settings;
+    EndpointOption endpoint;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
-        if (argument == "--timeout" && i + 1 < argc) {
+        if (TakeEndpointArgument(argc, argv, i, endpoint)) {
+            continue;
+        } else if (argument == "--timeout" && i + 1 < argc) {
             if (!ParseTimeout(argv[++i], settings.timeoutSeconds)) {
                 std::fprintf(stderr, "bad timeout: %s (expected whole seconds, 1 or more)\n%s",
                              argv[i], kUsage);
@@ -49,23 +59,37 @@ int RunTriplesCommand(int argc, char** argv) {
             return 2;
         }
     }
-    if (url.empty()) {
+    if (endpoint.Given()) {
+        if (!url.empty()) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        const std::optional<std::string> asked = EndpointRequestUrl(endpoint);
+        if (!asked) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        url = *asked;
+    } else if (url.empty()) {
         std::fputs(kUsage, stderr);
         return 2;
+    } else {
+        url = store::UrlOfPathOrUrl(url);
     }
-    url = store::UrlOfPathOrUrl(url);
     if (!baseGiven)
         base = url;
 
     StderrMessageSink messages;
     store::StoreConnection connection(settings, messages);
+    if (endpoint.Given())
+        connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
     rdf::CDOMRDFgraph graph;
     graph.Reset();
     store::CDOMRDFloader loader(connection, graph);
     if (!loader.Load(url, base)) {
-        if (connection.LastOutcome() == store::TransferOutcome::HttpStatus) {
+        if (loader.transfer.outcome == store::TransferOutcome::HttpStatus) {
             std::fprintf(stderr, "%s answered with status %ld\n",
-                         store::StripUrlPassword(url).c_str(), connection.LastStatus());
+                         store::StripUrlPassword(url).c_str(), loader.transfer.status);
         }
         const std::string& error = loader.errorBuffer;
         bool alreadyShown = false;

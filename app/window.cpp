@@ -1,4 +1,4 @@
-// The desktop window: orb [--store URL] [CATALOG|GRAPH-URL].
+// The desktop window: orb [--store URL | --endpoint URL] [CATALOG|GRAPH-URL].
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -17,9 +17,10 @@ int RunWindow(int argc, char** argv) {
     arguments.removeFirst();
     const ui::WindowArguments parsed = ui::ParseWindowArguments(arguments);
     if (!parsed.error.isEmpty()) {
-        std::fprintf(
-            stderr, "orb: %s\nusage: orb [--store URL] [--open GRAPH-URL]... [CATALOG|GRAPH-URL]\n",
-            qPrintable(parsed.error));
+        std::fprintf(stderr,
+                     "orb: %s\nusage: orb [--store URL | --endpoint URL] [--open GRAPH-URL]... "
+                     "[CATALOG|GRAPH-URL]\n",
+                     qPrintable(parsed.error));
         return 2;
     }
     ui::AppOptions options;

@@ -3,6 +3,8 @@ find_package(EXPAT REQUIRED)
 find_package(CURL REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GRAPHVIZ REQUIRED IMPORTED_TARGET libgvc libcgraph)
+# libserd-dev: Turtle and N-Triples replies.
+pkg_check_modules(SERD REQUIRED IMPORTED_TARGET serd-0)
 pkg_check_modules(IGRAPH IMPORTED_TARGET igraph)
 
 option(ORB_BUILD_GUI "Build the Qt parts (render, ui, window)" ON)

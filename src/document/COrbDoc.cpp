@@ -42,6 +42,7 @@ bool COrbDoc::OnOpenDocument(const std::string& url) {
         DeleteContents();
         return false;
     }
+    m_loadedTripleCount = graph.TripleCount();
     m_graphPrefixes = graph.prefixes;
     rdf::MergeGlobalPrefixes(m_graphPrefixes, m_globalPrefixes);
     layout::BuildVisualGraph(m_graph, graph, m_graphPrefixes, Measurer(),

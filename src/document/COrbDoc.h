@@ -60,6 +60,8 @@ public:
     // The tab's tool-tip: the graph name or request text, else the path name.
     const std::string& DisplayName();
     const std::string& LastError() const { return m_lastError; }
+    // Statements the last load read (rdf:type included), before any were drawn.
+    size_t LoadedTripleCount() const { return m_loadedTripleCount; }
     bool IsModified() const { return m_modified; }
 
     // Runs a 2D layout (291 to 295) with the node-count fallbacks, reads it back
@@ -127,6 +129,7 @@ private:
     std::string m_pathName;
     std::string m_title;
     std::string m_lastError;
+    size_t m_loadedTripleCount = 0;
     bool m_modified = false;
     layout::ViewFilter m_viewFilter;
     unsigned m_drawingGeneration = 0;

@@ -1,5 +1,8 @@
 #include "document/UrlTitle.h"
 
+#include <optional>
+
+#include "store/EndpointRequests.h"
 #include "store/UrlParts.h"
 
 namespace document {
@@ -13,10 +16,24 @@ std::string DecodedExtraPart(std::string_view url) {
     return store::DecodeUrlEscapes(url.substr(start));
 }
 
+namespace {
+
+// The graph a SPARQL endpoint's "?query=CONSTRUCT ... GRAPH <NAME> ..." asks
+// for, as Load Graph asks it; nothing for other requests.
+std::optional<std::string> EndpointGraphName(const std::string& extra) {
+    if (extra.rfind("?query=", 0) != 0)
+        return std::nullopt;
+    return store::GraphOfEndpointQuery(std::string_view(extra).substr(7));
+}
+
+}  // namespace
+
 std::string TitleFor(std::string_view url, int& counter) {
     const std::string extra = DecodedExtraPart(url);
     if (!extra.empty() && extra.find("?graph=") != std::string::npos)
         return extra.substr(7);
+    if (std::optional<std::string> graph = EndpointGraphName(extra))
+        return *graph;
     const bool query = extra.find("?query=") != std::string::npos;
     return (query ? "query" : "graph") + std::to_string(counter++);
 }
@@ -37,6 +54,8 @@ std::string TabTitleFor(std::string_view title) {
 
 std::string DisplayNameFor(std::string_view url) {
     const std::string extra = DecodedExtraPart(url);
+    if (std::optional<std::string> graph = EndpointGraphName(extra))
+        return *graph;
     if (extra.find("?graph=") != std::string::npos || extra.find("?query=") != std::string::npos)
         return extra.substr(7);
     return std::string(url);

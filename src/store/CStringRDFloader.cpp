@@ -1,6 +1,10 @@
 #include "store/CStringRDFloader.h"
 
+#include <optional>
+
+#include "rdf/TurtleParser.h"
 #include "rdf/UriText.h"
+#include "store/EndpointRequests.h"
 #include "store/ReplyContentType.h"
 
 namespace store {
@@ -29,22 +33,61 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
     }
 
     Begin(strippedBase);
+    // The reply's content type, known before its first piece, says how to
+    // read it: RDF/XML as it arrives, Turtle and N-Triples once it is whole.
+    ReplyFormat format = ReplyFormat::None;
+    bool formatKnown = false;
     bool parseFailed = false;
+    std::string wholeBody;
     ChunkSink feed = [&](const char* data, size_t size) {
-        parseFailed = !Feed(data, size, false);
-        return !parseFailed;
+        if (!formatKnown) {
+            formatKnown = true;
+            format = parts.scheme == UrlScheme::File ? FormatOfFileName(parts.path)
+                                                     : FormatOfContentType(transfer.contentType);
+        }
+        switch (format) {
+            case ReplyFormat::Turtle:
+            case ReplyFormat::NTriples:
+                wholeBody.append(data, size);
+                return true;
+            case ReplyFormat::Unknown:
+                return false;  // nothing to read it with: stop the transfer here
+            default:
+                parseFailed = !Feed(data, size, false);
+                return !parseFailed;
+        }
     };
-    const bool transferred = HttpGet(feed, &errorBuffer, m_connection, parts);
+    bool transferred;
+    // An endpoint is sent a request too long for a URL as a form POST.
+    const std::optional<FormPost> post =
+        m_connection.Kind() == StoreKind::SparqlEndpoint ? AsFormPost(url) : std::nullopt;
+    UrlParts target;
+    if (post &&
+        CrackUrl(post->url, target, CrackOptions{.decode = false, .defaultScheme = "http"})) {
+        transferred = HttpPostForm(feed, &errorBuffer, m_connection, target, post->body, &transfer);
+    } else {
+        transferred = HttpGet(feed, &errorBuffer, m_connection, parts, &transfer);
+    }
+    if (formatKnown && format == ReplyFormat::Unknown) {
+        errorBuffer = UnknownContentTypeMessage(transfer.contentType);
+        messages.ShowMessage(errorBuffer);
+        return false;
+    }
+    if (format == ReplyFormat::Turtle || format == ReplyFormat::NTriples) {
+        if (!transferred)
+            return false;
+        return ReadTurtle(wholeBody, format, strippedBase);
+    }
     // The end of the body: an unfinished document is reported like any parse error.
     if (transferred && !Feed(nullptr, 0, true))
         parseFailed = true;
     // A login page or a proxy's error page comes with status 200: say what it
     // is rather than what the RDF reading of it found wrong.
-    const std::string& contentType = m_connection.LastContentType();
+    const std::string& contentType = transfer.contentType;
     const bool htmlReply = (parseFailed || transferred) && !RootIsRdf() &&
                            FormatOfContentType(contentType) == ReplyFormat::Html;
     if (htmlReply) {
-        errorBuffer = HtmlReplyMessage(m_connection.LastStatus(), contentType);
+        errorBuffer = HtmlReplyMessage(transfer.status, contentType);
         messages.ShowMessage(errorBuffer);
         return false;
     }
@@ -54,6 +97,24 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
         return false;
     }
     return transferred;
+}
+
+bool CStringRDFloader::ReadTurtle(std::string_view body, ReplyFormat format,
+                                  std::string_view base) {
+    rdf::TurtleHandlers handlers;
+    handlers.onTriple = [this](const std::string& subject, const std::string& predicate,
+                               const rdf::StringObj& object) {
+        OnTriple(subject, predicate, object);
+    };
+    handlers.onNamespace = [this](const std::string& prefix, const std::string& uri) {
+        OnNamespace(prefix, uri);
+    };
+    const auto syntax =
+        format == ReplyFormat::Turtle ? rdf::TurtleSyntax::Turtle : rdf::TurtleSyntax::NTriples;
+    if (rdf::ParseTurtle(body, syntax, base, handlers, errorBuffer))
+        return true;
+    m_connection.Messages().ShowMessage(errorBuffer);
+    return false;
 }
 
 }  // namespace store

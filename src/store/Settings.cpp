@@ -66,6 +66,9 @@ void LoadSettings(const SettingsStore& store, AppSettings& settings,
     settings.lang = defaultLanguage.empty() ? std::string("en") : std::string(defaultLanguage);
     ReadString(store, "lang", settings.lang);
     ReadString(store, "TarnStore", settings.storeUrl);
+    std::string kind;
+    ReadString(store, "storeKind", kind);
+    settings.storeKind = StoreKindFromSetting(kind);
     InternetSettings& internet = settings.internetSettings;
     ReadString(store, "userAgent", internet.userAgent);
     ReadInt(store, "useProxy", internet.useProxy);
@@ -96,11 +99,13 @@ bool SaveSettings(SettingsStore& store, const AppSettings& settings) {
     store.WriteInt(kSettingsSection, "tlsInsecure", internet.tlsInsecure ? 1 : 0);
     store.WriteInt(kSettingsSection, "maxLoadGraphTriples", settings.maxLoadGraphTriples);
     store.WriteInt(kSettingsSection, "maxReplyMegabytes", internet.maxReplyMegabytes);
+    store.Write(kSettingsSection, "storeKind", StoreKindSetting(settings.storeKind));
     return store.Sync();
 }
 
-void SaveStoreUrl(SettingsStore& store, std::string_view storeUrl) {
+void SaveStoreUrl(SettingsStore& store, std::string_view storeUrl, StoreKind kind) {
     store.Write(kSettingsSection, "TarnStore", StripUrlPassword(storeUrl));
+    store.Write(kSettingsSection, "storeKind", StoreKindSetting(kind));
 }
 
 void SaveLastDefinition(SettingsStore& store, std::string_view path) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/SettingsStore.h"
+#include "store/StoreKind.h"
 
 namespace store {
 
@@ -34,7 +35,8 @@ struct InternetSettings {
 // The application-wide values that LoadSettings fills.
 struct AppSettings {
     std::string storeUrl;  // base URL of the RDF store (TarnStore); may hold a password in memory
-    std::string lang;      // language code
+    StoreKind storeKind = StoreKind::TarnStore;  // how the store is spoken to (storeKind)
+    std::string lang;                            // language code
     InternetSettings internetSettings;
     std::string lastDefinition;  // the catalog file to open at start
     int previewPages = 0;
@@ -45,7 +47,7 @@ struct AppSettings {
 // LC_MESSAGES, LANG), at most 15 characters; "en" when none can be had.
 std::string DefaultUiLanguage();
 
-// Start-up: reads lang, TarnStore, the internet settings in record order,
+// Start-up: reads lang, TarnStore, storeKind, the internet settings in record order,
 // tlsInsecure, maxReplyMegabytes, lastDefinition, PreviewPages and
 // maxLoadGraphTriples (10000 when absent); a missing or unreadable value leaves the field at its
 // default.
@@ -54,12 +56,14 @@ void LoadSettings(const SettingsStore& store, AppSettings& settings,
 void LoadSettings(const SettingsStore& store, AppSettings& settings);
 
 // Exit: writes lang, TarnStore (without its password), the five internet
-// settings in record order, then tlsInsecure, maxLoadGraphTriples and
-// maxReplyMegabytes, and syncs. False when the settings could not be made durable.
+// settings in record order, then tlsInsecure, maxLoadGraphTriples,
+// maxReplyMegabytes and storeKind, and syncs. False when the settings could not be made durable.
 bool SaveSettings(SettingsStore& store, const AppSettings& settings);
 
-// The Connect command keeps the typed store URL (without its password).
-void SaveStoreUrl(SettingsStore& store, std::string_view storeUrl);
+// The Connect command keeps the typed store URL (without its password) and
+// the store's kind.
+void SaveStoreUrl(SettingsStore& store, std::string_view storeUrl,
+                  StoreKind kind = StoreKind::TarnStore);
 // Whenever a catalog file is read or written.
 void SaveLastDefinition(SettingsStore& store, std::string_view path);
 

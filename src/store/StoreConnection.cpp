@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 
 #include "rdf/UriText.h"
@@ -74,7 +73,9 @@ struct Transfer {
     const ChunkSink* sink = nullptr;
     std::string* errorBuffer = nullptr;
     const ProgressCallback* progress = nullptr;
+    TransferResult* result = nullptr;
     bool isFile = false;
+    bool headersRead = false;
     long status = -1;  // read at the first piece of the body
     bool stopped = false;
     bool errorBodyCut = false;  // the error body reached kErrorBodyLimit
@@ -82,6 +83,18 @@ struct Transfer {
     uint64_t bodyLimit = 0;     // most bytes of a 200 body taken (0: no limit)
     uint64_t bodySize = 0;      // bytes of the 200 body delivered so far
     bool tooLarge = false;      // the body went past bodyLimit
+
+    // Status and content type into the result, once the reply's headers are in.
+    void ReadHeaders() {
+        if (headersRead)
+            return;
+        headersRead = true;
+        const char* contentType = nullptr;
+        if (!isFile && curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
+            contentType != nullptr)
+            result->contentType = contentType;
+        result->status = Status();
+    }
 
     long Status() {
         if (status < 0) {
@@ -101,6 +114,7 @@ struct Transfer {
 size_t WriteBody(char* data, size_t size, size_t count, void* context) {
     auto* transfer = static_cast<Transfer*>(context);
     size_t bytes = size * count;
+    transfer->ReadHeaders();
     if (transfer->Status() == 200) {
         transfer->bodySize += bytes;
         if (transfer->bodyLimit > 0 && transfer->bodySize > transfer->bodyLimit) {
@@ -147,6 +161,39 @@ void StoreConnection::SetProgressCallback(ProgressCallback callback) {
     m_progress = std::move(callback);
 }
 
+int StoreConnection::SessionsCreated() const {
+    std::lock_guard lock(m_mutex);
+    return m_sessionsCreated;
+}
+
+// The right to use the session for one transfer. The mutex is held only to
+// take and give back the claim, never while the transfer calls out.
+class SessionClaim {
+public:
+    explicit SessionClaim(StoreConnection& app) : m_app(app) {
+        std::unique_lock lock(app.m_mutex);
+        app.m_released.wait(lock, [&app] { return !app.m_sessionBusy; });
+        app.m_sessionBusy = true;
+        m_progress = app.m_progress;
+    }
+    ~SessionClaim() {
+        {
+            std::lock_guard lock(m_app.m_mutex);
+            m_app.m_sessionBusy = false;
+        }
+        m_app.m_released.notify_one();
+    }
+    SessionClaim(const SessionClaim&) = delete;
+    SessionClaim& operator=(const SessionClaim&) = delete;
+
+    // The progress callback as it was when the transfer started.
+    const ProgressCallback& Progress() const { return m_progress; }
+
+private:
+    StoreConnection& m_app;
+    ProgressCallback m_progress;
+};
+
 std::string TransferUrl(const UrlParts& url) {
     std::string out = url.schemeName + "://";
     rdf::AppendPercentEncoded(out, url.hostName, MayStandInUrl);
@@ -181,155 +228,201 @@ std::string TimedOutMessage(int seconds) {
            " seconds; the transfer was stopped";
 }
 
-bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
-    std::lock_guard lock(app.m_mutex);
-    if (!app.m_session) {
-        // The session: one libcurl handle with the options that hold for every request.
-        InitCurlOnce();
-        auto session = std::make_unique<StoreConnection::Session>();
-        session->handle = curl_easy_init();
-        if (session->handle == nullptr) {
-            app.m_messages.ShowMessage("internet session creation failure");
+// The steps of one transfer, under a claim of the session.
+struct TransferRun {
+    // Makes the session on first use and points it at the URL; gives the text
+    // to show when it fails (shown once the claim is given back).
+    static bool Prepare(const UrlParts& url, StoreConnection& app, std::string& failure) {
+        if (!app.m_session) {
+            // The session: one libcurl handle with the options that hold for every request.
+            InitCurlOnce();
+            auto session = std::make_unique<StoreConnection::Session>();
+            session->handle = curl_easy_init();
+            if (session->handle == nullptr) {
+                failure = "internet session creation failure";
+                return false;
+            }
+            const InternetSettings& settings = app.m_settings;
+            CURL* handle = session->handle;
+            curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, session->errorText);
+            curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(handle, CURLOPT_USERAGENT, settings.userAgent.c_str());
+            if (settings.useProxy != 0) {
+                curl_easy_setopt(handle, CURLOPT_PROXY, settings.proxyUser.c_str());
+                std::string bypass = CurlBypassList(settings.proxyPasswd);
+                curl_easy_setopt(handle, CURLOPT_NOPROXY, bypass.c_str());  // copied by libcurl
+            }
+            // The store is asked afresh every time: no cached replies.
+            session->headers = curl_slist_append(session->headers, "Cache-Control: no-cache");
+            session->headers = curl_slist_append(session->headers, "Pragma: no-cache");
+            session->headers =
+                curl_slist_append(session->headers, std::string(kAcceptHeader).c_str());
+            // A long form POST goes at once, without waiting for "100 Continue".
+            session->headers = curl_slist_append(session->headers, "Expect:");
+            // Compressed replies are welcome: every encoding libcurl can undo.
+            curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+            curl_easy_setopt(handle, CURLOPT_HTTPHEADER, session->headers);
+            curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
+            // Redirects are followed as a browser would, but never into local files.
+            curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+            curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            // Certificates are verified unless the user turned that off.
+            curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, settings.tlsInsecure ? 0L : 1L);
+            curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, settings.tlsInsecure ? 0L : 2L);
+            // The platform's own limits: give up on a host that does not connect
+            // within a minute or a reply that stays silent for two.
+            curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
+            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 120L);
+            if (settings.timeoutSeconds > 0)
+                curl_easy_setopt(handle, CURLOPT_TIMEOUT,
+                                 static_cast<long>(settings.timeoutSeconds));
+            curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
+            curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, ReportProgress);
+            curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+            app.m_session = std::move(session);
+            std::lock_guard lock(app.m_mutex);
+            ++app.m_sessionsCreated;
+        }
+
+        bool needsHost = url.scheme != UrlScheme::File;
+        if (needsHost && url.hostName.empty()) {
+            failure = "could not create connection with  " + url.hostName;
             return false;
         }
-        const InternetSettings& settings = app.m_settings;
-        CURL* handle = session->handle;
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, session->errorText);
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_USERAGENT, settings.userAgent.c_str());
-        if (settings.useProxy != 0) {
-            curl_easy_setopt(handle, CURLOPT_PROXY, settings.proxyUser.c_str());
-            std::string bypass = CurlBypassList(settings.proxyPasswd);
-            curl_easy_setopt(handle, CURLOPT_NOPROXY, bypass.c_str());  // copied by libcurl
-        }
-        // The store is asked afresh every time: no cached replies.
-        session->headers = curl_slist_append(session->headers, "Cache-Control: no-cache");
-        session->headers = curl_slist_append(session->headers, "Pragma: no-cache");
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, session->headers);
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        // Redirects are followed as a browser would, but never into local files.
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        // Certificates are verified unless the user turned that off.
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, settings.tlsInsecure ? 0L : 1L);
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, settings.tlsInsecure ? 0L : 2L);
-        // The platform's own limits: give up on a host that does not connect
-        // within a minute or a reply that stays silent for two.
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 120L);
-        if (settings.timeoutSeconds > 0)
-            curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(settings.timeoutSeconds));
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, ReportProgress);
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-        app.m_session = std::move(session);
-        ++app.m_sessionsCreated;
+        CURL* handle = app.m_session->handle;
+        std::string transferUrl = TransferUrl(url);
+        curl_easy_setopt(handle, CURLOPT_URL, transferUrl.c_str());
+        curl_easy_setopt(handle, CURLOPT_USERNAME,
+                         url.userName.empty() ? nullptr : url.userName.c_str());
+        curl_easy_setopt(
+            handle, CURLOPT_PASSWORD,
+            url.userName.empty() && url.password.empty() ? nullptr : url.password.c_str());
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        return true;
     }
 
-    bool needsHost = url.scheme != UrlScheme::File;
-    if (needsHost && url.hostName.empty()) {
-        char message[1024];
-        std::snprintf(message, sizeof message, "could not create connection with  %s",
-                      url.hostName.c_str());
-        app.m_messages.ShowMessage(message);
-        return false;
+    // How a finished perform ended; a reason the caller must hear goes to the
+    // error buffer, or to `shown` when there is none.
+    static TransferOutcome Outcome(CURLcode code, Transfer& transfer, StoreConnection& app,
+                                   std::string* errorBuffer, std::string& shown) {
+        auto stopWith = [&](TransferOutcome outcome, const std::string& message) {
+            if (errorBuffer != nullptr) {
+                errorBuffer->append(message);
+            } else {
+                shown = message;
+            }
+            return outcome;
+        };
+        if (code == CURLE_OK)
+            return transfer.Status() == 200 ? TransferOutcome::Completed
+                                            : TransferOutcome::HttpStatus;
+        if (code == CURLE_WRITE_ERROR && transfer.errorBodyCut)
+            return TransferOutcome::HttpStatus;
+        if (code == CURLE_WRITE_ERROR && transfer.tooLarge)
+            return stopWith(TransferOutcome::TooLarge,
+                            ReplyTooLargeMessage(app.m_settings.maxReplyMegabytes));
+        if (code == CURLE_OPERATION_TIMEDOUT && app.m_settings.timeoutSeconds > 0) {
+            double elapsed = 0;
+            curl_easy_getinfo(transfer.handle, CURLINFO_TOTAL_TIME, &elapsed);
+            if (elapsed + 0.5 >= app.m_settings.timeoutSeconds)
+                return stopWith(TransferOutcome::TimedOut,
+                                TimedOutMessage(app.m_settings.timeoutSeconds));
+        }
+        if (code == CURLE_WRITE_ERROR && transfer.stopped)
+            return TransferOutcome::Stopped;
+        if (code == CURLE_ABORTED_BY_CALLBACK) {
+            if (errorBuffer != nullptr)
+                errorBuffer->append(kCancelledText);
+            return TransferOutcome::Cancelled;
+        }
+        std::string_view text = app.m_session->errorText[0] != '\0'
+                                    ? std::string_view(app.m_session->errorText)
+                                    : std::string_view(curl_easy_strerror(code));
+        shown = TransferErrorMessage(code, text);
+        return TransferOutcome::Failed;
     }
-    CURL* handle = app.m_session->handle;
-    std::string transferUrl = TransferUrl(url);
-    curl_easy_setopt(handle, CURLOPT_URL, transferUrl.c_str());
-    curl_easy_setopt(handle, CURLOPT_USERNAME,
-                     url.userName.empty() ? nullptr : url.userName.c_str());
-    curl_easy_setopt(handle, CURLOPT_PASSWORD,
-                     url.userName.empty() && url.password.empty() ? nullptr : url.password.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-    return true;
+
+    // One transfer: GET, or POST of a form body when `formBody` is given.
+    static bool Run(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
+                    const UrlParts& url, const std::string_view* formBody, TransferResult& result);
+};
+
+bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
+    std::string failure;
+    bool prepared;
+    {
+        SessionClaim claim(app);
+        prepared = TransferRun::Prepare(url, app, failure);
+    }
+    if (!prepared)
+        app.m_messages.ShowMessage(failure);
+    return prepared;
+}
+
+bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
+                      const UrlParts& url, const std::string_view* formBody,
+                      TransferResult& result) {
+    result = TransferResult{};
+    // What to show once the session is given back: nothing is shown, and no
+    // sink is called, while a lock is held.
+    std::string shown;
+    {
+        SessionClaim claim(app);
+        if (!Prepare(url, app, shown)) {
+            result.outcome = TransferOutcome::Failed;
+        } else {
+            CURL* handle = app.m_session->handle;
+            Transfer transfer;
+            transfer.handle = handle;
+            transfer.sink = &sink;
+            transfer.errorBuffer = errorBuffer;
+            transfer.progress = &claim.Progress();
+            transfer.result = &result;
+            transfer.isFile = url.scheme == UrlScheme::File;
+            const int maxMegabytes = app.m_settings.maxReplyMegabytes;
+            transfer.bodyLimit = maxMegabytes > 0 ? static_cast<uint64_t>(maxMegabytes) << 20 : 0;
+            curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+            curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+            if (formBody != nullptr) {
+                curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                                 static_cast<curl_off_t>(formBody->size()));
+                curl_easy_setopt(handle, CURLOPT_POSTFIELDS, formBody->data());
+            }
+            app.m_session->errorText[0] = '\0';
+
+            CURLcode code = curl_easy_perform(handle);
+
+            curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
+            curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
+            if (formBody != nullptr) {
+                curl_easy_setopt(handle, CURLOPT_POSTFIELDS, nullptr);
+                curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+            }
+            transfer.ReadHeaders();
+            result.outcome = Outcome(code, transfer, app, errorBuffer, shown);
+        }
+    }
+    if (!shown.empty())
+        app.m_messages.ShowMessage(shown);
+    return result.Completed();
 }
 
 bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-             const UrlParts& url) {
-    std::lock_guard lock(app.m_mutex);
-    app.m_lastOutcome = TransferOutcome::None;
-    app.m_lastStatus = 0;
-    app.m_lastContentType.clear();
-    if (!OpenStoreConnection(url, app)) {
-        app.m_lastOutcome = TransferOutcome::Failed;
-        return false;
-    }
-    CURL* handle = app.m_session->handle;
-    Transfer transfer;
-    transfer.handle = handle;
-    transfer.sink = &sink;
-    transfer.errorBuffer = errorBuffer;
-    transfer.progress = &app.m_progress;
-    transfer.isFile = url.scheme == UrlScheme::File;
-    const int maxMegabytes = app.m_settings.maxReplyMegabytes;
-    transfer.bodyLimit = maxMegabytes > 0 ? static_cast<uint64_t>(maxMegabytes) << 20 : 0;
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-    app.m_session->errorText[0] = '\0';
-
-    CURLcode code = curl_easy_perform(handle);
-
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
-    const char* contentType = nullptr;
-    if (!transfer.isFile &&
-        curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
-        contentType != nullptr)
-        app.m_lastContentType = contentType;
-    auto stopWith = [&](TransferOutcome outcome, const std::string& message) {
-        // Told once: through the error buffer the caller reports, else shown here.
-        app.m_lastOutcome = outcome;
-        if (errorBuffer != nullptr) {
-            errorBuffer->append(message);
-        } else {
-            app.m_messages.ShowMessage(message);
-        }
-        return false;
-    };
-    if (code == CURLE_OK) {
-        app.m_lastStatus = transfer.Status();
-        bool ok = app.m_lastStatus == 200;
-        app.m_lastOutcome = ok ? TransferOutcome::Completed : TransferOutcome::HttpStatus;
-        return ok;
-    }
-    if (transfer.status >= 0)
-        app.m_lastStatus = transfer.status;
-    if (code == CURLE_WRITE_ERROR && transfer.errorBodyCut) {
-        app.m_lastOutcome = TransferOutcome::HttpStatus;
-        return false;
-    }
-    if (code == CURLE_WRITE_ERROR && transfer.tooLarge)
-        return stopWith(TransferOutcome::TooLarge,
-                        ReplyTooLargeMessage(app.m_settings.maxReplyMegabytes));
-    if (code == CURLE_OPERATION_TIMEDOUT && app.m_settings.timeoutSeconds > 0) {
-        double elapsed = 0;
-        curl_easy_getinfo(handle, CURLINFO_TOTAL_TIME, &elapsed);
-        if (elapsed + 0.5 >= app.m_settings.timeoutSeconds)
-            return stopWith(TransferOutcome::TimedOut,
-                            TimedOutMessage(app.m_settings.timeoutSeconds));
-    }
-    if (code == CURLE_WRITE_ERROR && transfer.stopped) {
-        app.m_lastOutcome = TransferOutcome::Stopped;
-        return false;
-    }
-    if (code == CURLE_ABORTED_BY_CALLBACK) {
-        app.m_lastOutcome = TransferOutcome::Cancelled;
-        if (errorBuffer != nullptr)
-            errorBuffer->append(kCancelledText);
-        return false;
-    }
-    app.m_lastOutcome = TransferOutcome::Failed;
-    std::string_view text = app.m_session->errorText[0] != '\0'
-                                ? std::string_view(app.m_session->errorText)
-                                : std::string_view(curl_easy_strerror(code));
-    app.m_messages.ShowMessage(TransferErrorMessage(code, text));
-    return false;
+             const UrlParts& url, TransferResult* result) {
+    TransferResult local;
+    return TransferRun::Run(sink, errorBuffer, app, url, nullptr, result ? *result : local);
 }
 
-bool FetchUrl(std::string_view url, StoreConnection& app, std::string& output) {
+bool HttpPostForm(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
+                  const UrlParts& url, std::string_view formBody, TransferResult* result) {
+    TransferResult local;
+    return TransferRun::Run(sink, errorBuffer, app, url, &formBody, result ? *result : local);
+}
+
+bool FetchUrl(std::string_view url, StoreConnection& app, std::string& output,
+              TransferResult* result) {
     UrlParts parts;
     if (!CrackUrl(url, parts)) {
         app.Messages().ShowMessage("Bad URL: " + StripUrlPassword(url));
@@ -339,7 +432,7 @@ bool FetchUrl(std::string_view url, StoreConnection& app, std::string& output) {
         output.append(data, size);
         return true;
     };
-    return HttpGet(appendAll, nullptr, app, parts);
+    return HttpGet(appendAll, nullptr, app, parts, result);
 }
 
 }  // namespace store

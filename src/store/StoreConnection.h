@@ -7,10 +7,14 @@
 // time; concurrent calls wait for each other. The message sink, the chunk sink
 // and the progress callback are called on the thread that runs the transfer,
 // so a window that loads on a worker thread passes them on to its own thread.
+// No lock is held while they run: a sink that waits for the window's thread
+// cannot deadlock with that thread setting a progress callback.
 //
 // Cancelling: the progress callback is called while a transfer runs (after
 // each piece of the reply, and about once a second while the store is silent);
 // when it returns false the transfer ends at once and HttpGet gives false.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +24,7 @@
 
 #include "rdf/MessageSink.h"
 #include "store/Settings.h"
+#include "store/StoreKind.h"
 #include "store/UrlParts.h"
 
 namespace store {
@@ -32,17 +37,32 @@ using ChunkSink = std::function<bool(const char* data, size_t size)>;
 // Returns false to cancel the transfer.
 using ProgressCallback = std::function<bool(uint64_t received, uint64_t expected)>;
 
-// How the last HttpGet ended.
+// How a transfer ended.
 enum class TransferOutcome {
-    None,        // no transfer yet
+    None,        // not run
     Completed,   // status 200, whole body delivered
-    HttpStatus,  // the store answered with another status (see LastStatus)
+    HttpStatus,  // the store answered with another status
     Stopped,     // the chunk sink asked to stop
     Cancelled,   // the progress callback cancelled
     TooLarge,    // the reply grew past the maxReplyMegabytes setting
     TimedOut,    // the transfer ran past the timeoutSeconds setting
     Failed,      // no reply: bad connection, refused, closed mid-reply, TLS, ...
 };
+
+// What one transfer gave. `status` and `contentType` are filled as soon as the
+// reply's headers are in, before the first piece reaches the chunk sink, so a
+// sink may read them to choose how to read the body.
+struct TransferResult {
+    TransferOutcome outcome = TransferOutcome::None;
+    long status = 0;          // 0 when none could be read
+    std::string contentType;  // the Content-Type header; empty when it had none
+
+    bool Completed() const { return outcome == TransferOutcome::Completed; }
+};
+
+// Every request asks for RDF/XML first, then Turtle, then N-Triples.
+inline constexpr std::string_view kAcceptHeader =
+    "Accept: application/rdf+xml, text/turtle;q=0.9, application/n-triples;q=0.8, */*;q=0.1";
 
 inline constexpr std::string_view kCancelledText = "transfer cancelled";
 
@@ -60,36 +80,36 @@ public:
     const InternetSettings& Settings() const { return m_settings; }
     rdf::MessageSink& Messages() { return m_messages; }
 
-    // Applies to every following transfer; an empty callback removes it. Waits
-    // while a transfer runs: to cancel from another thread, let the callback
-    // read a flag that thread sets.
+    // Applies to every transfer that starts after it; an empty callback
+    // removes it. Never waits for a running transfer: to cancel from another
+    // thread, let the callback read a flag that thread sets.
     void SetProgressCallback(ProgressCallback callback);
+
+    // How the store is spoken to; a SPARQL endpoint gets a long request as a
+    // form POST (see CStringRDFloader). Any thread may set it.
+    void SetStoreKind(StoreKind kind) { m_kind = kind; }
+    StoreKind Kind() const { return m_kind; }
 
     // How many sessions were made so far (one for the life of the connection
     // unless making one failed).
-    int SessionsCreated() const { return m_sessionsCreated; }
-    TransferOutcome LastOutcome() const { return m_lastOutcome; }
-    // Status code of the last reply; 0 when none could be read.
-    long LastStatus() const { return m_lastStatus; }
-    // The Content-Type header of the last reply; empty when it had none.
-    const std::string& LastContentType() const { return m_lastContentType; }
+    int SessionsCreated() const;
 
 private:
+    friend class SessionClaim;
     friend bool OpenStoreConnection(const UrlParts& url, StoreConnection& app);
-    friend bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-                        const UrlParts& url);
+    friend struct TransferRun;
 
     struct Session;
 
     InternetSettings m_settings;
     rdf::MessageSink& m_messages;
-    std::unique_ptr<Session> m_session;
+    std::unique_ptr<Session> m_session;  // touched only by the transfer that holds the claim
     ProgressCallback m_progress;
-    std::recursive_mutex m_mutex;
+    mutable std::mutex m_mutex;  // guards the fields below and m_progress, never held for long
+    std::condition_variable m_released;
+    bool m_sessionBusy = false;  // a transfer holds the session
     int m_sessionsCreated = 0;
-    TransferOutcome m_lastOutcome = TransferOutcome::None;
-    long m_lastStatus = 0;
-    std::string m_lastContentType;
+    std::atomic<StoreKind> m_kind = StoreKind::TarnStore;
 };
 
 // Makes the session on first use ("internet session creation failure" when it
@@ -106,14 +126,20 @@ bool OpenStoreConnection(const UrlParts& url, StoreConnection& app);
 // reported. A cancel appends "transfer cancelled" to `errorBuffer`. A reply
 // longer than the maxReplyMegabytes setting, or a transfer that runs past the
 // timeoutSeconds setting, is stopped; its reason is appended to `errorBuffer`
-// (shown when there is none).
+// (shown when there is none). `result`, when given, tells how it ended.
 bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-             const UrlParts& url);
+             const UrlParts& url, TransferResult* result = nullptr);
+
+// The same as HttpGet, but a POST of `formBody` as
+// application/x-www-form-urlencoded (for a request too long for a URL).
+bool HttpPostForm(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
+                  const UrlParts& url, std::string_view formBody, TransferResult* result = nullptr);
 
 // GET of a URL text, every piece appended to `output` (text already there
 // stays in front). "Bad URL: URL" when the URL does not split; the body of a
 // reply other than 200 is dropped.
-bool FetchUrl(std::string_view url, StoreConnection& app, std::string& output);
+bool FetchUrl(std::string_view url, StoreConnection& app, std::string& output,
+              TransferResult* result = nullptr);
 
 // The URL handed to libcurl: scheme, host, explicit port, path and query, with
 // bytes that may not stand in a URL (blanks, controls, non-ASCII, quotes,

@@ -1,10 +1,12 @@
 #include "store/StoreLists.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
 #include "rdf/Namespaces.h"
 #include "store/CDOMRDFloader.h"
+#include "store/EndpointRequests.h"
 #include "store/StoreUrls.h"
 
 namespace store {
@@ -20,14 +22,20 @@ std::string NbRulesUri() {
 }
 
 bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, StoreList which,
-                   rdf::CDOMRDFgraph& list) {
+                   rdf::CDOMRDFgraph& list, TransferResult* transfer) {
     bool graphs = which == StoreList::Graphs;
-    std::string url = graphs ? GraphListUrl(storeUrl) : RuleListUrl(storeUrl);
     list.Reset();
+    if (!graphs && connection.Kind() == StoreKind::SparqlEndpoint)
+        return false;  // an endpoint has no rule sets
+    std::string url =
+        graphs ? StoreGraphListUrl(connection.Kind(), storeUrl) : RuleListUrl(storeUrl);
     CDOMRDFloader loader(connection, list);
-    if (loader.Load(url, ""))
+    const bool loaded = loader.Load(url, "");
+    if (transfer != nullptr)
+        *transfer = loader.transfer;
+    if (loaded)
         return true;
-    if (connection.LastOutcome() == TransferOutcome::Cancelled)
+    if (loader.transfer.outcome == TransferOutcome::Cancelled)
         return false;
     std::string message = graphs ? "Failure in retrieving graphs from RDF store '"
                                  : "Failure in retrieving rules from RDF store '";
@@ -41,7 +49,10 @@ bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, Store
 StoreListsLoaded RefreshStoreLists(StoreConnection& connection, std::string_view storeUrl,
                                    rdf::CDOMRDFgraph& graphList, rdf::CDOMRDFgraph& ruleList) {
     StoreListsLoaded loaded;
-    loaded.graphs = LoadStoreList(connection, storeUrl, StoreList::Graphs, graphList);
+    TransferResult graphTransfer;
+    loaded.graphs =
+        LoadStoreList(connection, storeUrl, StoreList::Graphs, graphList, &graphTransfer);
+    loaded.graphListStatus = graphTransfer.status;
     if (!loaded.graphs)
         return loaded;
     loaded.rules = LoadStoreList(connection, storeUrl, StoreList::Rules, ruleList);
@@ -51,11 +62,37 @@ StoreListsLoaded RefreshStoreLists(StoreConnection& connection, std::string_view
 bool FetchRules(StoreConnection& connection, std::string_view storeUrl, std::string_view ruleName,
                 std::string& rulesText) {
     const std::string url = RuleUrl(storeUrl, ruleName);
-    if (FetchUrl(url, connection, rulesText))
+    TransferResult transfer;
+    if (FetchUrl(url, connection, rulesText, &transfer))
         return true;
-    if (connection.LastOutcome() != TransferOutcome::Cancelled)
+    if (transfer.outcome != TransferOutcome::Cancelled)
         connection.Messages().ShowMessage("could not get rules at:\n" + StripUrlPassword(url));
     return false;
+}
+
+bool AnswersSparqlAsk(StoreConnection& connection, std::string_view storeUrl) {
+    UrlParts parts;
+    if (!CrackUrl(AskProbeUrl(storeUrl), parts))
+        return false;
+    std::string body;
+    ChunkSink keep = [&body](const char* data, size_t size) {
+        body.append(data, std::min<size_t>(size, 4096 - std::min<size_t>(body.size(), 4096)));
+        return true;
+    };
+    std::string ignored;
+    if (!HttpGet(keep, &ignored, connection, parts))
+        return false;
+    // A SPARQL result in any syntax names its boolean.
+    return body.find("true") != std::string::npos || body.find("false") != std::string::npos;
+}
+
+bool OffersEndpointSwitch(StoreConnection& connection, std::string_view storeUrl,
+                          long graphListStatus) {
+    if (connection.Kind() == StoreKind::SparqlEndpoint)
+        return false;
+    if (graphListStatus != 400 && graphListStatus != 404)
+        return false;
+    return AnswersSparqlAsk(connection, storeUrl);
 }
 
 long long ReadDecimalCount(std::string_view text) {

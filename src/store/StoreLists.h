@@ -25,17 +25,31 @@ enum class StoreList { Graphs, Rules };
 // with the loader's error text, and gives false (a transfer the user cancelled
 // gives false without a message). Whatever points into `list`
 // must be dropped before the call.
+// A SPARQL endpoint (connection.Kind()) is asked its graphs with
+// EndpointGraphListQuery and has no rule list: the rules give false at once,
+// without a request or a message. `transfer`, when given, tells how the
+// request ended.
 bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, StoreList which,
-                   rdf::CDOMRDFgraph& list);
+                   rdf::CDOMRDFgraph& list, TransferResult* transfer = nullptr);
 
 // Both lists, graphs first; when the graph list fails the rule list is not
 // asked for and keeps what it had.
 struct StoreListsLoaded {
     bool graphs = false;
     bool rules = false;
+    long graphListStatus = 0;  // the graph list reply's status; 0 when none came
 };
 StoreListsLoaded RefreshStoreLists(StoreConnection& connection, std::string_view storeUrl,
                                    rdf::CDOMRDFgraph& graphList, rdf::CDOMRDFgraph& ruleList);
+
+// True when STORE?query=ASK {} is answered with status 200 and a boolean.
+bool AnswersSparqlAsk(StoreConnection& connection, std::string_view storeUrl);
+
+// After a graph list of a TarnDB store failed with `graphListStatus`: true
+// when that was 400 or 404 and the same URL answers a SPARQL ASK, so the
+// store is better spoken to as a SPARQL 1.1 endpoint.
+bool OffersEndpointSwitch(StoreConnection& connection, std::string_view storeUrl,
+                          long graphListStatus);
 
 // The rule set's text (STORE?rule=NAME) appended to `rulesText`. On failure
 // shows "could not get rules at:\nURL" after whatever the transfer showed, and

@@ -1,5 +1,6 @@
 #include "ui/AskDialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,11 @@ namespace ui {
 QString CAskDialog::s_lastUrl;
 
 CAskDialog::CAskDialog(const QString& caption, const QString& prompt, QWidget* parent)
-    : QDialog(parent), m_prompt(new QLabel(prompt, this)), m_edit(new QLineEdit(this)) {
+    : QDialog(parent),
+      m_prompt(new QLabel(prompt, this)),
+      m_choiceLabel(new QLabel(this)),
+      m_choice(new QComboBox(this)),
+      m_edit(new QLineEdit(this)) {
     setObjectName(QStringLiteral("askDialog"));
     setWindowTitle(caption);
     m_edit->setObjectName(QStringLiteral("askValue"));
@@ -24,7 +29,11 @@ CAskDialog::CAskDialog(const QString& caption, const QString& prompt, QWidget* p
     connect(buttons, &QDialogButtonBox::accepted, this, &CAskDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CAskDialog::reject);
     connect(m_edit, &QLineEdit::textChanged, this, &CAskDialog::Retest);
+    m_choice->setObjectName(QStringLiteral("askChoice"));
+    m_choiceLabel->setBuddy(m_choice);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_choiceLabel);
+    layout->addWidget(m_choice);
     layout->addWidget(m_prompt);
     layout->addWidget(m_edit);
     layout->addWidget(buttons);
@@ -34,6 +43,12 @@ void CAskDialog::Prepare() {
     if (mode == Url && value.isEmpty())
         value = s_lastUrl;
     m_edit->setText(value);
+    m_choiceLabel->setText(choiceLabel);
+    m_choice->clear();
+    m_choice->addItems(choices);
+    m_choice->setCurrentIndex(choice);
+    m_choiceLabel->setVisible(!choices.isEmpty());
+    m_choice->setVisible(!choices.isEmpty());
     Retest();
 }
 
@@ -58,6 +73,7 @@ void CAskDialog::accept() {
     } else {
         value = m_edit->text();
     }
+    choice = m_choice->currentIndex();
     QDialog::accept();
 }
 

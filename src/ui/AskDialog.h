@@ -4,7 +4,9 @@
 // passes the URL test, and the accepted text is normalised as a store URL.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,12 +22,18 @@ public:
 
     int mode = PlainText;
     QString value;
+    // An optional choice shown above the edit (the Connect dialog's store
+    // kind): its label, its entries and the chosen index.
+    QString choiceLabel;
+    QStringList choices;
+    int choice = 0;
 
     // Fills the edit from `value` (as opening does); DoModal calls it.
     void Prepare();
     int DoModal();
 
     QLineEdit* Edit() const { return m_edit; }
+    QComboBox* Choice() const { return m_choice; }
     QPushButton* OkButton() const { return m_ok; }
 
     static QString s_lastUrl;
@@ -37,6 +45,8 @@ private:
     void Retest();
 
     QLabel* m_prompt;
+    QLabel* m_choiceLabel;
+    QComboBox* m_choice;
     QLineEdit* m_edit;
     QPushButton* m_ok;
 };

@@ -17,6 +17,7 @@
 
 #include "catalog/Catalog.h"
 #include "rdf/CDOMRDFgraph.h"
+#include "store/EndpointRequests.h"
 #include "store/StoreConnection.h"
 #include "store/StoreLists.h"
 #include "store/StoreUrls.h"
@@ -25,6 +26,7 @@
 #include "ui/CatalogIcons.h"
 #include "ui/CatalogTreeCtrl.h"
 #include "ui/EntryEditor.h"
+#include "ui/GraphFrame.h"
 #include "ui/MainFrame.h"
 #include "ui/OrbApp.h"
 #include "ui/RequestTarget.h"
@@ -50,6 +52,7 @@ struct CCatalogPanel::FetchedLists {
     std::unique_ptr<rdf::CDOMRDFgraph> graphs = std::make_unique<rdf::CDOMRDFgraph>();
     std::unique_ptr<rdf::CDOMRDFgraph> rules = std::make_unique<rdf::CDOMRDFgraph>();
     store::StoreListsLoaded loaded;
+    bool offerEndpoint = false;  // the store answers as a SPARQL 1.1 endpoint
 };
 
 CCatalogPanel::CCatalogPanel(COrbApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
@@ -219,9 +222,12 @@ bool CCatalogPanel::RunStoreTask(const QString& title, const QString& text,
     return !progress.cancelled;
 }
 
-void CCatalogPanel::RefreshStoreLists() {
+void CCatalogPanel::RefreshStoreLists(bool newStore) {
     if (m_busy)
         return;
+    m_tree->SetRulesRootToolTip(m_app.StoreKind() == store::StoreKind::SparqlEndpoint
+                                    ? QStringLiteral("a SPARQL 1.1 endpoint has no rule sets")
+                                    : QString());
     if (m_app.m_storeUrl.empty()) {
         m_tree->ClearStoreFolder(CatalogRoot::Graphs);
         m_tree->ClearStoreFolder(CatalogRoot::Rules);
@@ -231,8 +237,13 @@ void CCatalogPanel::RefreshStoreLists() {
     FetchedLists fetched;
     const QString store = FromUtf8(store::StripUrlPassword(m_app.m_storeUrl));
     if (!RunStoreTask(QStringLiteral("Refresh"),
-                      QStringLiteral("Reading the graphs and rule sets of %1").arg(store),
-                      [&] { FetchStoreLists(fetched); }))
+                      QStringLiteral("Reading the graphs and rule sets of %1").arg(store), [&] {
+                          FetchStoreLists(fetched);
+                          if (newStore && !fetched.loaded.graphs)
+                              fetched.offerEndpoint =
+                                  store::OffersEndpointSwitch(m_app.Connection(), m_app.m_storeUrl,
+                                                              fetched.loaded.graphListStatus);
+                      }))
         return;
     if (!fetched.loaded.graphs) {
         m_tree->ClearStoreFolder(CatalogRoot::Graphs);
@@ -245,6 +256,17 @@ void CCatalogPanel::RefreshStoreLists() {
     }
     UpdateCommandStates();
     UpdateStatus();
+    if (fetched.offerEndpoint &&
+        m_app.Prompts().AskYesNo(
+            window(), QStringLiteral("%1 does not answer as a TarnDB store, but it answers "
+                                     "SPARQL requests.\nUse it as a SPARQL 1.1 endpoint?")
+                          .arg(store))) {
+        m_app.SetStoreKind(store::StoreKind::SparqlEndpoint);
+        store::SaveStoreUrl(m_app.SettingsStore(), m_app.m_storeUrl,
+                            store::StoreKind::SparqlEndpoint);
+        m_app.SettingsStore().Sync();
+        RefreshStoreLists(false);
+    }
 }
 
 void CCatalogPanel::OnRefresh() {
@@ -275,7 +297,20 @@ void CCatalogPanel::LoadStoreGraph(const std::string& graphName) {
         if (!m_app.Prompts().AskOpenAnyway(window(), warning))
             return;
     }
-    m_app.OpenGraphDocument(FromUtf8(store::GraphUrl(m_app.m_storeUrl, graphName)));
+    const store::StoreKind kind = m_app.StoreKind();
+    const std::string url =
+        store::StoreGraphUrl(kind, m_app.m_storeUrl, graphName, m_app.Messages());
+    if (url.empty())
+        return;
+    CGraphFrame* frame = m_app.OpenGraphDocument(FromUtf8(url));
+    // An endpoint may cut a long answer short and still say 200: the list's
+    // count tells.
+    if (frame != nullptr && kind == store::StoreKind::SparqlEndpoint) {
+        const auto loaded = static_cast<long long>(frame->Document().LoadedTripleCount());
+        const std::string warning = store::CapWarning(loaded, *count);
+        if (!warning.empty())
+            m_app.Messages().ShowWarning(warning);
+    }
 }
 
 void CCatalogPanel::OnLoadGraph() {

@@ -54,7 +54,10 @@ public:
     // keeps painting and offers Cancel) and fills GRAPHS and RULES. A failed
     // graph list empties GRAPHS and asks for no rules; a failed rule list
     // empties RULES; a cancelled refresh leaves both as they were.
-    void RefreshStoreLists();
+    // `newStore`: the URL was just entered with Connect; a TarnDB store URL
+    // whose graph list fails with 400 or 404 but that answers a SPARQL ASK is
+    // offered the switch to the SPARQL 1.1 endpoint kind.
+    void RefreshStoreLists(bool newStore = false);
     // Load Graph: the size check ("tripleCount not found"; above the limit the
     // warning with "Open anyway"), then the graph's window.
     void LoadStoreGraph(const std::string& graphName);

@@ -262,6 +262,8 @@ QTreeWidgetItem* CCatalogTreeCtrl::ItemOfEntry(const catalog::CSparqlStruct* ent
 }
 
 QString CCatalogTreeCtrl::ToolTipFor(const QTreeWidgetItem* item) const {
+    if (item != nullptr && item == Root(CatalogRoot::Rules))
+        return m_rulesRootTip;
     const std::optional<CatalogItemInfo> info = InfoOf(item);
     if (!info || !info->HasItemData())
         return {};

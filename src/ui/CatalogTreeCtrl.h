@@ -57,6 +57,8 @@ public:
 
     // The tip shown over an item: empty for items without item data.
     QString ToolTipFor(const QTreeWidgetItem* item) const;
+    // The RULES root's tool-tip (empty: none), for a store without rule sets.
+    void SetRulesRootToolTip(const QString& tip) { m_rulesRootTip = tip; }
 
     // Shows only the graphs and rule sets whose name holds `text` (any case),
     // with their folders; an empty text shows all.
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<rdf::CDOMRDFgraph> m_ruleList;
     QTreeWidgetItem* m_roots[5] = {};
     QString m_filter;
+    QString m_rulesRootTip;
 };
 
 }  // namespace ui

@@ -461,15 +461,18 @@ void CMainFrame::OnApplicationLook(int id) {
 }
 
 void CMainFrame::OnConnect() {
-    const auto url = m_app.Prompts().AskStoreUrl(this, QString::fromStdString(m_app.m_storeUrl));
+    store::StoreKind kind = m_app.StoreKind();
+    const auto url =
+        m_app.Prompts().AskStoreUrl(this, QString::fromStdString(m_app.m_storeUrl), kind);
     if (!url)
         return;
     m_app.m_storeUrl = url->toStdString();
-    store::SaveStoreUrl(m_app.SettingsStore(), m_app.m_storeUrl);
+    m_app.SetStoreKind(kind);
+    store::SaveStoreUrl(m_app.SettingsStore(), m_app.m_storeUrl, kind);
     m_app.SettingsStore().Sync();
     store::NormalizeStoreUrl(m_app.m_storeUrl);
     if (m_refreshStoreLists)
-        m_refreshStoreLists();
+        m_refreshStoreLists(true);
 }
 
 void CMainFrame::UpdateCommandStates() {

@@ -103,7 +103,8 @@ public:
 
     // Hooks for the panes' owners: refresh the store lists (after Connect and
     // at start), and whether the request pane holds a request to execute.
-    std::function<void()> m_refreshStoreLists;
+    // The argument is true for a store URL just entered with Connect.
+    std::function<void(bool newStore)> m_refreshStoreLists;
     std::function<bool()> m_requestPaneHasCode;
     std::function<void()> m_executeRequest;
     // After a style was saved under a name: the catalog pane lists the styles again.

@@ -70,6 +70,13 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
             parsed.storeUrl = arguments[++i];
         } else if (argument.startsWith(QLatin1String("--store="))) {
             parsed.storeUrl = argument.mid(8);
+        } else if (argument == QLatin1String("--endpoint")) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = QStringLiteral("--endpoint needs a URL");
+                return parsed;
+            }
+            parsed.storeUrl = arguments[++i];
+            parsed.storeIsEndpoint = true;
         } else if (argument == QLatin1String("--open")) {
             if (i + 1 >= arguments.size()) {
                 parsed.error = QStringLiteral("--open needs a graph URL");
@@ -123,6 +130,8 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     if (!arguments.storeUrl.isEmpty()) {
         m_storeUrl = arguments.storeUrl.toStdString();
         store::NormalizeStoreUrl(m_storeUrl);
+        m_settings.storeKind = arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
+                                                         : store::StoreKind::TarnStore;
     }
     const int look =
         m_settingsStore->ReadInt(kWorkspaceSection, "ApplicationLook").value_or(kDefaultLook);
@@ -137,7 +146,7 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     // The store lists, or the Connect prompt when no store is known yet.
     if (!m_storeUrl.empty()) {
         if (m_mainFrame->m_refreshStoreLists)
-            m_mainFrame->m_refreshStoreLists();
+            m_mainFrame->m_refreshStoreLists(false);
     } else {
         m_mainFrame->OnConnect();
     }
@@ -161,7 +170,13 @@ store::StoreConnection& COrbApp::Connection() {
     if (!m_connection)
         m_connection =
             std::make_unique<store::StoreConnection>(m_settings.internetSettings, m_threadSink);
+    m_connection->SetStoreKind(m_settings.storeKind);
     return *m_connection;
+}
+
+void COrbApp::SetStoreKind(store::StoreKind kind) {
+    m_settings.storeKind = kind;
+    Connection().SetStoreKind(kind);
 }
 
 void COrbApp::AddToRecentFileList(const QString& entry) {
@@ -263,7 +278,9 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
 void COrbApp::InstallCatalogPanel() {
     m_catalogPanel = new CCatalogPanel(*this);
     m_mainFrame->SetCatalogPaneWidget(m_catalogPanel);
-    m_mainFrame->m_refreshStoreLists = [this] { m_catalogPanel->RefreshStoreLists(); };
+    m_mainFrame->m_refreshStoreLists = [this](bool newStore) {
+        m_catalogPanel->RefreshStoreLists(newStore);
+    };
     m_mainFrame->m_refillStyleFolder = [this] { m_catalogPanel->RefillStyleFolder(); };
     // A catalog request dropped anywhere in the window is shown in the request pane.
     m_catalogPanel->RegisterDropTarget(m_mainFrame.get(), DropTarget::FrameClient);
@@ -271,9 +288,9 @@ void COrbApp::InstallCatalogPanel() {
 
 void COrbApp::InstallRequestPanel() {
     CommandRegistry& commands = m_mainFrame->Commands();
-    m_requestPanel =
-        new CRequestPanel({&m_storeUrl, &m_catalog->g_globalPrefixes, &m_threadSink},
-                          commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
+    m_requestPanel = new CRequestPanel(
+        {&m_storeUrl, &m_catalog->g_globalPrefixes, &m_threadSink, &m_settings.storeKind},
+        commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
     m_mainFrame->SetRequestPaneWidget(m_requestPanel);
     m_mainFrame->m_requestPaneHasCode = [this] { return m_requestPanel->HasCode(); };
     m_mainFrame->m_executeRequest = [this] { ExecuteRequest(*this, *m_requestPanel); };

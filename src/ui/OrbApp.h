@@ -43,10 +43,11 @@ struct AppOptions {
 
 // The command line of the window: `[--store URL] [CATALOG|GRAPH-URL]`.
 struct WindowArguments {
-    QString storeUrl;      // empty: the stored one
-    QString name;          // a catalog file or a graph URL; empty: lastDefinition
-    QStringList openUrls;  // graphs opened once the window is up (--open URL, repeatable)
-    QString error;         // non-empty when the arguments make no sense
+    QString storeUrl;              // empty: the stored one
+    bool storeIsEndpoint = false;  // given with --endpoint: a SPARQL 1.1 endpoint
+    QString name;                  // a catalog file or a graph URL; empty: lastDefinition
+    QStringList openUrls;          // graphs opened once the window is up (--open URL, repeatable)
+    QString error;                 // non-empty when the arguments make no sense
 };
 WindowArguments ParseWindowArguments(const QStringList& arguments);
 
@@ -70,6 +71,9 @@ public:
     rdf::MessageSink& Messages() { return m_threadSink; }
     UserPrompts& Prompts() { return *m_prompts; }
     store::StoreConnection& Connection();
+    // How the store in use is spoken to; set by the Connect command.
+    store::StoreKind StoreKind() const { return m_settings.storeKind; }
+    void SetStoreKind(store::StoreKind kind);
 
     // The store URL in use (may hold a password: never write or show it).
     std::string& m_storeUrl;

@@ -11,6 +11,7 @@
 
 #include "catalog/CSparqlStruct.h"
 #include "rdf/MessageSink.h"
+#include "sparql/RuleSetUse.h"
 #include "ui/FormRequestDialog.h"
 #include "ui/GraphListBox.h"
 #include "ui/SparqlHighlighter.h"
@@ -177,6 +178,12 @@ bool CRequestPanel::BuildQueryUrl(std::string& url) {
             m_context.messages->ShowMessage(error);
             return false;
         }
+    }
+    if (m_context.storeKind != nullptr &&
+        *m_context.storeKind == store::StoreKind::SparqlEndpoint &&
+        sparql::UsesRuleSets(request.text)) {
+        m_context.messages->ShowMessage(std::string(sparql::kRuleSetsRefused));
+        return false;
     }
     // A full SPARQL entry names its graphs in its text; a catalog request, or
     // code without an entry, is asked over the FROM list.

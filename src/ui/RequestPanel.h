@@ -9,6 +9,7 @@
 
 #include "rdf/PrefixTable.h"
 #include "sparql/FormValues.h"
+#include "store/StoreKind.h"
 #include "ui/RequestTarget.h"
 
 class QAction;
@@ -33,6 +34,7 @@ public:
         const std::string* storeUrl = nullptr;       // the store requests go to
         const rdf::PrefixTable* prefixes = nullptr;  // expands prefixed resource values
         rdf::MessageSink* messages = nullptr;
+        const store::StoreKind* storeKind = nullptr;  // how it is spoken to; null: TarnDB store
     };
     // Asks the values of a request's form; false when the form was cancelled.
     using AskFormValues =

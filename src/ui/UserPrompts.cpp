@@ -13,13 +13,22 @@
 
 namespace ui {
 
-std::optional<QString> DialogPrompts::AskStoreUrl(QWidget* parent, const QString& current) {
+std::optional<QString> DialogPrompts::AskStoreUrl(QWidget* parent, const QString& current,
+                                                  store::StoreKind& kind) {
     CAskDialog dialog(QStringLiteral("Address of TarnDB RDF store"),
                       QStringLiteral("RDF store URL:"), parent);
     dialog.mode = CAskDialog::Url;
     dialog.value = current;
+    const store::StoreKind kinds[] = {store::StoreKind::TarnStore,
+                                      store::StoreKind::SparqlEndpoint};
+    dialog.choiceLabel = QStringLiteral("Kind of store:");
+    for (store::StoreKind each : kinds)
+        dialog.choices << QString::fromUtf8(store::StoreKindLabel(each).data(),
+                                            static_cast<int>(store::StoreKindLabel(each).size()));
+    dialog.choice = kind == store::StoreKind::SparqlEndpoint ? 1 : 0;
     if (dialog.DoModal() != QDialog::Accepted)
         return std::nullopt;
+    kind = kinds[dialog.choice == 1 ? 1 : 0];
     return dialog.value;
 }
 

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "store/StoreKind.h"
+
 class QWidget;
 
 namespace ui {
@@ -31,8 +33,11 @@ class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
     // The Connect prompt ("Address of TarnDB RDF store", "RDF store URL:", URL
-    // mode): the accepted, normalised URL, or nothing when cancelled.
-    virtual std::optional<QString> AskStoreUrl(QWidget* parent, const QString& current) = 0;
+    // mode, with the store kind to choose above it): the accepted, normalised
+    // URL, or nothing when cancelled; `kind` comes in as the current kind and
+    // goes out as the chosen one.
+    virtual std::optional<QString> AskStoreUrl(QWidget* parent, const QString& current,
+                                               store::StoreKind& kind) = 0;
     // "Save draw properties", "Style Name:": the text as typed, or nothing.
     virtual std::optional<QString> AskStyleName(QWidget* parent, const QString& current) = 0;
     // A question with Yes and No; true for Yes.
@@ -50,7 +55,8 @@ public:
 // The real dialogs: CAskDialog, QMessageBox and the file dialogs.
 class DialogPrompts : public UserPrompts {
 public:
-    std::optional<QString> AskStoreUrl(QWidget* parent, const QString& current) override;
+    std::optional<QString> AskStoreUrl(QWidget* parent, const QString& current,
+                                       store::StoreKind& kind) override;
     std::optional<QString> AskStyleName(QWidget* parent, const QString& current) override;
     bool AskYesNo(QWidget* parent, const QString& question) override;
     std::optional<QString> AskSavePath(QWidget* parent, const QString& initial) override;

@@ -20,6 +20,13 @@ TEST(UrlTitle, TitlesAndCounter) {
         {"http://h/data.rdf", "graph2", 3},
         {"http://h/data?format=rdf", "graph3", 4},
         {"file:///tmp/a.rdf#frag", "graph4", 5},
+        // A graph of a SPARQL endpoint is named too; any other request is not.
+        {"http://h/sparql?query=CONSTRUCT%20%7b%20%3fs%20%3fp%20%3fo%20%7d%20WHERE%20%7b%20GRAPH"
+         "%20%3chttp://g/two%3e%20%7b%20%3fs%20%3fp%20%3fo%20%7d%20%7d",
+         "http://g/two", 5},
+        {"http://h/sparql?query=CONSTRUCT%20%7b%20%3fs%20%3fp%20%3fo%20%7d%20WHERE%20%7b%20GRAPH"
+         "%20%3chttp://g/two%3e%20%7b%20%3fs%20%3fp%20%3fo%20.%20%3fs%20a%20%3fc%20%7d%20%7d",
+         "query5", 6},
     };
     int counter = 0;
     for (const Case& c : cases) {

@@ -201,4 +201,46 @@ TEST_F(CommandLine, TriplesAndCheckRunFromTheExecutable) {
     EXPECT_EQ(refused.output.rfind("SELECT not allowed.", 0), 0u) << refused.output;
 }
 
+// --endpoint with --graph or --query: the endpoint is asked a CONSTRUCT, a
+// long one by form POST, and what it answers is read by its content type.
+TEST_F(CommandLine, TriplesAndRenderAskAnEndpoint) {
+    store_test::TestHttpServer endpoint;
+    endpoint.Route("/sparql", store_test::TestHttpServer::Fixed(
+                                  200, "<http://x/s> <http://x/p> \"from the endpoint\" .\n",
+                                  "Content-Type: application/n-triples\r\n"));
+    const std::string url = endpoint.Url("/sparql");
+    CommandRun graph = Orb("triples --endpoint " + url + " --graph http://graphs.x/g");
+    ASSERT_EQ(graph.exitCode, 0) << graph.output;
+    EXPECT_EQ(graph.output, "<http://x/s> <http://x/p> \"from the endpoint\" .\n");
+    EXPECT_EQ(endpoint.Requests().back().target,
+              "/sparql?query=CONSTRUCT%20%7b%20%3fs%20%3fp%20%3fo%20%7d%20WHERE%20%7b%20GRAPH%20%"
+              "3chttp://graphs.x/g%3e%20%7b%20%3fs%20%3fp%20%3fo%20%7d%20%7d");
+
+    const fs::path request = dir / "long.rq";
+    std::ofstream(request) << "CONSTRUCT { ?s ?p ?o } WHERE { ?s ?p ?o } #"
+                           << std::string(9000, 'x');
+    CommandRun query = Orb("triples --endpoint " + url + " --query " + request.string());
+    ASSERT_EQ(query.exitCode, 0) << query.output;
+    EXPECT_EQ(endpoint.Requests().back().method, "POST");
+
+    const fs::path png = dir / "endpoint.png";
+    CommandRun render = Orb("render --endpoint " + url + " --graph http://graphs.x/g " +
+                            png.string() + " --size 200x150");
+    ASSERT_EQ(render.exitCode, 0) << render.output;
+    EXPECT_EQ(FileStart(png, 4), "\x89PNG");
+
+    const fs::path rules = dir / "rules.rq";
+    std::ofstream(rules) << "CONSTRUCT { ?s ?p ?o } FROM RULES <http://r/x> WHERE { ?s ?p ?o }";
+    const size_t asked = endpoint.Requests().size();
+    for (const std::string& wrong :
+         {"triples --endpoint " + url, "triples --endpoint " + url + " --graph g --query q",
+          "triples --endpoint " + url + " --graph '<http://x/a> } #'",
+          "triples --endpoint " + url + " --query " + rules.string()}) {
+        SCOPED_TRACE(wrong);
+        CommandRun refused = Orb(wrong);
+        EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    }
+    EXPECT_EQ(endpoint.Requests().size(), asked);  // nothing was sent
+}
+
 }  // namespace

@@ -44,13 +44,14 @@ Reply Get(const std::string& url) {
     Reply reply;
     EXPECT_TRUE(store::CrackUrl(url, parts)) << url;
     std::string errorText;
+    store::TransferResult transfer;
     const bool ok = store::HttpGet(
         [&reply](const char* data, size_t size) {
             reply.body.append(data, size);
             return true;
         },
-        &errorText, connection, parts);
-    reply.status = connection.LastStatus();
+        &errorText, connection, parts, &transfer);
+    reply.status = transfer.status;
     if (!ok)
         reply.body += errorText;
     for (const auto& entry : messages.entries)

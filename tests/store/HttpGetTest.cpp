@@ -4,6 +4,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "TestHttpServer.h"
 #include "store/StoreConnection.h"
@@ -51,7 +53,7 @@ protected:
             body.append(data, size);
             return true;
         };
-        return HttpGet(sink, errorBuffer, m_connection, Parts(url));
+        return HttpGet(sink, errorBuffer, m_connection, Parts(url), &m_last);
     }
 
     std::vector<std::string> MessageTexts() const { return m_messages.Texts(); }
@@ -59,6 +61,7 @@ protected:
     TestHttpServer m_server;
     rdf::RecordingMessageSink m_messages;
     StoreConnection m_connection;
+    TransferResult m_last;  // how the last Get ended
     int m_chunks = 0;
 };
 
@@ -69,7 +72,7 @@ TEST_F(HttpGetTest, Status200StreamsTheWholeBodyToTheSink) {
     EXPECT_EQ(body, "first second\xc3\xa9 end");
     EXPECT_EQ(errors, "");
     EXPECT_TRUE(m_messages.entries.empty());
-    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::Completed);
+    EXPECT_EQ(m_last.outcome, TransferOutcome::Completed);
 }
 
 TEST_F(HttpGetTest, EmptyBodyIsSuccessWithoutSinkCall) {
@@ -96,8 +99,8 @@ TEST_F(HttpGetTest, OtherStatusesPutTheBodyInTheErrorBufferAndShowNothing) {
         EXPECT_FALSE(Get(m_server.Url(c.path), body, &errors));
         EXPECT_EQ(errors, std::string("kept|") + c.body);
         EXPECT_EQ(body, "");
-        EXPECT_EQ(m_connection.LastStatus(), c.status);
-        EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::HttpStatus);
+        EXPECT_EQ(m_last.status, c.status);
+        EXPECT_EQ(m_last.outcome, TransferOutcome::HttpStatus);
         // Without an error buffer the body is simply dropped.
         EXPECT_FALSE(Get(m_server.Url(c.path), body, nullptr));
     }
@@ -113,8 +116,8 @@ TEST_F(HttpGetTest, AnErrorBodyIsKeptUpToItsLimit) {
     std::string errors;
     EXPECT_FALSE(Get(m_server.Url("/huge-error"), body, &errors));
     EXPECT_EQ(errors, std::string(kErrorBodyLimit, 'e'));
-    EXPECT_EQ(m_connection.LastStatus(), 404);
-    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::HttpStatus);
+    EXPECT_EQ(m_last.status, 404);
+    EXPECT_EQ(m_last.outcome, TransferOutcome::HttpStatus);
     EXPECT_TRUE(m_messages.entries.empty());
 
     // The session goes on serving the next request.
@@ -126,7 +129,7 @@ TEST_F(HttpGetTest, ReplyClosedMidBodyIsReportedOnce) {
     std::string body;
     std::string errors;
     EXPECT_FALSE(Get(m_server.Url("/truncated"), body, &errors));
-    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::Failed);
+    EXPECT_EQ(m_last.outcome, TransferOutcome::Failed);
     ASSERT_EQ(m_messages.entries.size(), 1u);
     EXPECT_FALSE(m_messages.entries[0].text.empty());
     EXPECT_LE(m_messages.entries[0].text.size(), 63u);
@@ -150,8 +153,8 @@ TEST_F(HttpGetTest, RefusedConnectionShowsTheErrorText) {
 
 TEST_F(HttpGetTest, SinkThatStopsEndsTheTransferSilently) {
     ChunkSink stop = [](const char*, size_t) { return false; };
-    EXPECT_FALSE(HttpGet(stop, nullptr, m_connection, Parts(m_server.Url("/slow"))));
-    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::Stopped);
+    EXPECT_FALSE(HttpGet(stop, nullptr, m_connection, Parts(m_server.Url("/slow")), &m_last));
+    EXPECT_EQ(m_last.outcome, TransferOutcome::Stopped);
     EXPECT_TRUE(m_messages.entries.empty());
 }
 
@@ -167,8 +170,8 @@ TEST_F(HttpGetTest, ProgressCallbackCancelsASlowReply) {
         return true;
     };
     std::string errors;
-    EXPECT_FALSE(HttpGet(sink, &errors, m_connection, Parts(m_server.Url("/slow"))));
-    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::Cancelled);
+    EXPECT_FALSE(HttpGet(sink, &errors, m_connection, Parts(m_server.Url("/slow")), &m_last));
+    EXPECT_EQ(m_last.outcome, TransferOutcome::Cancelled);
     EXPECT_EQ(errors, "transfer cancelled");
     EXPECT_GT(lastReceived, 0u);
     EXPECT_TRUE(m_messages.entries.empty());
@@ -193,6 +196,10 @@ TEST_F(HttpGetTest, RequestFormHeadersAndOneSession) {
     EXPECT_EQ(requests[0].headers["cache-control"], "no-cache");
     EXPECT_EQ(requests[0].headers["pragma"], "no-cache");
     EXPECT_EQ(requests[0].headers.count("authorization"), 0u);
+    EXPECT_EQ(requests[0].headers["accept"],
+              "application/rdf+xml, text/turtle;q=0.9, application/n-triples;q=0.8, */*;q=0.1");
+    // Compressed replies are asked for (what libcurl can undo, gzip at least).
+    EXPECT_NE(requests[0].headers["accept-encoding"].find("gzip"), std::string::npos);
     // "me:p@ss": user name and password are decoded, so "%40" can stand for '@'.
     EXPECT_EQ(requests[1].headers["authorization"], "Basic bWU6cEBzcw==");
     EXPECT_EQ(m_connection.SessionsCreated(), 1);
@@ -296,9 +303,10 @@ TEST(HttpGetLimits, LongRepliesAndSlowTransfersAreStopped) {
             return true;
         };
         std::string errors;
-        const bool ok = HttpGet(sink, &errors, connection, parts);
+        TransferResult result;
+        const bool ok = HttpGet(sink, &errors, connection, parts, &result);
         EXPECT_EQ(ok, c.outcome == TransferOutcome::Completed);
-        EXPECT_EQ(connection.LastOutcome(), c.outcome);
+        EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(errors, c.error);
         EXPECT_TRUE(messages.entries.empty());  // the caller reports the error buffer
         if (c.outcome == TransferOutcome::TooLarge) {
@@ -359,6 +367,109 @@ TEST(TransferErrorMessage, CutsAndTellsHowToAcceptACertificate) {
     EXPECT_EQ(certificate.rfind("SSL certificate problem: self-signed certificate\n", 0), 0u);
     EXPECT_NE(certificate.find("tlsInsecure"), std::string::npos);
     EXPECT_EQ(TransferErrorMessage(7, "Couldn't connect").find("tlsInsecure"), std::string::npos);
+}
+
+TEST(HttpGetSession, ContentTypeIsKnownBeforeTheFirstPiece) {
+    TestHttpServer server;
+    server.Route("/ttl",
+                 TestHttpServer::Fixed(200, "<a> <b> <c> .", "Content-Type: text/turtle\r\n"));
+    rdf::RecordingMessageSink messages;
+    StoreConnection connection(InternetSettings{}, messages);
+    UrlParts parts;
+    ASSERT_TRUE(CrackUrl(server.Url("/ttl"), parts));
+    TransferResult result;
+    std::string typeSeenBySink;
+    long statusSeenBySink = 0;
+    ChunkSink sink = [&](const char*, size_t) {
+        typeSeenBySink = result.contentType;
+        statusSeenBySink = result.status;
+        return true;
+    };
+    EXPECT_TRUE(HttpGet(sink, nullptr, connection, parts, &result));
+    EXPECT_EQ(typeSeenBySink, "text/turtle");
+    EXPECT_EQ(statusSeenBySink, 200);
+    EXPECT_TRUE(result.Completed());
+}
+
+TEST(HttpGetSession, FormPostSendsTheBodyAndTheNextRequestIsAGetAgain) {
+    TestHttpServer server;
+    server.Route("/sparql", TestHttpServer::Fixed(200, "ok"));
+    rdf::RecordingMessageSink messages;
+    StoreConnection connection(InternetSettings{}, messages);
+    UrlParts parts;
+    ASSERT_TRUE(CrackUrl(server.Url("/sparql"), parts));
+    std::string body;
+    ChunkSink append = [&body](const char* data, size_t size) {
+        body.append(data, size);
+        return true;
+    };
+    const std::string form = "query=" + std::string(20000, 'q');
+    EXPECT_TRUE(HttpPostForm(append, nullptr, connection, parts, form));
+    EXPECT_TRUE(HttpGet(append, nullptr, connection, parts));
+    std::vector<HttpRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].headers["content-type"], "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[0].body, form);
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].body, "");
+}
+
+// A window loads on a worker thread and shows the worker's messages on its
+// own thread, waiting meanwhile; that thread may set the progress callback at
+// the same moment. Nothing the transfer calls out to may run under a lock
+// the window's thread needs.
+TEST(HttpGetSession, SinksThatWaitForAnotherThreadDoNotDeadlock) {
+    int port;
+    {
+        TestHttpServer closed;
+        port = closed.Port();
+    }
+    TestHttpServer server;
+    server.Route("/big", TestHttpServer::Fixed(200, std::string(3 << 20, 'x')));
+
+    struct WindowThreadSink : rdf::MessageSink {
+        StoreConnection* connection = nullptr;
+        std::vector<std::thread> windowThreads;
+        bool allFinished = true;
+        // Asks "the window's thread" to set the progress callback and waits
+        // a few seconds for it, as a blocking message box would.
+        void WaitForWindowThread() {
+            auto done = std::make_shared<std::promise<void>>();
+            std::future<void> finished = done->get_future();
+            windowThreads.emplace_back([this, done] {
+                connection->SetProgressCallback([](uint64_t, uint64_t) { return true; });
+                done->set_value();
+            });
+            if (finished.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+                allFinished = false;
+        }
+        void ShowMessage(std::string_view) override { WaitForWindowThread(); }
+        void ShowWarning(std::string_view) override { WaitForWindowThread(); }
+    } sink;
+    InternetSettings settings;
+    settings.maxReplyMegabytes = 1;
+    StoreConnection connection(settings, sink);
+    sink.connection = &connection;
+    connection.SetProgressCallback([](uint64_t, uint64_t) { return true; });
+
+    UrlParts refused;
+    ASSERT_TRUE(CrackUrl("http://127.0.0.1:" + std::to_string(port) + "/x", refused));
+    UrlParts tooLarge;
+    ASSERT_TRUE(CrackUrl(server.Url("/big"), tooLarge));
+    ChunkSink waitingChunkSink = [&sink](const char*, size_t) {
+        sink.WaitForWindowThread();
+        return true;
+    };
+    std::thread worker([&] {
+        EXPECT_FALSE(HttpGet(waitingChunkSink, nullptr, connection, refused));
+        EXPECT_FALSE(HttpGet(waitingChunkSink, nullptr, connection, tooLarge));
+    });
+    worker.join();
+    for (std::thread& thread : sink.windowThreads)
+        thread.join();
+    EXPECT_TRUE(sink.allFinished);
+    EXPECT_GE(sink.windowThreads.size(), 3u);  // two messages and the pieces of the body
 }
 
 TEST(HttpGetSession, WorksFromAnotherThread) {

@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "TestHttpServer.h"
 #include "rdf/Namespaces.h"
@@ -233,6 +235,156 @@ TEST_F(LoaderTest, HtmlPagesAreNamedAsSuch) {
     }
 }
 
+// kPeople written as Turtle and as N-Triples.
+const std::string kPeopleTurtle =
+    "@prefix ex: <http://ex.org/terms#> .\n"
+    "@prefix xsd: <http://www.w3.org/2001/XMLSchema#> .\n"
+    "<people/ren\xc3\xa9> a ex:Person ; ex:name \"Ren\\u00e9\"@fr ; ex:knows _:friend .\n"
+    "_:friend ex:age 42 ; ex:pet [ a ex:Cat ] .\n";
+
+std::string PeopleNTriples(const std::string& base) {
+    std::string dir = base.substr(0, base.rfind('/') + 1);
+    return "<" + dir +
+           "people/ren\xc3\xa9> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> "
+           "<http://ex.org/terms#Person> .\n<" +
+           dir +
+           "people/ren\xc3\xa9> <http://ex.org/terms#name> \"Ren\xc3\xa9\"@fr .\n"
+           "# a comment\n<" +
+           dir +
+           "people/ren\xc3\xa9> <http://ex.org/terms#knows> _:friend .\n"
+           "_:friend <http://ex.org/terms#age> "
+           "\"42\"^^<http://www.w3.org/2001/XMLSchema#integer> .\n"
+           "_:friend <http://ex.org/terms#pet> _:cat .\n"
+           "_:cat <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://ex.org/terms#Cat> .\n";
+}
+
+// The blank-node labels of a graph's lines replaced by their order of first
+// appearance, so graphs read from different syntaxes compare.
+std::vector<std::string> WithCanonicalBlankNodes(std::vector<std::string> lines) {
+    std::map<std::string, std::string> names;
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string result;
+        size_t position = 0;
+        while (true) {
+            size_t start = line.find("_:", position);
+            if (start == std::string::npos) {
+                result += line.substr(position);
+                break;
+            }
+            size_t end = line.find(' ', start);
+            std::string label = line.substr(start, end - start);
+            auto [entry, added] = names.emplace(label, "_:b" + std::to_string(names.size()));
+            result += line.substr(position, start - position) + entry->second;
+            position = end;
+        }
+        out.push_back(result);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The reply's Content-Type chooses the parser; every syntax gives the same
+// graph, its prefixes reach the graph's table, and its blank nodes get
+// the parser's label form.
+TEST_F(LoaderTest, TheContentTypeChoosesTheParser) {
+    const struct {
+        const char* path;
+        std::string body;
+        const char* contentType;
+    } cases[] = {
+        {"/as-rdfxml", kPeople, "application/rdf+xml; charset=UTF-8"},
+        {"/as-turtle", kPeopleTurtle, "text/turtle;charset=utf-8"},
+        {"/as-n3", kPeopleTurtle, "text/n3"},
+        {"/as-ntriples", PeopleNTriples(m_server.Url("/as-ntriples")), "application/n-triples"},
+        {"/as-plain", PeopleNTriples(m_server.Url("/as-plain")), "text/plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string caseUrl = m_server.Url(c.path);
+        m_server.Route(
+            c.path, TestHttpServer::Fixed(200, c.body,
+                                          std::string("Content-Type: ") + c.contentType + "\r\n"));
+        m_messages.entries.clear();
+        CDOMRDFloader loader(m_connection, m_graph);
+        ASSERT_TRUE(loader.Load(caseUrl, caseUrl)) << loader.errorBuffer;
+        EXPECT_EQ(WithCanonicalBlankNodes(NTriplesLines(m_graph)),
+                  WithCanonicalBlankNodes(PeopleTriples(caseUrl)));
+        EXPECT_TRUE(m_messages.entries.empty());
+        for (const auto& [subject, item] : m_graph.items) {
+            if (subject.find("people/") == std::string::npos) {
+                EXPECT_TRUE(rdf::IsBlankNodeLabel(subject)) << subject;
+            }
+        }
+        if (std::string(c.path) != "/as-ntriples" && std::string(c.path) != "/as-plain") {
+            EXPECT_EQ(m_graph.prefixes.at("http://ex.org/terms#"), "ex");
+        }
+    }
+}
+
+TEST_F(LoaderTest, TurtleErrorsAndUnreadableContentTypesAreToldOnce) {
+    m_server.Route("/bad-turtle",
+                   TestHttpServer::Fixed(200,
+                                         "<http://ex.org/a> <http://ex.org/b> <http://ex.org/c> .\n"
+                                         "<http://ex.org/a> <http://ex.org/b> \"open .\n",
+                                         "Content-Type: text/turtle\r\n"));
+    m_server.Route("/undeclared", TestHttpServer::Fixed(200, "ex:a ex:b ex:c .\n",
+                                                        "Content-Type: text/turtle\r\n"));
+    m_server.Route("/json",
+                   TestHttpServer::Fixed(200, "{\"head\": {}}",
+                                         "Content-Type: application/sparql-results+json\r\n"));
+    m_server.Route("/turtle-404",
+                   TestHttpServer::Fixed(404, "no such graph", "Content-Type: text/turtle\r\n"));
+    const struct {
+        const char* path;
+        const char* errorStart;
+        size_t triplesKept;
+    } cases[] = {
+        {"/bad-turtle", "Parse error at line 2 ", 1},
+        {"/undeclared", "Parse error: undeclared prefix in ex:a", 0},
+        {"/json",
+         "the store answered with content type application/sparql-results+json, which Orb "
+         "cannot read (it reads RDF/XML, Turtle and N-Triples)",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        m_messages.entries.clear();
+        m_graph.Reset();
+        CDOMRDFloader loader(m_connection, m_graph);
+        EXPECT_FALSE(loader.Load(m_server.Url(c.path), ""));
+        EXPECT_EQ(loader.errorBuffer.rfind(c.errorStart, 0), 0u) << loader.errorBuffer;
+        EXPECT_EQ(Shown(), std::vector<std::string>{loader.errorBuffer});
+        EXPECT_EQ(NTriplesLines(m_graph).size(), c.triplesKept);
+    }
+    // An error status keeps its body for the caller, whatever its type.
+    m_messages.entries.clear();
+    CDOMRDFloader loader(m_connection, m_graph);
+    EXPECT_FALSE(loader.Load(m_server.Url("/turtle-404"), ""));
+    EXPECT_EQ(loader.errorBuffer, "no such graph");
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
+TEST_F(LoaderTest, CompressedRepliesAreReadAsTheirContentType) {
+    std::string compressed;
+    {
+        // gzip of kPeopleTurtle, made by the system's gzip.
+        const std::string path = ::testing::TempDir() + "people.ttl";
+        std::ofstream(path, std::ios::binary) << kPeopleTurtle;
+        ASSERT_EQ(std::system(("gzip -nf '" + path + "'").c_str()), 0);
+        std::ifstream in(path + ".gz", std::ios::binary);
+        compressed.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    m_server.Route("/gzip", TestHttpServer::Fixed(200, compressed,
+                                                  "Content-Type: text/turtle\r\n"
+                                                  "Content-Encoding: gzip\r\n"));
+    const std::string url = m_server.Url("/gzip");
+    CDOMRDFloader loader(m_connection, m_graph);
+    ASSERT_TRUE(loader.Load(url, url)) << loader.errorBuffer;
+    EXPECT_EQ(WithCanonicalBlankNodes(NTriplesLines(m_graph)),
+              WithCanonicalBlankNodes(PeopleTriples(url)));
+}
+
 TEST_F(LoaderTest, TriplesBeforeAnErrorStay) {
     CDOMRDFloader loader(m_connection, m_graph);
     EXPECT_FALSE(loader.Load(m_server.Url("/unfinished"), ""));
@@ -244,7 +396,7 @@ TEST_F(LoaderTest, ReplyClosedMidDocumentFailsWithTheTransferError) {
     EXPECT_FALSE(loader.Load(m_server.Url("/closes"), ""));
     ASSERT_EQ(m_messages.entries.size(), 1u);
     EXPECT_EQ(m_messages.entries[0].text.find("Parse error"), std::string::npos);
-    EXPECT_EQ(m_connection.LastOutcome(), TransferOutcome::Failed);
+    EXPECT_EQ(loader.transfer.outcome, TransferOutcome::Failed);
 }
 
 TEST_F(LoaderTest, CancelledLoadSaysSoInTheErrorBuffer) {

@@ -53,6 +53,7 @@ TEST(Settings, SaveWritesTheExitValuesInOrderAndAllOfThemExistAfterwards) {
         {"Settings", "tlsInsecure"},
         {"Settings", "maxLoadGraphTriples"},
         {"Settings", "maxReplyMegabytes"},
+        {"Settings", "storeKind"},
     };
     EXPECT_EQ(store.writeOrder, expected);
     EXPECT_EQ(Stored(store, "Settings", "lang"), "en");
@@ -60,6 +61,20 @@ TEST(Settings, SaveWritesTheExitValuesInOrderAndAllOfThemExistAfterwards) {
     EXPECT_EQ(Stored(store, "Settings", "tlsInsecure"), "0");
     EXPECT_EQ(Stored(store, "Settings", "maxLoadGraphTriples"), "10000");
     EXPECT_EQ(Stored(store, "Settings", "maxReplyMegabytes"), "1024");
+    EXPECT_EQ(Stored(store, "Settings", "storeKind"), "tarndb");
+}
+
+TEST(Settings, TheStoreKindIsKeptWithTheStoreUrl) {
+    MemorySettingsStore store;
+    SaveStoreUrl(store, "http://h/sparql", StoreKind::SparqlEndpoint);
+    AppSettings settings;
+    LoadSettings(store, settings, "en");
+    EXPECT_EQ(settings.storeUrl, "http://h/sparql");
+    EXPECT_EQ(settings.storeKind, StoreKind::SparqlEndpoint);
+    // A value this version does not know reads as the TarnDB store.
+    store.Write("Settings", "storeKind", "gopher");
+    LoadSettings(store, settings, "en");
+    EXPECT_EQ(settings.storeKind, StoreKind::TarnStore);
 }
 
 TEST(Settings, RoundTripKeepsEveryValue) {

@@ -149,6 +149,21 @@ void TestHttpServer::HandleConnection(int fd) {
         }
         position = end + 2;
     }
+    // A body announced by Content-Length (a form POST) is read whole.
+    const size_t headEnd = head.find("\r\n\r\n") + 4;
+    request.body = head.substr(headEnd);
+    if (auto length = request.headers.find("content-length"); length != request.headers.end()) {
+        const size_t wanted = std::stoul(length->second);
+        while (request.body.size() < wanted && !m_stopping) {
+            pollfd entry{fd, POLLIN, 0};
+            if (::poll(&entry, 1, kPollMilliseconds) <= 0)
+                continue;
+            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            request.body.append(buffer, static_cast<size_t>(got));
+        }
+    }
     Handler handler;
     {
         std::lock_guard lock(m_mutex);

@@ -17,6 +17,7 @@ struct HttpRequest {
     std::string method;
     std::string target;                          // path and query as sent
     std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;                            // as sent (Content-Length bytes)
 };
 
 // The open connection a handler writes its reply to.

@@ -25,8 +25,11 @@
 #include "TestSupport.h"
 #include "catalog/Catalog.h"
 #include "rdf/Namespaces.h"
+#include "store/StoreKind.h"
 #include "ui/CatalogPanel.h"
 #include "ui/CatalogTreeCtrl.h"
+#include "ui/CommandRegistry.h"
+#include "ui/CommandTable.h"
 #include "ui/EntryEditor.h"
 #include "ui/GraphFrame.h"
 #include "ui/MainFrame.h"
@@ -179,6 +182,9 @@ private slots:
     void graphListThatIsNotRdfXml();
     void ruleListFailureKeepsTheGraphs();
     void awkwardGraphNames();
+    void sparqlEndpointKind();
+    void storeUrlThatIsAnEndpointIsOfferedTheSwitch();
+    void endpointThatCapsItsAnswerIsTold();
     void storeThatNeverAnswersCanBeCancelled();
     void f5RefreshesFromThePane();
     void doubleClicksHandItemsToTheRequestPane();
@@ -389,6 +395,70 @@ void CatalogPanelTest::ruleSetThatFails() {
              std::vector<std::string>{"could not get rules at:\n" + fake.Url() +
                                       "?rule=http://r/a/gone"});
     QVERIFY(!VisibleTopLevel<CShowRulesDialog>());
+}
+
+// The bundled store's SPARQL endpoint as a store of the endpoint kind: the
+// graphs listed with their counts, no rule sets, a graph opened by CONSTRUCT.
+void CatalogPanelTest::sparqlEndpointKind() {
+    const std::string endpoint = m_store->StoreUrl() + "/sparql";
+    m_test = std::make_unique<uitest::TestApp>(endpoint);
+    m_test->settings.Write("Settings", "storeKind", "sparql");
+    QVERIFY(m_test->Start());
+    CCatalogTreeCtrl& tree = Tree();
+    QCOMPARE(ChildTexts(Find(tree, {"GRAPHS", kLibrary})),
+             QStringList({"catalogue", "people", "vocabulary", "circulation/"}));
+    QVERIFY(tree.ToolTipFor(Find(tree, {"GRAPHS", kLibrary, "people"})).contains("59"));
+    QCOMPARE(Find(tree, {"RULES"})->childCount(), 0);
+    QCOMPARE(tree.ToolTipFor(Find(tree, {"RULES"})),
+             QStringLiteral("a SPARQL 1.1 endpoint has no rule sets"));
+
+    tree.setCurrentItem(Find(tree, {"GRAPHS", kLibrary, "people"}));
+    QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));
+    CMainFrame* frame = m_test->app->MainFrame();
+    QCOMPARE(frame->GraphFrames().size(), 1);
+    const std::string path = frame->ActiveGraphFrame()->Document().PathName();
+    QVERIFY2(path.rfind(endpoint + "?query=CONSTRUCT", 0) == 0, path.c_str());
+    QCOMPARE(frame->ActiveGraphFrame()->Document().LoadedTripleCount(), size_t(59));
+    QVERIFY(m_test->messages.entries.empty());
+}
+
+void CatalogPanelTest::storeUrlThatIsAnEndpointIsOfferedTheSwitch() {
+    m_test = std::make_unique<uitest::TestApp>(m_store->StoreUrl());
+    QVERIFY(m_test->Start());
+    // Connect to the endpoint as if it were a TarnDB store: its graph list
+    // fails with 400, it answers ASK, the user takes the offer.
+    m_test->messages.entries.clear();
+    m_test->prompts.storeUrls.push_back(QString::fromStdString(m_store->StoreUrl() + "/sparql"));
+    m_test->prompts.yesNo.push_back(true);
+    QVERIFY(m_test->app->MainFrame()->Commands().Run(cmd::Connect));
+    QCOMPARE(m_test->prompts.questions.size(), 1);
+    QVERIFY(m_test->prompts.questions[0].contains("Use it as a SPARQL 1.1 endpoint?"));
+    QVERIFY(m_test->app->StoreKind() == store::StoreKind::SparqlEndpoint);
+    QCOMPARE(m_test->settings.Read("Settings", "storeKind").value_or(""), std::string("sparql"));
+    QCOMPARE(ChildTexts(Find(Tree(), {"GRAPHS", kLibrary})).size(), 4);
+    // The failed list was told before the question.
+    QCOMPARE(m_test->messages.entries.size(), size_t(1));
+}
+
+void CatalogPanelTest::endpointThatCapsItsAnswerIsTold() {
+    FakeStore fake;
+    const std::string list = "@prefix gro: <" + std::string(rdf::kGroNs) +
+                             "> .\n<http://g/big> a gro:Graph ; gro:tripleCount 12 .\n";
+    fake.replies["query=PREFIX"] =
+        TestHttpServer::Fixed(200, list, "Content-Type: text/turtle\r\n");
+    fake.replies["query=CONSTRUCT"] =
+        TestHttpServer::Fixed(200, "<http://x/s> <http://x/p> <http://x/o> .\n",
+                              "Content-Type: application/n-triples\r\n");
+    m_test = std::make_unique<uitest::TestApp>(fake.Url());
+    m_test->settings.Write("Settings", "storeKind", "sparql");
+    QVERIFY(m_test->Start());
+    Tree().setCurrentItem(Find(Tree(), {"GRAPHS", "http://g/", "big"}));
+    QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));
+    QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 1);
+    QCOMPARE(m_test->messages.entries.size(), size_t(1));
+    QVERIFY(m_test->messages.entries[0].warning);
+    QCOMPARE(m_test->messages.entries[0].text,
+             std::string("the endpoint returned 1 of 12 triples; it may cap results"));
 }
 
 void CatalogPanelTest::graphListFailureAsksForNoRules() {

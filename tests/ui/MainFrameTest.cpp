@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "store/StoreConnection.h"
 #include "ui/ColourButton.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
@@ -100,7 +101,7 @@ void MainFrameTest::startWithStoredStoreDoesNotAsk() {
     QCOMPARE(t.prompts.storeUrlQuestions, 0);
     QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:8080/store"));
     // Connect later asks, and a new store refreshes the lists.
-    t.app->MainFrame()->m_refreshStoreLists = [&] { ++refreshed; };
+    t.app->MainFrame()->m_refreshStoreLists = [&](bool) { ++refreshed; };
     t.prompts.storeUrls.push_back(std::nullopt);
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
     QCOMPARE(t.prompts.storeUrlQuestions, 1);
@@ -121,13 +122,25 @@ void MainFrameTest::connectWritesTheTypedUrlAndKeepsNoPassword() {
     TestApp t("http://127.0.0.1:8080/store");
     QVERIFY(t.Start());
     int refreshed = 0;
-    t.app->MainFrame()->m_refreshStoreLists = [&] { ++refreshed; };
+    t.app->MainFrame()->m_refreshStoreLists = [&](bool) { ++refreshed; };
     t.prompts.storeUrls.push_back(QString("http://reader:secret@127.0.0.1:8081/store"));
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
     QCOMPARE(refreshed, 1);
     QCOMPARE(t.app->m_storeUrl, std::string("http://reader:secret@127.0.0.1:8081/store"));
     QCOMPARE(t.settings.Read("Settings", "TarnStore").value_or(""),
              std::string("http://127.0.0.1:8081/store"));
+    QCOMPARE(t.settings.Read("Settings", "storeKind").value_or(""), std::string("tarndb"));
+
+    // The kind chosen in the dialog is kept with the URL and used at once.
+    bool newStore = false;
+    t.app->MainFrame()->m_refreshStoreLists = [&](bool isNew) { newStore = isNew; };
+    t.prompts.storeUrls.push_back(QString("http://127.0.0.1:8890/sparql"));
+    t.prompts.storeKinds.push_back(store::StoreKind::SparqlEndpoint);
+    QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
+    QVERIFY(newStore);
+    QVERIFY(t.app->StoreKind() == store::StoreKind::SparqlEndpoint);
+    QVERIFY(t.app->Connection().Kind() == store::StoreKind::SparqlEndpoint);
+    QCOMPARE(t.settings.Read("Settings", "storeKind").value_or(""), std::string("sparql"));
 }
 
 void MainFrameTest::lookIsRememberedAcrossRuns() {

@@ -11,6 +11,7 @@
 #include "catalog/CSparqlStruct.h"
 #include "rdf/MessageSink.h"
 #include "rdf/PrefixTable.h"
+#include "sparql/RuleSetUse.h"
 #include "store/StoreUrls.h"
 #include "ui/GraphListBox.h"
 #include "ui/RequestPanel.h"
@@ -32,9 +33,10 @@ struct PaneFixture {
             return true;
         });
     }
-    CRequestPanel::Context Context() { return {&storeUrl, &prefixes, &messages}; }
+    CRequestPanel::Context Context() { return {&storeUrl, &prefixes, &messages, &storeKind}; }
 
     std::string storeUrl = kStore;
+    store::StoreKind storeKind = store::StoreKind::TarnStore;
     rdf::PrefixTable prefixes;
     rdf::RecordingMessageSink messages;
     QAction execute{nullptr};
@@ -78,6 +80,7 @@ private slots:
     void cancelledFormBuildsNothing();
     void refusedValueIsShown();
     void nulInTheCodeIsNotSent();
+    void rulesAreRefusedForAnEndpoint();
     void entryDeletedLetsGoOfIt();
     void highlighterColoursEachKind();
     void highlighterFollowsLongStringsOverLines();
@@ -262,6 +265,19 @@ void RequestPanelTest::nulInTheCodeIsNotSent() {
     QVERIFY(!f.pane.BuildQueryUrl(url));
     QCOMPARE(f.messages.Texts(),
              std::vector<std::string>{"The request holds a NUL character: it is not sent."});
+}
+
+void RequestPanelTest::rulesAreRefusedForAnEndpoint() {
+    PaneFixture f;
+    auto entry = FullEntry();
+    entry->sparql =
+        "CONSTRUCT { ?s ?p ?o } FROM RULES <http://rules.tarndb.org/x> WHERE { ?s ?p ?o }";
+    f.pane.ShowEntry(entry.get());
+    std::string url;
+    QVERIFY(f.pane.BuildQueryUrl(url));  // the TarnDB store has rule sets
+    f.storeKind = store::StoreKind::SparqlEndpoint;
+    QVERIFY(!f.pane.BuildQueryUrl(url));
+    QCOMPARE(f.messages.Texts(), std::vector<std::string>{std::string(sparql::kRuleSetsRefused)});
 }
 
 void RequestPanelTest::entryDeletedLetsGoOfIt() {

@@ -17,8 +17,13 @@ std::optional<QString> Next(std::deque<std::optional<QString>>& answers) {
 }
 }  // namespace
 
-std::optional<QString> ScriptedPrompts::AskStoreUrl(QWidget*, const QString&) {
+std::optional<QString> ScriptedPrompts::AskStoreUrl(QWidget*, const QString&,
+                                                    store::StoreKind& kind) {
     ++storeUrlQuestions;
+    if (!storeKinds.empty()) {
+        kind = storeKinds.front();
+        storeKinds.pop_front();
+    }
     return Next(storeUrls);
 }
 

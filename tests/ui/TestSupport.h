@@ -18,7 +18,8 @@ namespace uitest {
 
 class ScriptedPrompts : public ui::UserPrompts {
 public:
-    std::optional<QString> AskStoreUrl(QWidget*, const QString& current) override;
+    std::optional<QString> AskStoreUrl(QWidget*, const QString& current,
+                                       store::StoreKind& kind) override;
     std::optional<QString> AskStyleName(QWidget*, const QString& current) override;
     bool AskYesNo(QWidget*, const QString& question) override;
     std::optional<QString> AskSavePath(QWidget*, const QString& initial) override;
@@ -29,6 +30,7 @@ public:
 
     // Answers, used once each in order; when none is left: cancel / No.
     std::deque<std::optional<QString>> storeUrls;
+    std::deque<store::StoreKind> storeKinds;  // answers to the kind; none: kept
     std::deque<std::optional<QString>> styleNames;
     std::deque<bool> yesNo;
     std::deque<std::optional<QString>> savePaths;

@@ -257,7 +257,11 @@ function createHandler(state, { log = () => {} } = {}) {
     return { type: `${offer[0]}; charset=utf-8`, body: scratch.dump({ format: offer[1], from_graph_name: ox.defaultGraph() }) };
   };
 
-  const handleSparql = (params, accept) => {
+  const handleSparql = (params, acceptHeader) => {
+    // A format parameter names the reply's media type outright, as several
+    // endpoints allow; it wins over the Accept header.
+    const format = first(params, 'format');
+    const accept = format !== undefined ? format : acceptHeader;
     if (first(params, 'update') !== undefined) throw new HttpError(403, 'this store is read-only: updates are refused');
     const text = first(params, 'query');
     if (text === undefined) throw new HttpError(400, 'missing query parameter');

@@ -171,10 +171,15 @@ test('the store over the demo data', async (t) => {
     assert.strictEqual(ttl.status, 200);
     assert.match(ttl.type, /text\/turtle/);
     assert.strictEqual(ox.parse(ttl.body, { format: 'ttl' }).length, store.state.graphs.get(G + 'org/branches').tripleCount);
+    // A format parameter wins over the Accept header.
+    const nt = await request(`${store.url}/sparql?query=${encodeURIComponent('CONSTRUCT WHERE { ?s ?p ?o }')}&default-graph-uri=${encodeURIComponent(G + 'org/branches')}&format=${encodeURIComponent('application/n-triples')}`, { headers: { Accept: 'application/rdf+xml' } });
+    assert.strictEqual(nt.status, 200);
+    assert.match(nt.type, /application\/n-triples/);
     const cases = [
       [{ method: 'GET', url: '/sparql?query=' + encodeURIComponent('CONSTRUCT WHERE { ?s ?p ?o }'), accept: 'image/png' }, 406],
       [{ method: 'GET', url: '/sparql?update=' + encodeURIComponent('CLEAR ALL') }, 403],
       [{ method: 'GET', url: '/sparql' }, 400],
+      [{ method: 'GET', url: '/sparql?query=' + encodeURIComponent('CONSTRUCT WHERE { ?s ?p ?o }') + '&format=image%2Fpng' }, 406],
       [{ method: 'PUT', url: '/sparql' }, 405],
     ];
     for (const [c, status] of cases) {
