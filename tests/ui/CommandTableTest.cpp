@@ -1,6 +1,7 @@
 // The command table, the palette, the recent list, the Connect prompt's URL
 // rule and the style commands' effect on a style.
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -34,6 +35,7 @@ private slots:
     void connectPromptEnablesOkOnlyForUrls_data();
     void connectPromptEnablesOkOnlyForUrls();
     void connectPromptStartsWithTheLastUrl();
+    void connectPromptOffersTheStoreKinds();
     void styleCommands_data();
     void styleCommands();
     void styleCommandRules();
@@ -264,13 +266,31 @@ void CommandTableTest::connectPromptStartsWithTheLastUrl() {
     again.mode = CAskDialog::Url;
     again.Prepare();
     QCOMPARE(again.Edit()->text(), QString("http://127.0.0.1:8080/store"));
-    // Plain-text mode keeps the text as typed.
+    // Plain-text mode keeps the text as typed, and shows no choice.
     CAskDialog name("Save draw properties", "Style Name:");
     name.Prepare();
     QCOMPARE(name.Edit()->text(), QString());
+    QVERIFY(name.Choice()->isHidden());
     name.Edit()->setText(" my style ");
     name.accept();
     QCOMPARE(name.value, QString(" my style "));
+}
+
+void CommandTableTest::connectPromptOffersTheStoreKinds() {
+    CAskDialog dialog("Address of TarnDB RDF store", "RDF store URL:");
+    dialog.mode = CAskDialog::Url;
+    dialog.value = "http://127.0.0.1:8890/sparql";
+    dialog.choiceLabel = "Kind of store:";
+    dialog.choices = {"TarnDB store", "SPARQL 1.1 endpoint"};
+    dialog.choice = 0;
+    dialog.Prepare();
+    QVERIFY(!dialog.Choice()->isHidden());
+    QCOMPARE(dialog.Choice()->count(), 2);
+    QCOMPARE(dialog.Choice()->currentText(), QString("TarnDB store"));
+    dialog.Choice()->setCurrentIndex(1);
+    dialog.accept();
+    QCOMPARE(dialog.choice, 1);
+    QCOMPARE(dialog.value, QString("http://127.0.0.1:8890/sparql"));
 }
 
 void CommandTableTest::styleCommands_data() {
