@@ -9,8 +9,8 @@ namespace document {
 namespace {
 
 // Without a renderer: metrics that follow the style's font sizes, roughly.
-std::unique_ptr<layout::TextMeasurer> MeasurerForStyle(const catalog::CDrawStyle& style) {
-    auto metrics = [](const catalog::CNodeStyle& node) {
+std::unique_ptr<layout::TextMeasurer> MeasurerForStyle(const style::CDrawStyle& style) {
+    auto metrics = [](const style::CNodeStyle& node) {
         return layout::FixedTextMeasurer::KindMetrics{node.showLabel != 0, node.boxWidth > 0,
                                                       node.fontSize * 0.6f, node.fontSize * 1.25f};
     };

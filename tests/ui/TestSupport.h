@@ -2,6 +2,8 @@
 // Helpers of the window tests: answers to the window's questions given in
 // advance, and an application wired to in-memory settings and recorded messages.
 #include <QString>
+#include <QStringList>
+#include <QTreeWidget>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -53,6 +55,9 @@ struct TestApp {
     rdf::RecordingMessageSink messages;
     std::unique_ptr<ui::COrbApp> app;
 };
+
+// The item reached from the tree's root through these texts, or null.
+QTreeWidgetItem* FindTreeItem(const QTreeWidget& tree, const QStringList& path);
 
 // Points QSettings at a fresh temporary folder (call once in initTestCase).
 void UseTemporarySettings();
