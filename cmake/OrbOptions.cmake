@@ -3,8 +3,12 @@ option(ORB_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer"
 option(ORB_FUZZ "Build libFuzzer targets (needs clang)" OFF)
 option(ORB_BUILD_TESTS "Build the tests" ON)
 option(ORB_BUILD_BENCH "Build the benchmarks" ON)
+option(ORB_WERROR "Treat compiler warnings as errors" ON)
 
 add_compile_options(-Wall -Wextra)
+if(ORB_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(ORB_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

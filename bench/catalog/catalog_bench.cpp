@@ -46,8 +46,8 @@ void Fill(catalog::Catalog& catalog, int entries) {
         catalog.AddRequest(std::move(entry));
     }
     for (int i = 0; i < 20; ++i) {
-        catalog::CDrawStyle& style =
-            catalog::DrawStyleFor(catalog.g_drawStyles, "Style " + std::to_string(i));
+        style::CDrawStyle& style =
+            style::DrawStyleFor(catalog.g_drawStyles, "Style " + std::to_string(i));
         style.resources.fill = 0xFF000000u + static_cast<unsigned>(i);
     }
 }

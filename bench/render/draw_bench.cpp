@@ -111,8 +111,7 @@ int main(int argc, char** argv) {
     if (counts.empty())
         counts = {1000, 10000, 100000};
 
-    const render::DrawingObjects objects =
-        render::RebuildDrawingObjects(catalog::DefaultDrawStyle());
+    const render::DrawingObjects objects = render::RebuildDrawingObjects(style::DefaultDrawStyle());
     const render::QtTextMeasurer measurer(objects);
     std::printf("%8s %12s %6s %10s %14s %12s\n", "nodes", "extent", "fit%", "fit fps",
                 "pan@100 fps", "minimap ms");

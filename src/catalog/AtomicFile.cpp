@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <random>
 
 namespace catalog {
 namespace {
@@ -17,11 +19,25 @@ std::string Reason(const char* step) {
     return std::string(step) + ": " + std::strerror(errno);
 }
 
-// The permissions a new file would get (0666 less the umask).
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+// Creates "PREFIX" plus six random letters, new, for writing. Opened with mode
+// 0666 so that the kernel applies the umask, as for any new file the user saves.
+int CreateTemporary(const std::string& prefix, std::string& path) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::mt19937 random(device());
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = prefix;
+        for (int i = 0; i < 6; ++i)
+            path += kLetters[pick(random)];
+        const int fd =
+            open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Temporary files of a save are named ".NAME.orb-save-XXXXXX" beside NAME.
@@ -79,17 +95,18 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
         if (!ec)
             target = resolved;
     }
-    mode_t mode = NewFileMode();
+    // A file that exists keeps its permissions; a new one gets the umask's.
+    std::optional<mode_t> keptMode;
     struct stat old {};
     if (stat(target.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode))
             return std::strerror(EISDIR);
-        mode = old.st_mode & 07777;
+        keptMode = old.st_mode & 07777;
     }
     const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
     RemoveStaleTemporaries(directory, target);
-    std::string temporary = (directory / (TemporaryPrefix(target) + "XXXXXX")).string();
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = CreateTemporary((directory / TemporaryPrefix(target)).string(), temporary);
     if (fd < 0)
         return Reason("cannot create a file in the folder");
     flock(fd, LOCK_EX);  // marks the file as in use for the stale-file sweep of other saves
@@ -106,7 +123,7 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
             done += static_cast<size_t>(n);
         }
     }
-    if (error.empty() && fchmod(fd, mode) != 0)
+    if (error.empty() && keptMode && fchmod(fd, *keptMode) != 0)
         error = Reason("permissions");
     if (error.empty() && fsync(fd) != 0)
         error = Reason("flush");

@@ -40,7 +40,7 @@ void Catalog::AcceptEditedEntry(const CSparqlStruct& edited, CSparqlStruct& entr
         SetCatalogModified();
 }
 
-bool Catalog::SaveStyleAs(CDrawStyle& current, const std::string& name) {
+bool Catalog::SaveStyleAs(style::CDrawStyle& current, const std::string& name) {
     if (name.empty())
         return false;
     current.name = name;

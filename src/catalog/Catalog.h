@@ -36,7 +36,7 @@ public:
     // Save As of a document's style: with a non-empty name the current style
     // takes that name and a copy of it is stored under it (created or
     // replaced), and the catalog is marked modified. False for an empty name.
-    bool SaveStyleAs(CDrawStyle& current, const std::string& name);
+    bool SaveStyleAs(style::CDrawStyle& current, const std::string& name);
 
     void SetCatalogModified() { m_catalogModified = true; }
     bool IsCatalogModified() const { return m_catalogModified; }

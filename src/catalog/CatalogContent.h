@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "catalog/CSparqlStruct.h"
-#include "catalog/DrawStyle.h"
 #include "rdf/PrefixTable.h"
+#include "style/DrawStyle.h"
 
 namespace catalog {
 
@@ -17,7 +17,7 @@ using CatalogRequests = std::vector<std::unique_ptr<CSparqlStruct>>;
 struct CatalogContent {
     CatalogRequests g_catalogRequests;
     rdf::PrefixTable g_globalPrefixes;  // namespace URI -> prefix
-    DrawStyleMap g_drawStyles;          // by name, byte order
+    style::DrawStyleMap g_drawStyles;   // by name, byte order
 };
 
 }  // namespace catalog

@@ -237,7 +237,7 @@ void CCatalogReader::State::End() {
         }
         into->g_catalogRequests.push_back(std::move(entry));
     } else if (depth == 2 && styleOpen) {
-        const CDrawStyle& style = styles.Working();
+        const style::CDrawStyle& style = styles.Working();
         into->g_drawStyles[style.name] = style;
         styleOpen = false;
     } else if (depth == 3 && entry) {

@@ -69,7 +69,7 @@ std::string CatalogText(const CatalogContent& content) {
         if (style.name == name) {
             WriteDrawStyle(out, style);
         } else {  // the key is the name the style is known by
-            CDrawStyle named = style;
+            style::CDrawStyle named = style;
             named.name = name;
             WriteDrawStyle(out, named);
         }

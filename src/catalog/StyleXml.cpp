@@ -10,7 +10,7 @@ void AppendNumber(std::string& out, long long value) {
 }
 
 // ` a="A" r="R" g="G" b="B"` without the leading element name.
-void AppendColour(std::string& out, Argb colour) {
+void AppendColour(std::string& out, style::Argb colour) {
     out += " a=\"";
     AppendNumber(out, (colour >> 24) & 0xFF);
     out += "\" r=\"";
@@ -22,7 +22,7 @@ void AppendColour(std::string& out, Argb colour) {
     out += '"';
 }
 
-void AppendBorder(std::string& out, std::string_view element, Argb colour, float width,
+void AppendBorder(std::string& out, std::string_view element, style::Argb colour, float width,
                   std::string_view dash) {
     out += "\t<";
     out += element;
@@ -34,7 +34,7 @@ void AppendBorder(std::string& out, std::string_view element, Argb colour, float
     out += "\"  />\n";
 }
 
-void AppendNodeLines(std::string& out, const CNodeStyle& node) {
+void AppendNodeLines(std::string& out, const style::CNodeStyle& node) {
     out += "\t<label show=\"";
     out += node.showLabel ? "true" : "false";
     out += "\"/>\n";
@@ -61,7 +61,7 @@ void AppendNodeLines(std::string& out, const CNodeStyle& node) {
 
 // Colour attributes in any order; a missing a is 255, a missing r, g or b is 0.
 // Only the low byte of each number counts.
-Argb ReadColour(const XmlAttributes& attributes) {
+style::Argb ReadColour(const XmlAttributes& attributes) {
     unsigned a = 255, r = 0, g = 0, b = 0;
     for (const auto& [name, value] : attributes) {
         const unsigned byte = static_cast<unsigned>(LeadingInt(value)) & 0xFF;
@@ -89,7 +89,7 @@ void ReadLine(const XmlAttributes& attributes, float& width, std::string& dash) 
 
 }  // namespace
 
-void WriteDrawStyle(std::string& out, const CDrawStyle& style) {
+void WriteDrawStyle(std::string& out, const style::CDrawStyle& style) {
     out += "<style name=\"";
     AppendAttribute(out, style.name);
     out += "\">\n<resources>\n";
@@ -103,11 +103,11 @@ void WriteDrawStyle(std::string& out, const CDrawStyle& style) {
 }
 
 void CStyleReader::BeginStyle(std::string_view name) {
-    m_working = DefaultDrawStyle();
+    m_working = style::DefaultDrawStyle();
     m_working.name = name;
 }
 
-CNodeStyle& CStyleReader::ChosenNodeStyle() {
+style::CNodeStyle& CStyleReader::ChosenNodeStyle() {
     return m_literalsChosen ? m_working.literals : m_working.resources;
 }
 
@@ -128,7 +128,7 @@ bool CStyleReader::StartElement(int depth, std::string_view element,
         return true;
     }
     if (depth == 4) {
-        CNodeStyle& node = ChosenNodeStyle();
+        style::CNodeStyle& node = ChosenNodeStyle();
         if (element == "label") {
             if (attributes.empty() || attributes.front().first != "show") {
                 error = "bad style format";

@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/DrawStyle.h"
+#include "style/DrawStyle.h"
 
 namespace catalog {
 
 // Appends the element for `style`, every line ended by a line feed.
-void WriteDrawStyle(std::string& out, const CDrawStyle& style);
+void WriteDrawStyle(std::string& out, const style::CDrawStyle& style);
 
 // Attributes of one element in document order: (name, value).
 using XmlAttributes = std::vector<std::pair<std::string_view, std::string_view>>;
@@ -40,12 +40,12 @@ public:
     bool StartElement(int depth, std::string_view element, const XmlAttributes& attributes,
                       std::string& error);
     // The style read so far.
-    const CDrawStyle& Working() const { return m_working; }
+    const style::CDrawStyle& Working() const { return m_working; }
 
 private:
-    CNodeStyle& ChosenNodeStyle();
+    style::CNodeStyle& ChosenNodeStyle();
 
-    CDrawStyle m_working;
+    style::CDrawStyle m_working;
     bool m_literalsChosen = false;
 };
 

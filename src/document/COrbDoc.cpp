@@ -9,7 +9,7 @@ namespace document {
 namespace {
 
 // Without a renderer: metrics that follow the style's font sizes, roughly.
-layout::FixedTextMeasurer::KindMetrics MetricsOf(const catalog::CNodeStyle& node) {
+layout::FixedTextMeasurer::KindMetrics MetricsOf(const style::CNodeStyle& node) {
     return {node.showLabel != 0, node.boxWidth > 0, node.fontSize * 0.6f, node.fontSize * 1.25f};
 }
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/DrawStyle.h"
 #include "document/GraphLoader.h"
 #include "document/Selection.h"
 #include "layout/CLayout.h"
@@ -22,6 +21,7 @@
 #include "layout/ViewFilter.h"
 #include "layout/VisualGraph.h"
 #include "rdf/PrefixTable.h"
+#include "style/DrawStyle.h"
 
 namespace document {
 
@@ -31,7 +31,7 @@ inline constexpr const char* kOpenGraphErrorCaption = "Open Graph error";
 // The fixed layout parameters and the current style of a document.
 struct CDrawLayout {
     layout::LayoutParameters parameters;
-    catalog::CDrawStyle style = catalog::DefaultDrawStyle();
+    style::CDrawStyle style = style::DefaultDrawStyle();
 };
 
 class COrbDoc {
@@ -104,7 +104,7 @@ public:
     void SetLayoutEngine(layout::LayoutEngine* engine);
     layout::LayoutEngine& Engine();
 
-    const catalog::CDrawStyle& CurrentStyle() const { return m_drawLayout.style; }
+    const style::CDrawStyle& CurrentStyle() const { return m_drawLayout.style; }
     // Bumped whenever the drawing's geometry or labels change (layouts, prefix
     // edits): caches such as the mini-map image are rebuilt when it moved.
     unsigned DrawingGeneration() const { return m_drawingGeneration; }

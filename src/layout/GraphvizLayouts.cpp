@@ -5,6 +5,7 @@
 #include <graphviz/gvc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -105,9 +106,12 @@ void SetGraphAttributes(Agraph_t* g, const EngineGraph& graph, int kind,
         default: {
             // Force-directed: the ideal edge length grows with the typical box
             // so that boxes start with room; cheaper settings for bigger graphs.
+            // A big graph's boxes are blocks of folded leaves (LeafFolding.h):
+            // the side of a square of their area keeps those blocks close
+            // (and sfdp quick); small drawings take the longer side of a box.
             std::vector<float> dims;
             for (PointF s : graph.sizes)
-                dims.push_back(std::max(s.x, s.y));
+                dims.push_back(settings.quality >= 2 ? std::sqrt(s.x * s.y) : std::max(s.x, s.y));
             float typical = 0;
             if (!dims.empty()) {
                 std::nth_element(dims.begin(), dims.begin() + dims.size() / 2, dims.end());

@@ -122,7 +122,10 @@ FoldedGraph FoldLeaves(const EngineGraph& graph) {
     FoldedGraph folded;
     folded.coreOf.assign(n, -1);
     for (size_t v = 0; v < n; ++v) {
-        const bool leaf = degree[v] == 1 && degree[neighbour[v]] > 1;
+        // Of a pair on its own (a graph's name and its label, say), the
+        // second folds into the first.
+        const bool leaf =
+            degree[v] == 1 && (degree[neighbour[v]] > 1 || static_cast<size_t>(neighbour[v]) < v);
         if (leaf)
             continue;
         folded.coreOf[v] = static_cast<int>(folded.coreNodes.size());

@@ -19,7 +19,8 @@ struct FoldedGraph {
     std::vector<std::vector<int>> leavesOf;  // core index -> its leaves (nodes)
 };
 
-// Leaves: nodes with exactly one link (self-loops aside) whose neighbour has more.
+// Leaves: nodes with exactly one link (self-loops aside) whose neighbour has
+// more, and the second node of a pair linked only to each other.
 FoldedGraph FoldLeaves(const EngineGraph& graph);
 
 // Centres of all nodes from the blocks' centres (`coreCentres`, one per core

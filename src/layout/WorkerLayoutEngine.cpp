@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,6 +26,27 @@ void CloseFd(int& fd) {
     if (fd >= 0)
         close(fd);
     fd = -1;
+}
+
+// A write to the worker's pipe with SIGPIPE blocked in this thread only: a
+// worker that died gives EPIPE instead of ending the program, and the signal
+// the write raised is taken off the thread before it is unblocked. The
+// program's own handling of SIGPIPE stays as it is.
+ssize_t WriteWithoutSigpipe(int fd, const char* data, size_t size) {
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    const ssize_t n = write(fd, data, size);
+    const int writeError = errno;
+    if (n < 0 && writeError == EPIPE) {
+        const timespec noWait{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = writeError;
+    return n;
 }
 
 std::string ResolveSelf(const std::string& program) {
@@ -66,9 +88,6 @@ EngineResult WorkerLayoutEngine::Run(const EngineGraph& graph, int kind,
         failed.error = "No layout worker is configured.";
         return failed;
     }
-    // A worker that dies while we write must not kill us with SIGPIPE.
-    signal(SIGPIPE, SIG_IGN);
-
     int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
         for (int* p : {in, out, err})
@@ -135,7 +154,8 @@ EngineResult WorkerLayoutEngine::Run(const EngineGraph& graph, int kind,
                 continue;
             int& fd = *slots[i];
             if (&fd == &in[1]) {
-                const ssize_t n = write(fd, request.data() + written, request.size() - written);
+                const ssize_t n =
+                    WriteWithoutSigpipe(fd, request.data() + written, request.size() - written);
                 if (n > 0)
                     written += static_cast<size_t>(n);
                 if (n < 0 && errno != EAGAIN && errno != EINTR)

@@ -5,6 +5,7 @@
 
 #include "rdf/BlankNodeLabel.h"
 #include "rdf/Namespaces.h"
+#include "rdf/UriText.h"
 #include "rdf/XmlEscape.h"
 #include "rdf/XmlName.h"
 
@@ -33,9 +34,9 @@ size_t FindNonXmlByte(std::string_view text) {
 }
 
 std::string ByteText(std::string_view text, size_t at) {
-    static const char digits[] = "0123456789ABCDEF";
-    const unsigned char c = static_cast<unsigned char>(text[at]);
-    return std::string("0x") + digits[c >> 4] + digits[c & 15];
+    std::string out = "0x";
+    AppendHexByte(out, static_cast<unsigned char>(text[at]));
+    return out;
 }
 
 struct Namespace {

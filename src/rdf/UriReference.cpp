@@ -1,5 +1,7 @@
 #include "rdf/UriReference.h"
 
+#include "rdf/UriText.h"
+
 namespace rdf {
 
 namespace {
@@ -15,26 +17,6 @@ struct Parts {
     bool hasQuery = false;
     bool hasFragment = false;
 };
-
-bool IsAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-size_t SchemeLength(std::string_view text) {
-    if (text.empty() || !IsAlpha(text[0]))
-        return 0;
-    for (size_t i = 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ':')
-            return i;
-        if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.')
-            return 0;
-    }
-    return 0;
-}
 
 Parts Split(std::string_view text) {
     Parts parts;
@@ -141,13 +123,7 @@ std::string_view WithoutFragment(std::string_view uri) {
 }
 
 bool IsPlausibleIri(std::string_view uri) {
-    for (const char ch : uri) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == 0x7F || c == '<' || c == '>' || c == '"' || c == '{' || c == '}' ||
-            c == '|' || c == '\\' || c == '^' || c == '`')
-            return false;
-    }
-    return true;
+    return !AnyInUriClass(uri, kUriNeverInIri);
 }
 
 std::string ResolveReference(std::string_view base, std::string_view reference) {

@@ -11,7 +11,7 @@
 namespace render {
 namespace {
 
-using PenKey = std::tuple<catalog::Argb, float, std::string, bool>;
+using PenKey = std::tuple<style::Argb, float, std::string, bool>;
 using FontKey = std::tuple<std::string, float, int>;
 using CapKey = std::pair<float, float>;
 
@@ -19,8 +19,8 @@ SharedCache<PenKey, PenObject>& PenCache() {
     static SharedCache<PenKey, PenObject> cache;
     return cache;
 }
-SharedCache<catalog::Argb, QBrush>& BrushCache() {
-    static SharedCache<catalog::Argb, QBrush> cache;
+SharedCache<style::Argb, QBrush>& BrushCache() {
+    static SharedCache<style::Argb, QBrush> cache;
     return cache;
 }
 SharedCache<FontKey, QFont>& FontCache() {
@@ -77,11 +77,11 @@ PenObject MakePen(const PenKey& key, std::shared_ptr<const ArrowCap> arrow) {
     return object;
 }
 
-catalog::Argb Faded(catalog::Argb argb) {
-    return (argb & 0x00FFFFFF) | (static_cast<catalog::Argb>(kFadedAlpha) << 24);
+style::Argb Faded(style::Argb argb) {
+    return (argb & 0x00FFFFFF) | (static_cast<style::Argb>(kFadedAlpha) << 24);
 }
 
-void MakeNodeObjects(const catalog::CNodeStyle& style, NodeObjects& out) {
+void MakeNodeObjects(const style::CNodeStyle& style, NodeObjects& out) {
     out = {};
     if (((style.fill >> 24) & 0xFF) != 0) {
         out.fullFill = SharedBrush(style.fill);
@@ -101,11 +101,11 @@ void MakeNodeObjects(const catalog::CNodeStyle& style, NodeObjects& out) {
 
 }  // namespace
 
-QColor ColourOf(catalog::Argb argb) {
+QColor ColourOf(style::Argb argb) {
     return QColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
 }
 
-QColor FadedColourOf(catalog::Argb argb) {
+QColor FadedColourOf(style::Argb argb) {
     return ColourOf(Faded(argb));
 }
 
@@ -115,8 +115,8 @@ std::shared_ptr<const ArrowCap> SharedArrowCap(float height, float width) {
     });
 }
 
-std::shared_ptr<const PenObject> SharedPen(catalog::Argb colour, float width,
-                                           const std::string& dash, bool arrow) {
+std::shared_ptr<const PenObject> SharedPen(style::Argb colour, float width, const std::string& dash,
+                                           bool arrow) {
     const PenKey key{colour, width, dash, arrow};
     return PenCache().Get(key, [width, arrow](const PenKey& k) {
         std::shared_ptr<const ArrowCap> cap;
@@ -131,17 +131,17 @@ std::shared_ptr<const PenObject> SharedPen(catalog::Argb colour, float width,
     });
 }
 
-std::shared_ptr<const QBrush> SharedBrush(catalog::Argb colour) {
-    return BrushCache().Get(colour, [](catalog::Argb c) { return QBrush(ColourOf(c)); });
+std::shared_ptr<const QBrush> SharedBrush(style::Argb colour) {
+    return BrushCache().Get(colour, [](style::Argb c) { return QBrush(ColourOf(c)); });
 }
 
 std::shared_ptr<const QFont> SharedFont(const std::string& family, float size, int style) {
     return FontCache().Get(FontKey{family, size, style}, MakeFont);
 }
 
-DrawingObjects RebuildDrawingObjects(const catalog::CDrawStyle& style) {
+DrawingObjects RebuildDrawingObjects(const style::CDrawStyle& style) {
     DrawingObjects objects;
-    const catalog::CLinkStyle& link = style.relations;
+    const style::CLinkStyle& link = style.relations;
     objects.links.fullPen = SharedPen(link.colour, link.width, link.dash, true);
     objects.links.fadedPen = SharedPen(Faded(link.colour), link.width, link.dash, true);
     if (link.showLabel) {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "catalog/DrawStyle.h"
+#include "style/DrawStyle.h"
 
 namespace render {
 
@@ -58,17 +58,17 @@ struct DrawingObjects {
 };
 
 // All entries made afresh from `style` (through the shared caches).
-DrawingObjects RebuildDrawingObjects(const catalog::CDrawStyle& style);
+DrawingObjects RebuildDrawingObjects(const style::CDrawStyle& style);
 
 // The colour of an 0xAARRGGBB value, and its faded form (alpha replaced by 80).
-QColor ColourOf(catalog::Argb argb);
-QColor FadedColourOf(catalog::Argb argb);
+QColor ColourOf(style::Argb argb);
+QColor FadedColourOf(style::Argb argb);
 
 // The cached objects for one set of parameters. Fonts fall back to the generic
 // sans-serif family when the family is unknown; sizes are in pixels.
-std::shared_ptr<const PenObject> SharedPen(catalog::Argb colour, float width,
-                                           const std::string& dash, bool arrow);
-std::shared_ptr<const QBrush> SharedBrush(catalog::Argb colour);
+std::shared_ptr<const PenObject> SharedPen(style::Argb colour, float width, const std::string& dash,
+                                           bool arrow);
+std::shared_ptr<const QBrush> SharedBrush(style::Argb colour);
 std::shared_ptr<const QFont> SharedFont(const std::string& family, float size, int style);
 std::shared_ptr<const ArrowCap> SharedArrowCap(float height, float width);
 

@@ -7,6 +7,7 @@
 #include "KeywordTable.h"
 #include "NameRule.h"
 #include "TokenCodes.h"
+#include "rdf/QuotedString.h"
 
 namespace sparql {
 
@@ -86,28 +87,8 @@ bool IsPrefixedName(std::string_view text) {
     return (prefix.empty() || IsPlainName(prefix)) && IsPlainName(text.substr(colon + 1));
 }
 
-std::string StringLiteral(std::string_view value) {
-    std::string out = "\"";
-    for (const char c : value) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    out += '"';
-    return out;
+std::string SparqlStringLiteral(std::string_view value) {
+    return rdf::QuotedString(value, rdf::QuotedStringSyntax::Sparql);
 }
 
 std::string BadValue(std::string_view datatype, std::string_view name) {
@@ -125,7 +106,7 @@ bool FormatFormValue(std::string_view name, std::string_view datatype, std::stri
         }
         term = "<" + std::string(value) + ">";
     } else if (datatype == "xsd:string") {
-        term = StringLiteral(value);
+        term = SparqlStringLiteral(value);
     } else if (datatype == "xsd:boolean") {
         if (value != "true" && value != "false") {
             error = BadValue(datatype, name);
@@ -143,13 +124,13 @@ bool FormatFormValue(std::string_view name, std::string_view datatype, std::stri
             error = BadValue(datatype, name);
             return false;
         }
-        term = StringLiteral(value) + "^^xsd:decimal";
+        term = SparqlStringLiteral(value) + "^^xsd:decimal";
     } else if (datatype == "xsd:dateTime") {
-        term = StringLiteral(value) + "^^<http://www.w3.org/2001/XMLSchema#dateTime>";
+        term = SparqlStringLiteral(value) + "^^<http://www.w3.org/2001/XMLSchema#dateTime>";
     } else if (IsUrl(datatype) && IsSafeIri(datatype)) {
-        term = StringLiteral(value) + "^^<" + std::string(datatype) + ">";
+        term = SparqlStringLiteral(value) + "^^<" + std::string(datatype) + ">";
     } else if (IsPrefixedName(datatype)) {
-        term = StringLiteral(value) + "^^" + std::string(datatype);
+        term = SparqlStringLiteral(value) + "^^" + std::string(datatype);
     } else {
         error =
             "Bad datatype '" + std::string(datatype) + "' for variable '" + std::string(name) + "'";

@@ -418,29 +418,26 @@ private:
         }
     }
 
+    // LIMIT n OFFSET m, in either order.
     void LimitOffsetClauses() {
-        Position at(*this);
         if (token == K_OFFSET) {
-            at.Expecting({T(K_LIMIT)});
-            Expect(K_OFFSET);
-            Expect(T_INTEGER);
-            at.Expecting({});
-            if (token == K_LIMIT) {
-                Expect(K_LIMIT);
-                Expect(T_INTEGER);
-            } else {
-                TestUnexpected();
-            }
+            ClausePair(K_OFFSET, K_LIMIT);
             return;
         }
         if (token != K_LIMIT)
             TestUnexpected();
-        at.Expecting({T(K_OFFSET)});
-        Expect(K_LIMIT);
+        ClausePair(K_LIMIT, K_OFFSET);
+    }
+
+    // `first` n, then `second` m; while `first` is read, `second` counts as
+    // expected next.
+    void ClausePair(int first, int second) {
+        Position at(*this, {T(second)});
+        Expect(first);
         Expect(T_INTEGER);
         at.Expecting({});
-        if (token == K_OFFSET) {
-            Expect(K_OFFSET);
+        if (token == second) {
+            Expect(second);
             Expect(T_INTEGER);
         } else {
             TestUnexpected();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "NameRule.h"
+#include "rdf/UriReference.h"
 
 namespace sparql {
 
@@ -24,27 +25,7 @@ bool IsUrl(std::string_view text) {
 }
 
 bool IsSafeIri(std::string_view text) {
-    std::size_t colon = 0;
-    while (colon < text.size() && text[colon] != ':')
-        ++colon;
-    if (colon == 0 || colon == text.size())
-        return false;
-    if (!IsAsciiLetter(static_cast<unsigned char>(text[0])))
-        return false;
-    for (std::size_t i = 1; i < colon; ++i) {
-        const unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (!IsAsciiLetter(byte) && !IsDigit(byte) && byte != '+' && byte != '-' && byte != '.') {
-            return false;
-        }
-    }
-    for (const char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7F)
-            return false;
-        if (std::strchr("<>\"{}|^`\\", byte) != nullptr)
-            return false;
-    }
-    return true;
+    return rdf::HasScheme(text) && rdf::IsPlausibleIri(text);
 }
 
 }  // namespace sparql

@@ -1,9 +1,9 @@
 #include "store/CStringRDFloader.h"
 
-#include <cctype>
 #include <optional>
 
 #include "rdf/TurtleParser.h"
+#include "rdf/UriText.h"
 #include "store/EndpointRequests.h"
 #include "store/ReplyContentType.h"
 
@@ -12,23 +12,8 @@ namespace store {
 CStringRDFloader::CStringRDFloader(StoreConnection& connection) : m_connection(connection) {}
 
 bool IsUsableBaseUri(std::string_view base) {
-    if (base.empty())
-        return true;
-    if (!std::isalpha(static_cast<unsigned char>(base[0])))
-        return false;
-    size_t i = 1;
-    while (i < base.size() && (std::isalnum(static_cast<unsigned char>(base[i])) ||
-                               base[i] == '+' || base[i] == '-' || base[i] == '.')) {
-        ++i;
-    }
-    if (i == base.size() || base[i] != ':')
-        return false;
-    for (char c : base) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f)
-            return false;
-    }
-    return true;
+    return base.empty() ||
+           (rdf::SchemeLength(base) > 0 && !rdf::AnyInUriClass(base, rdf::kUriControlOrSpace));
 }
 
 bool CStringRDFloader::Load(std::string_view url, std::string_view base) {

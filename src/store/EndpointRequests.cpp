@@ -1,21 +1,11 @@
 #include "store/EndpointRequests.h"
 
-#include <cstring>
-
 #include "rdf/Namespaces.h"
+#include "rdf/UriReference.h"
 #include "store/StoreUrls.h"
 #include "store/UrlParts.h"
 
 namespace store {
-
-namespace {
-
-// The bytes SPARQL's IRIREF does not allow, plus blanks and controls.
-bool MayStandInIri(unsigned char c) {
-    return c > 0x20 && c != 0x7f && std::strchr("<>\"{}|^`\\", c) == nullptr;
-}
-
-}  // namespace
 
 std::string EndpointGraphListQuery() {
     return "PREFIX gro: <" + std::string(rdf::kGroNs) +
@@ -24,12 +14,10 @@ std::string EndpointGraphListQuery() {
 }
 
 std::optional<std::string> EndpointGraphQuery(std::string_view graphName) {
-    if (graphName.empty())
+    // A name holding what SPARQL's IRIREF refuses could end the IRI and
+    // change the request: such a graph cannot be asked for.
+    if (graphName.empty() || !rdf::IsPlausibleIri(graphName))
         return std::nullopt;
-    for (char c : graphName) {
-        if (!MayStandInIri(static_cast<unsigned char>(c)))
-            return std::nullopt;
-    }
     return "CONSTRUCT { ?s ?p ?o } WHERE { GRAPH <" + std::string(graphName) + "> { ?s ?p ?o } }";
 }
 

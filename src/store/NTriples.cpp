@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "rdf/Namespaces.h"
+#include "rdf/QuotedString.h"
+#include "rdf/UriText.h"
 
 namespace store {
 
@@ -18,7 +20,6 @@ void AppendUnicodeEscape(std::string& out, unsigned char c) {
 // A label keeps letters, digits and '_'; any other byte becomes -XX, so that
 // different labels stay different and every label is a valid N-Triples label.
 std::string BlankLabel(std::string_view label) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out = "_:";
     for (char c : label) {
         auto byte = static_cast<unsigned char>(c);
@@ -27,8 +28,7 @@ std::string BlankLabel(std::string_view label) {
             out += c;
         } else {
             out += '-';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0f];
+            rdf::AppendHexByte(out, byte);
         }
     }
     return out;
@@ -38,9 +38,7 @@ std::string Iri(std::string_view iri) {
     std::string out = "<";
     for (char c : iri) {
         auto byte = static_cast<unsigned char>(c);
-        bool forbidden = byte <= 0x20 || c == '<' || c == '>' || c == '"' || c == '{' || c == '}' ||
-                         c == '|' || c == '^' || c == '`' || c == '\\';
-        if (forbidden) {
+        if (rdf::InUriClass(byte, rdf::kUriNeverInIri)) {
             AppendUnicodeEscape(out, byte);
         } else {
             out += c;
@@ -78,36 +76,8 @@ std::string NTriplesLanguageTag(std::string_view lang) {
 
 namespace {
 
-std::string QuotedLiteral(std::string_view value) {
-    std::string out = "\"";
-    for (char c : value) {
-        auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (byte < 0x20 || byte == 0x7f) {
-                    AppendUnicodeEscape(out, byte);
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-    return out;
+std::string NTriplesStringLiteral(std::string_view value) {
+    return rdf::QuotedString(value, rdf::QuotedStringSyntax::NTriples);
 }
 
 }  // namespace
@@ -121,7 +91,7 @@ std::string NTriplesResource(std::string_view uriOrLabel) {
 std::string NTriplesTerm(const rdf::StringObj& term) {
     if (!term.IsLiteral())
         return NTriplesResource(term.uri);
-    std::string out = QuotedLiteral(term.value);
+    std::string out = NTriplesStringLiteral(term.value);
     if (const std::string tag = NTriplesLanguageTag(term.lang); !tag.empty()) {
         out += '@';
         out += tag;

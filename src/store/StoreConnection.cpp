@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "rdf/UriText.h"
 #include "rdf/Utf8.h"
 
 namespace store {
@@ -18,37 +19,10 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Bytes a URL cannot carry as they are (blanks, controls, non-ASCII, quotes,
+// angle brackets and the like).
 bool MayStandInUrl(unsigned char c) {
-    if (c <= 0x20 || c >= 0x7f)
-        return false;
-    switch (c) {
-        case '"':
-        case '<':
-        case '>':
-        case '\\':
-        case '^':
-        case '`':
-        case '{':
-        case '|':
-        case '}':
-            return false;
-        default:
-            return true;
-    }
-}
-
-void AppendForUrl(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (MayStandInUrl(byte)) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0f];
-        }
-    }
+    return !rdf::InUriClass(c, rdf::kUriNeverInIri | rdf::kUriNonAscii);
 }
 
 // A bypass list may be written with semicolons or blanks and "*.domain"
@@ -222,13 +196,14 @@ private:
 
 std::string TransferUrl(const UrlParts& url) {
     std::string out = url.schemeName + "://";
-    AppendForUrl(out, url.hostName);
+    rdf::AppendPercentEncoded(out, url.hostName, MayStandInUrl);
     if (url.scheme != UrlScheme::File && url.port != 0)
         out += ":" + std::to_string(url.port);
     if (url.scheme == UrlScheme::File) {
-        AppendForUrl(out, url.path.empty() ? std::string("/") : url.path);
+        rdf::AppendPercentEncoded(out, url.path.empty() ? std::string("/") : url.path,
+                                  MayStandInUrl);
     } else {
-        AppendForUrl(out, url.ObjectName());
+        rdf::AppendPercentEncoded(out, url.ObjectName(), MayStandInUrl);
     }
     return out;
 }

@@ -4,37 +4,23 @@
 #include <cctype>
 #include <cstring>
 
+#include "rdf/UriText.h"
+
 namespace store {
 
 namespace {
 
+// '%' is escaped too: the store decodes the parameter once, so a request
+// holding "%20" inside an IRI must arrive as "%2520" to reach it unchanged.
 bool StaysUnescaped(unsigned char c) {
-    if (c >= 0x80)
-        return false;
-    if (std::isalnum(c) != 0)
-        return true;
-    // '%' is escaped too: the store decodes the parameter once, so a request
-    // holding "%20" inside an IRI must arrive as "%2520" to reach it unchanged.
-    return c != '\0' && std::strchr("!'()*-./:_~", c) != nullptr;
+    return rdf::InUriClass(c, rdf::kUriUnreserved) || c == '!' || c == '\'' || c == '(' ||
+           c == ')' || c == '*' || c == '/' || c == ':';
 }
 
 }  // namespace
 
 std::string EscapeUrlText(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (StaysUnescaped(byte)) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0f];
-        }
-    }
-    return out;
+    return rdf::PercentEncoded(text, StaysUnescaped, rdf::HexCase::Lower);
 }
 
 std::string GraphListUrl(std::string_view storeUrl) {

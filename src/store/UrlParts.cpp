@@ -2,27 +2,11 @@
 
 #include <cctype>
 
+#include "rdf/UriText.h"
+
 namespace store {
 
 namespace {
-
-bool IsSchemeStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) != 0;
-}
-
-bool IsSchemeChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -33,14 +17,8 @@ std::string Lower(std::string_view text) {
 
 // Length of "scheme:" at the start of `url` when it is followed by "//"; 0 otherwise.
 size_t SchemeLength(std::string_view url) {
-    if (url.empty() || !IsSchemeStart(url[0]))
-        return 0;
-    size_t i = 1;
-    while (i < url.size() && IsSchemeChar(url[i]))
-        ++i;
-    if (i < url.size() && url[i] == ':' && url.substr(i + 1, 2) == "//")
-        return i;
-    return 0;
+    const size_t length = rdf::SchemeLength(url);
+    return length > 0 && url.substr(length + 1, 2) == "//" ? length : 0;
 }
 
 bool ParsePort(std::string_view text, uint16_t& port) {
@@ -68,20 +46,10 @@ bool IsAllDigits(std::string_view text) {
 
 // Percent-escapes what would end a user name or password inside a URL.
 std::string EscapeUserInfoPart(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '%' || c == ':' || c == '@' || c == '/' || c == '?' || c == '#' || byte <= 0x20 ||
-            byte >= 0x7f) {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0f];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return rdf::PercentEncoded(text, [](unsigned char c) {
+        return !rdf::InUriClass(c, rdf::kUriControlOrSpace | rdf::kUriNonAscii) && c != '%' &&
+               c != ':' && c != '@' && c != '/' && c != '?' && c != '#';
+    });
 }
 
 bool Fits(const std::string& text, size_t capacity) {
@@ -127,21 +95,7 @@ uint16_t DefaultPort(std::string_view schemeName) {
 }
 
 std::string DecodeUrlEscapes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            int high = HexValue(text[i + 1]);
-            int low = HexValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
+    return rdf::PercentDecoded(text);
 }
 
 bool CrackUrl(std::string_view url, UrlParts& out, const CrackOptions& options) {

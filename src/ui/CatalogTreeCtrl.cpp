@@ -225,7 +225,7 @@ void CCatalogTreeCtrl::RefillCatalogFolders(const catalog::CatalogContent& conte
         folder->setExpanded(true);
 }
 
-void CCatalogTreeCtrl::RefillStyleFolder(const catalog::DrawStyleMap& styles) {
+void CCatalogTreeCtrl::RefillStyleFolder(const style::DrawStyleMap& styles) {
     QTreeWidgetItem* root = Root(CatalogRoot::Styles);
     DeleteChildren(root);
     for (const auto& [name, style] : styles)

@@ -47,7 +47,7 @@ public:
 
     // The SPARQL, REQUESTS and STYLES folders again from the catalog.
     void RefillCatalogFolders(const catalog::CatalogContent& content);
-    void RefillStyleFolder(const catalog::DrawStyleMap& styles);
+    void RefillStyleFolder(const style::DrawStyleMap& styles);
     // A new full SPARQL entry's item, appended under SPARQL.
     QTreeWidgetItem* AppendFullSparql(catalog::CSparqlStruct* entry);
     // Removes an entry's item (and a category folder left empty).

@@ -100,15 +100,10 @@ void ExportCommands::ExportRdf(CGraphFrame& frame) {
 }
 
 void ExportCommands::ExportSvg(CGraphFrame& frame) {
-    ExportFileQuestion question;
-    question.caption = Caption(cmd::ExportSvg);
-    question.filter = QString::fromLatin1(kSvgFilter);
-    question.defaultSuffix = QStringLiteral("svg");
-    question.initialPath = PicturePathWithSuffix(question.defaultSuffix);
-    const std::optional<ExportFileAnswer> answer = m_prompts.AskExportFile(m_parent, question);
+    const std::optional<ExportFileAnswer> answer =
+        AskPicturePath(PictureQuestion(cmd::ExportSvg, kSvgFilter, "svg"));
     if (!answer)
         return;
-    m_picturePath = answer->path;
     QString error;
     bool saved;
     {
@@ -129,17 +124,12 @@ void ExportCommands::ExportPicture(CGraphFrame& frame, int id) {
             format = &f;
     if (!format)
         return;
-    ExportFileQuestion question;
-    question.caption = Caption(id);
-    question.filter = QString::fromLatin1(format->filter);
-    question.defaultSuffix = QString::fromLatin1(format->suffix);
-    question.initialPath = PicturePathWithSuffix(question.defaultSuffix);
+    ExportFileQuestion question = PictureQuestion(id, format->filter, format->suffix);
     question.imageOptions = true;
     question.jpegQuality = format->format == render::ImageFormat::Jpeg;
-    const std::optional<ExportFileAnswer> answer = m_prompts.AskExportFile(m_parent, question);
+    const std::optional<ExportFileAnswer> answer = AskPicturePath(question);
     if (!answer)
         return;
-    m_picturePath = answer->path;
     QString error;
     bool saved;
     {
@@ -153,6 +143,23 @@ void ExportCommands::ExportPicture(CGraphFrame& frame, int id) {
     }
     if (!saved)
         m_messages.ShowWarning(WithReason(kErrorInSavingFile, error));
+}
+
+ExportFileQuestion ExportCommands::PictureQuestion(int id, const char* filter,
+                                                   const char* suffix) const {
+    ExportFileQuestion question;
+    question.caption = Caption(id);
+    question.filter = QString::fromLatin1(filter);
+    question.defaultSuffix = QString::fromLatin1(suffix);
+    question.initialPath = PicturePathWithSuffix(question.defaultSuffix);
+    return question;
+}
+
+std::optional<ExportFileAnswer> ExportCommands::AskPicturePath(const ExportFileQuestion& question) {
+    std::optional<ExportFileAnswer> answer = m_prompts.AskExportFile(m_parent, question);
+    if (answer)
+        m_picturePath = answer->path;
+    return answer;
 }
 
 QString ExportCommands::PicturePathWithSuffix(const QString& suffix) const {

@@ -44,6 +44,11 @@ public:
 private:
     // The remembered picture path with `suffix` in place of its own.
     QString PicturePathWithSuffix(const QString& suffix) const;
+    // The question of a picture export: its caption, file type and the last
+    // picture's name with this suffix.
+    ExportFileQuestion PictureQuestion(int id, const char* filter, const char* suffix) const;
+    // Asks it; the answer's path becomes the next picture export's start.
+    std::optional<ExportFileAnswer> AskPicturePath(const ExportFileQuestion& question);
 
     ActiveFrame m_activeFrame;
     UserPrompts& m_prompts;

@@ -212,7 +212,7 @@ void CMainFrame::WireStyleCommands() {
             return StyleCommandEnabled(id, frame->Document().CurrentStyle(), frame->m_edited)
                 .value_or(true);
         });
-        if (StyleCommandChecked(id, catalog::DefaultDrawStyle(), EditedNodes::Resources)) {
+        if (StyleCommandChecked(id, style::DefaultDrawStyle(), EditedNodes::Resources)) {
             c.SetCheckRule(id, [this, id] {
                 CGraphFrame* frame = ActiveGraphFrame();
                 return frame &&
@@ -230,7 +230,7 @@ void CMainFrame::RunStyleCommand(int id) {
     if (!frame)
         return;
     // The current style lives in the document's drawing layout.
-    catalog::CDrawStyle& style = frame->Document().m_drawLayout.style;
+    style::CDrawStyle& style = frame->Document().m_drawLayout.style;
     const StyleChange change = ApplyStyleCommand(id, ReadStyleControls(), style, frame->m_edited);
     switch (change) {
         case StyleChange::None:
@@ -250,7 +250,7 @@ void CMainFrame::SaveStyleAs() {
     CGraphFrame* frame = ActiveGraphFrame();
     if (!frame)
         return;
-    catalog::CDrawStyle& style = frame->Document().m_drawLayout.style;
+    style::CDrawStyle& style = frame->Document().m_drawLayout.style;
     const auto name = m_app.Prompts().AskStyleName(this, QString::fromStdString(style.name));
     if (!name || name->isEmpty())
         return;

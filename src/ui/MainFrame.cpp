@@ -94,10 +94,10 @@ QWidget* RequestPlaceholder(QWidget* parent, QAction* execute) {
     return pane;
 }
 
-QColor ToQColor(catalog::Argb argb) {
+QColor ToQColor(style::Argb argb) {
     return QColor::fromRgb(argb & 0xFFFFFFu);
 }
-catalog::Argb FromQColor(const QColor& colour) {
+style::Argb FromQColor(const QColor& colour) {
     return 0xFF000000u | (colour.rgb() & 0xFFFFFFu);
 }
 

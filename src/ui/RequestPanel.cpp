@@ -96,34 +96,29 @@ void CRequestPanel::AddFromGraph(const std::string& graphName) {
         const QSignalBlocker quiet(m_fromList);
         m_fromList->AddItem(graphName);
     }
-    if (m_current) {
-        m_nameBox->setText(QString::fromStdString(m_current->name));
+    if (MakeCurrent(m_current))
         RefreshCode();
-    } else {
+}
+
+bool CRequestPanel::MakeCurrent(catalog::CSparqlStruct* entry) {
+    m_current = entry;
+    if (!entry) {
         m_nameBox->clear();
         m_codeBox->clear();
+        return false;
     }
+    m_nameBox->setText(QString::fromStdString(entry->name));
+    return true;
 }
 
 void CRequestPanel::ShowEntry(catalog::CSparqlStruct* entry) {
-    m_current = entry;
-    if (!entry) {
-        m_nameBox->clear();
-        m_codeBox->clear();
-        return;
-    }
-    m_nameBox->setText(QString::fromStdString(entry->name));
-    RefreshCode();
+    if (MakeCurrent(entry))
+        RefreshCode();
 }
 
 void CRequestPanel::LoadRequest(catalog::CSparqlRequest* entry) {
-    m_current = entry;
-    if (!entry) {
-        m_nameBox->clear();
-        m_codeBox->clear();
+    if (!MakeCurrent(entry))
         return;
-    }
-    m_nameBox->setText(QString::fromStdString(entry->name));
     {
         const QSignalBlocker quiet(m_fromList);
         m_fromList->Clear();

@@ -75,6 +75,9 @@ public:
     QPushButton* ExecuteButton() const { return m_executeButton; }
 
 private:
+    // Makes `entry` the current one and shows its name; with none, empties the
+    // name and code boxes and gives false.
+    bool MakeCurrent(catalog::CSparqlStruct* entry);
     void RefreshCode();
     void ShowCode(const std::string& text);
 

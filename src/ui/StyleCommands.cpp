@@ -6,11 +6,11 @@
 
 namespace ui {
 
-catalog::CNodeStyle& EditedStyle(catalog::CDrawStyle& style, EditedNodes edited) {
+style::CNodeStyle& EditedStyle(style::CDrawStyle& style, EditedNodes edited) {
     return edited == EditedNodes::Literals ? style.literals : style.resources;
 }
 
-const catalog::CNodeStyle& EditedStyle(const catalog::CDrawStyle& style, EditedNodes edited) {
+const style::CNodeStyle& EditedStyle(const style::CDrawStyle& style, EditedNodes edited) {
     return edited == EditedNodes::Literals ? style.literals : style.resources;
 }
 
@@ -19,14 +19,14 @@ int LeadingInteger(const std::string& text) {
 }
 
 namespace {
-catalog::Argb Opaque(catalog::Argb colour) {
+style::Argb Opaque(style::Argb colour) {
     return colour | 0xFF000000u;
 }
 }  // namespace
 
-StyleChange ApplyStyleCommand(int id, const StyleControls& controls, catalog::CDrawStyle& style,
+StyleChange ApplyStyleCommand(int id, const StyleControls& controls, style::CDrawStyle& style,
                               EditedNodes& edited) {
-    catalog::CNodeStyle& node = EditedStyle(style, edited);
+    style::CNodeStyle& node = EditedStyle(style, edited);
     switch (id) {
         case cmd::NodeType:
             edited = controls.nodeType == kResourcesChoice ? EditedNodes::Resources
@@ -72,7 +72,7 @@ StyleChange ApplyStyleCommand(int id, const StyleControls& controls, catalog::CD
     }
 }
 
-std::optional<bool> StyleCommandEnabled(int id, const catalog::CDrawStyle& style,
+std::optional<bool> StyleCommandEnabled(int id, const style::CDrawStyle& style,
                                         EditedNodes edited) {
     switch (id) {
         case cmd::BoxWidth:
@@ -94,9 +94,9 @@ std::optional<bool> StyleCommandEnabled(int id, const catalog::CDrawStyle& style
     }
 }
 
-std::optional<bool> StyleCommandChecked(int id, const catalog::CDrawStyle& style,
+std::optional<bool> StyleCommandChecked(int id, const style::CDrawStyle& style,
                                         EditedNodes edited) {
-    const catalog::CNodeStyle& node = EditedStyle(style, edited);
+    const style::CNodeStyle& node = EditedStyle(style, edited);
     switch (id) {
         case cmd::ShowNodeLabel:
             return node.showLabel != 0;
@@ -113,8 +113,8 @@ std::optional<bool> StyleCommandChecked(int id, const catalog::CDrawStyle& style
     }
 }
 
-StyleControls ControlsFor(const catalog::CDrawStyle& style, EditedNodes edited) {
-    const catalog::CNodeStyle& node = EditedStyle(style, edited);
+StyleControls ControlsFor(const style::CDrawStyle& style, EditedNodes edited) {
+    const style::CNodeStyle& node = EditedStyle(style, edited);
     StyleControls controls;
     controls.nodeType = edited == EditedNodes::Resources ? kResourcesChoice : kLiteralsChoice;
     controls.fill = node.fill;

@@ -40,8 +40,8 @@ public:
         std::string name = Text(6, true);
         return name.empty() ? "n" : name;
     }
-    Argb Colour() {
-        return static_cast<Argb>(std::uniform_int_distribution<std::uint32_t>()(m_random));
+    style::Argb Colour() {
+        return static_cast<style::Argb>(std::uniform_int_distribution<std::uint32_t>()(m_random));
     }
     float Size() {
         static const float kSizes[] = {0, 1, 2.5f, 10, 10.7f, 72, -3.5f, 0.4f};
@@ -57,8 +57,8 @@ public:
                                              ""};
         return kFonts[Int(0, std::size(kFonts) - 1)];
     }
-    CNodeStyle NodeStyle() {
-        CNodeStyle node;
+    style::CNodeStyle NodeStyle() {
+        style::CNodeStyle node;
         node.showLabel = Int(0, 1);
         node.fill = Colour();
         if (Chance(20))
@@ -74,8 +74,8 @@ public:
         node.boxDash = Dash();
         return node;
     }
-    CDrawStyle Style(std::string name) {
-        CDrawStyle style;
+    style::CDrawStyle Style(std::string name) {
+        style::CDrawStyle style;
         style.name = std::move(name);
         style.relations.colour = Colour();
         style.relations.width = Size();
@@ -135,9 +135,9 @@ private:
 // What the style element gives back for `style`: link label settings and
 // colours of alpha 0 return to the default, borders of width 0 or less are
 // not written, numbers are truncated to integers.
-CDrawStyle AsReadBack(CDrawStyle style) {
-    const CDrawStyle defaults = DefaultDrawStyle();
-    const auto node = [](CNodeStyle& n, const CNodeStyle& d) {
+style::CDrawStyle AsReadBack(style::CDrawStyle style) {
+    const style::CDrawStyle defaults = style::DefaultDrawStyle();
+    const auto node = [](style::CNodeStyle& n, const style::CNodeStyle& d) {
         if ((n.fill >> 24) == 0)
             n.fill = d.fill;
         if ((n.textColour >> 24) == 0)
@@ -153,7 +153,7 @@ CDrawStyle AsReadBack(CDrawStyle style) {
     };
     node(style.resources, defaults.resources);
     node(style.literals, defaults.literals);
-    const CLinkStyle link = style.relations;
+    const style::CLinkStyle link = style.relations;
     style.relations = defaults.relations;
     style.relations.colour = link.colour;
     style.relations.width = static_cast<float>(static_cast<int>(link.width));

@@ -95,7 +95,7 @@ TEST_F(CatalogFiles, EditorAcceptMarksOnlyChangedTexts) {
 
 TEST_F(CatalogFiles, SaveStyleAs) {
     Catalog catalog(sink, host);
-    CDrawStyle current = DefaultDrawStyle();
+    style::CDrawStyle current = style::DefaultDrawStyle();
     current.relations.colour = 0xFF112233;
     EXPECT_FALSE(catalog.SaveStyleAs(current, ""));
     EXPECT_TRUE(catalog.g_drawStyles.empty());
@@ -316,6 +316,20 @@ TEST_F(CatalogFiles, WriteReplacesTheFileAndKeepsItsPermissions) {
     ASSERT_TRUE(catalog.WriteCatalog(link));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadFile(path), CatalogText(catalog));
+}
+
+// A new file gets the permissions the umask gives, and the umask is left alone.
+TEST_F(CatalogFiles, NewFileFollowsTheUmask) {
+    const mode_t previous = umask(027);
+    Catalog catalog(sink, host);
+    const std::string path = Path("new.xml");
+    const bool written = catalog.WriteCatalog(path);
+    const mode_t after = umask(previous);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(after, 027u);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 // A save killed midway leaves its temporary file; the next save of the same

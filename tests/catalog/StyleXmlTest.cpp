@@ -11,7 +11,7 @@ namespace {
 using testing::NewFile;
 
 // The style as it comes back from a catalog holding only `style`.
-CDrawStyle RoundTrip(const CDrawStyle& style) {
+style::CDrawStyle RoundTrip(const style::CDrawStyle& style) {
     std::string text;
     WriteDrawStyle(text, style);
     CatalogContent content;
@@ -22,7 +22,7 @@ CDrawStyle RoundTrip(const CDrawStyle& style) {
 }
 
 TEST(StyleXml, DefaultStyleIsWrittenAsTheEighteenLines) {
-    CDrawStyle style = DefaultDrawStyle();
+    style::CDrawStyle style = style::DefaultDrawStyle();
     style.name = "S";
     std::string text;
     WriteDrawStyle(text, style);
@@ -48,92 +48,94 @@ TEST(StyleXml, DefaultStyleIsWrittenAsTheEighteenLines) {
 }
 
 TEST(StyleXml, DefaultValues) {
-    const CDrawStyle style = DefaultDrawStyle();
-    EXPECT_EQ(style, CDrawStyle{});
+    const style::CDrawStyle style = style::DefaultDrawStyle();
+    EXPECT_EQ(style, style::CDrawStyle{});
     EXPECT_EQ(style.resources.boxWidth, 0.0f);
     EXPECT_EQ(style.literals.boxWidth, 1.0f);
     EXPECT_EQ(style.relations.labelColour, 0xFF0000FFu);
     EXPECT_EQ(style.relations.fontFamily, "Times");
     EXPECT_FALSE(style.relations.showLabel);
 
-    DrawStyleMap styles;
-    CDrawStyle& created = DrawStyleFor(styles, "new");
+    style::DrawStyleMap styles;
+    style::CDrawStyle& created = style::DrawStyleFor(styles, "new");
     EXPECT_EQ(created.name, "new");
-    EXPECT_EQ(created.literals, DefaultDrawStyle().literals);
+    EXPECT_EQ(created.literals, style::DefaultDrawStyle().literals);
 }
 
 // Settings the element cannot carry, and what they come back as.
 TEST(StyleXml, LostAndRestoredSettings) {
     struct Case {
         const char* what;
-        void (*change)(CDrawStyle&);
-        void (*expect)(CDrawStyle&);  // turns the changed style into the expected one
+        void (*change)(style::CDrawStyle&);
+        void (*expect)(style::CDrawStyle&);  // turns the changed style into the expected one
     };
     const Case cases[] = {
         {"fill with alpha 0 comes back opaque white",
-         [](CDrawStyle& s) { s.resources.fill = 0x00123456; },
-         [](CDrawStyle& s) { s.resources.fill = 0xFFFFFFFF; }},
+         [](style::CDrawStyle& s) { s.resources.fill = 0x00123456; },
+         [](style::CDrawStyle& s) { s.resources.fill = 0xFFFFFFFF; }},
         {"text colour with alpha 0 comes back opaque black",
-         [](CDrawStyle& s) { s.literals.textColour = 0x00FF0000; },
-         [](CDrawStyle& s) { s.literals.textColour = 0xFF000000; }},
+         [](style::CDrawStyle& s) { s.literals.textColour = 0x00FF0000; },
+         [](style::CDrawStyle& s) { s.literals.textColour = 0xFF000000; }},
         {"literal border of width 0 gets its frame back",
-         [](CDrawStyle& s) {
+         [](style::CDrawStyle& s) {
              s.literals.boxWidth = 0;
              s.literals.boxColour = 0xFF00FF00;
              s.literals.boxDash = "dot";
          },
-         [](CDrawStyle& s) {
+         [](style::CDrawStyle& s) {
              s.literals.boxWidth = 1;
              s.literals.boxColour = 0xFF000000;
              s.literals.boxDash = "";
          }},
-        {"negative border width is no border", [](CDrawStyle& s) { s.literals.boxWidth = -3; },
-         [](CDrawStyle& s) { s.literals.boxWidth = 1; }},
-        {"font size 10.7 is read back as 10", [](CDrawStyle& s) { s.resources.fontSize = 10.7f; },
-         [](CDrawStyle& s) { s.resources.fontSize = 10; }},
+        {"negative border width is no border",
+         [](style::CDrawStyle& s) { s.literals.boxWidth = -3; },
+         [](style::CDrawStyle& s) { s.literals.boxWidth = 1; }},
+        {"font size 10.7 is read back as 10",
+         [](style::CDrawStyle& s) { s.resources.fontSize = 10.7f; },
+         [](style::CDrawStyle& s) { s.resources.fontSize = 10; }},
         {"fractional widths are truncated",
-         [](CDrawStyle& s) {
+         [](style::CDrawStyle& s) {
              s.resources.boxWidth = 2.9f;
              s.relations.width = 3.5f;
          },
-         [](CDrawStyle& s) {
+         [](style::CDrawStyle& s) {
              s.resources.boxWidth = 2;
              s.relations.width = 3;
          }},
         {"link label settings return to hidden, blue, Times 10 regular",
-         [](CDrawStyle& s) {
+         [](style::CDrawStyle& s) {
              s.relations.showLabel = 1;
              s.relations.labelColour = 0xFF00FF00;
              s.relations.fontFamily = "Courier";
              s.relations.fontSize = 14;
              s.relations.fontStyle = 2;
          },
-         [](CDrawStyle& s) {
+         [](style::CDrawStyle& s) {
              s.relations = [] {
-                 CLinkStyle l;
+                 style::CLinkStyle l;
                  return l;
              }();
          }},
         {"relations of width 0 are still written",
-         [](CDrawStyle& s) {
+         [](style::CDrawStyle& s) {
              s.relations.width = 0;
              s.relations.dash = "dashdot";
              s.relations.colour = 0x80102030;
          },
-         [](CDrawStyle&) {}},
+         [](style::CDrawStyle&) {}},
     };
     for (const Case& c : cases) {
-        CDrawStyle style = DefaultDrawStyle();
+        style::CDrawStyle style = style::DefaultDrawStyle();
         style.name = "s";
         c.change(style);
-        CDrawStyle expected = style;
+        style::CDrawStyle expected = style;
         c.expect(expected);
         EXPECT_EQ(RoundTrip(style), expected) << c.what;
     }
 }
 
 TEST(StyleXml, NameWithMarkupIsEscapedAndReadBack) {
-    CDrawStyle style = DefaultDrawStyle();
+    style::CDrawStyle style = style::DefaultDrawStyle();
     style.name = "a<b & \"c\" 'd' >";
     std::string text;
     WriteDrawStyle(text, style);
@@ -146,12 +148,12 @@ TEST(StyleXml, ReaderAcceptsLooseInput) {
     struct Case {
         const char* what;
         const char* body;
-        void (*expect)(CDrawStyle&);
+        void (*expect)(style::CDrawStyle&);
     };
     const Case cases[] = {
         {"only a relations element: default node styles with that line",
          "<style name=\"s\">\n<relations r=\"255\" width=\"4\" dash=\"dash\"/>\n</style>\n",
-         [](CDrawStyle& s) {
+         [](style::CDrawStyle& s) {
              s.relations.colour = 0xFFFF0000;
              s.relations.width = 4;
              s.relations.dash = "dash";
@@ -159,18 +161,18 @@ TEST(StyleXml, ReaderAcceptsLooseInput) {
         {"colour attributes in any order, a missing a is opaque, others ignored",
          "<style name=\"s\"><resources><fill b=\"3\" x=\"9\" g=\"2\" "
          "r=\"1\"/></resources></style>\n",
-         [](CDrawStyle& s) { s.resources.fill = 0xFF010203; }},
+         [](style::CDrawStyle& s) { s.resources.fill = 0xFF010203; }},
         {"only the low byte of a colour number counts; no digits is 0",
          "<style name=\"s\"><resources><text a=\"256\" r=\"257\" g=\"-1\" b=\"x\"/></resources>"
          "</style>\n",
-         [](CDrawStyle& s) { s.resources.textColour = 0x0001FF00; }},
+         [](style::CDrawStyle& s) { s.resources.textColour = 0x0001FF00; }},
         {"show other than exactly true hides the label",
          "<style name=\"s\"><resources><label show=\"TRUE\"/></resources></style>\n",
-         [](CDrawStyle& s) { s.resources.showLabel = 0; }},
+         [](style::CDrawStyle& s) { s.resources.showLabel = 0; }},
         {"numbers are read by their leading digits",
          "<style name=\"s\"><literals><font family=\"Mono\" size=\" 12pt\" style=\"1x\"/>"
          "<box width=\"abc\" dash=\"dot\"/></literals></style>\n",
-         [](CDrawStyle& s) {
+         [](style::CDrawStyle& s) {
              s.literals.fontFamily = "Mono";
              s.literals.fontSize = 12;
              s.literals.fontStyle = 1;
@@ -178,7 +180,7 @@ TEST(StyleXml, ReaderAcceptsLooseInput) {
              s.literals.boxDash = "dot";
          }},
         {"no name attribute gives the empty name", "<style><resources/></style>\n",
-         [](CDrawStyle& s) { s.name = ""; }},
+         [](style::CDrawStyle& s) { s.name = ""; }},
     };
     for (const Case& c : cases) {
         CatalogContent content;
@@ -186,7 +188,7 @@ TEST(StyleXml, ReaderAcceptsLooseInput) {
         ASSERT_TRUE(ReadCatalogText(NewFile(c.body), content, nullptr, &message))
             << c.what << ": " << message;
         ASSERT_EQ(content.g_drawStyles.size(), 1u) << c.what;
-        CDrawStyle expected = DefaultDrawStyle();
+        style::CDrawStyle expected = style::DefaultDrawStyle();
         expected.name = "s";
         c.expect(expected);
         EXPECT_EQ(content.g_drawStyles.begin()->second, expected) << c.what;
@@ -201,7 +203,7 @@ TEST(StyleXml, NodeStyleChoiceCarriesOverBetweenStyles) {
                                         "<style name=\"b\"><relations><fill r=\"9\"/></relations>"
                                         "</style>\n"),
                                 content));
-    const CDrawStyle& b = content.g_drawStyles.at("b");
+    const style::CDrawStyle& b = content.g_drawStyles.at("b");
     EXPECT_EQ(b.literals.fill, 0xFF090000u);
     EXPECT_EQ(b.resources.fill, 0xFFFFFFFFu);
 }

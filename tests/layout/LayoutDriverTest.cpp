@@ -67,9 +67,9 @@ struct Small {
         graph.resize(3);
         for (CGraphNode& n : graph)
             n.width = 40, n.height = 20;
-        graph[0].links.push_back({-1, "p", &graph[1], {}});
-        graph[0].links.push_back({-1, "self", &graph[0], {}});
-        graph[1].links.push_back({-1, "q", &graph[2], {}});
+        graph[0].links.push_back({-1, "p", &graph[1], {}, nullptr});
+        graph[0].links.push_back({-1, "self", &graph[0], {}, nullptr});
+        graph[1].links.push_back({-1, "q", &graph[2], {}, nullptr});
         layout.BuildOgdfGraph(graph);
     }
     EngineResult Result(std::vector<PointF> centres) const {
@@ -129,9 +129,9 @@ TEST(LayoutDriver, EmptyGraphExtent) {
 
 TEST(LayoutDriver, EngineNumbersFollowFirstMeetingOrder) {
     VisualGraph graph(4);
-    graph[0].links.push_back({-1, "p", &graph[3], {}});
-    graph[0].links.push_back({-1, "q", &graph[2], {}});
-    graph[1].links.push_back({-1, "r", &graph[3], {}});
+    graph[0].links.push_back({-1, "p", &graph[3], {}, nullptr});
+    graph[0].links.push_back({-1, "q", &graph[2], {}, nullptr});
+    graph[1].links.push_back({-1, "r", &graph[3], {}, nullptr});
     graph[3].width = 77;
     CLayout layout;
     layout.BuildOgdfGraph(graph);
@@ -148,7 +148,7 @@ TEST(LayoutDriver, EngineNumbersFollowFirstMeetingOrder) {
 
 TEST(LayoutDriver, EnergyStartPositionsComeFromRandInListOrder) {
     VisualGraph graph(3);
-    graph[0].links.push_back({-1, "p", &graph[2], {}});
+    graph[0].links.push_back({-1, "p", &graph[2], {}, nullptr});
     CLayout layout;
     layout.BuildOgdfGraph(graph);
     std::srand(7);

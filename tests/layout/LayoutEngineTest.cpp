@@ -178,6 +178,26 @@ TEST(LayoutEngine, BigGraphsKeepLeavesBesideTheirNeighbour) {
     }
 }
 
+TEST(LayoutEngine, APairOnItsOwnStaysTogetherInBigGraphs) {
+    // A chain of 150 nodes, and two nodes linked only to each other.
+    std::vector<EngineEdge> edges;
+    for (int i = 0; i + 1 < 150; ++i)
+        edges.push_back({i, i + 1});
+    edges.push_back({150, 151});
+    const EngineGraph graph = BoxesGraph(152, edges);
+    for (int kind : {kForceDirected, kEnergy}) {
+        EngineSettings settings;
+        settings.quality = 2;
+        settings.startPositions.assign(graph.sizes.size(), PointF{1, 2});
+        const EngineResult r = InProcessLayoutEngine().Run(graph, kind, settings);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(CountOverlaps(r.centres, graph.sizes), 0u) << kind;
+        // One right above the other: a box height and a gap apart.
+        EXPECT_NEAR(r.centres[150].x, r.centres[151].x, 0.5f) << kind;
+        EXPECT_NEAR(std::abs(r.centres[150].y - r.centres[151].y), 20.0f, 0.5f) << kind;
+    }
+}
+
 TEST(LayoutEngine, RejectsBadRequests) {
     InProcessLayoutEngine engine;
     EXPECT_FALSE(engine.Run(BoxesGraph(1, {}), k3D, EngineSettings{}).ok);

@@ -15,15 +15,15 @@ using test::AddResource;
 using test::Grey;
 using test::Link;
 
-QImage Draw(const layout::VisualGraph& graph, const catalog::CDrawStyle& style,
+QImage Draw(const layout::VisualGraph& graph, const style::CDrawStyle& style,
             DrawOptions options = {}, QRectF source = QRectF(0, 0, 200, 120), double scale = 1.0) {
     const DrawingObjects objects = RebuildDrawingObjects(style);
     return RenderToImage(graph, objects, options, source, scale);
 }
 
 // Red boxes without text, so a sample anywhere inside shows the fill.
-catalog::CDrawStyle RedBoxes() {
-    catalog::CDrawStyle style;
+style::CDrawStyle RedBoxes() {
+    style::CDrawStyle style;
     style.resources.fill = 0xFFFF0000;
     style.resources.textColour = 0;
     style.literals.fill = 0xFF0000FF;
@@ -56,7 +56,7 @@ TEST(DrawGraph, UnselectedNodesAreFaded) {
 }
 
 TEST(DrawGraph, StyleAlphaIsKeptWhenFullAndReplacedWhenFaded) {
-    catalog::CDrawStyle style = RedBoxes();
+    style::CDrawStyle style = RedBoxes();
     style.resources.fill = 0x80000000;  // black at alpha 128
     layout::VisualGraph graph;
     AddResource(graph, "ex:a", 20, 20, 60, 30);
@@ -68,7 +68,7 @@ TEST(DrawGraph, StyleAlphaIsKeptWhenFullAndReplacedWhenFaded) {
 // Three nodes in a row, a -> b -> c, with thick links; only b is selected.
 struct Chain {
     layout::VisualGraph graph;
-    catalog::CDrawStyle style = RedBoxes();
+    style::CDrawStyle style = RedBoxes();
     Chain() {
         layout::CGraphNode& a = AddResource(graph, "ex:a", 10, 50, 30, 20);
         layout::CGraphNode& b = AddResource(graph, "ex:b", 80, 50, 30, 20);
@@ -141,7 +141,7 @@ TEST(DrawGraph, LinksAreDrawnUnderBoxes) {
     layout::CGraphNode& b = AddResource(graph, "ex:b", 80, 50, 30, 20);
     layout::CGraphLink& link = Link(a, b);
     link.points = {{25, 60}, {95, 60}};  // from centre to centre, through both boxes
-    catalog::CDrawStyle style = RedBoxes();
+    style::CDrawStyle style = RedBoxes();
     style.relations.width = 3;
     const QImage image = Draw(graph, style);
     EXPECT_EQ(image.pixelColor(30, 60), QColor(255, 0, 0));
@@ -164,7 +164,7 @@ TEST(DrawGraph, LaterBoxesCoverEarlierOnes) {
 }
 
 TEST(DrawGraph, HiddenLabelShowsAMarkerSquareAtTheCentre) {
-    catalog::CDrawStyle style;
+    style::CDrawStyle style;
     style.resources.showLabel = 0;
     style.resources.fill = 0xFFFF0000;
     layout::VisualGraph graph;
@@ -177,7 +177,7 @@ TEST(DrawGraph, HiddenLabelShowsAMarkerSquareAtTheCentre) {
 }
 
 TEST(DrawGraph, LabelsAreDrawnInTheBoxUnlessTooSmallToRead) {
-    catalog::CDrawStyle style = RedBoxes();
+    style::CDrawStyle style = RedBoxes();
     style.resources.textColour = 0xFF000000;
     style.resources.fontSize = 40;
     layout::VisualGraph graph;
@@ -226,7 +226,7 @@ TEST(DrawGraph, LabelTextPutsBlanksForLineBreaksAndTabs) {
 TEST(DrawGraph, LabelsKeepABlankFromTheBoxBorder) {
     // A framed literal sized by the measurer: the text starts a sixth of the
     // font size in from the border and ends as far before the right border.
-    catalog::CDrawStyle style;
+    style::CDrawStyle style;
     style.literals.fontSize = 40;
     const DrawingObjects objects = RebuildDrawingObjects(style);
     const QtTextMeasurer measurer(objects);
@@ -253,7 +253,7 @@ TEST(DrawGraph, LabelsKeepABlankFromTheBoxBorder) {
 TEST(DrawGraph, TextlessBoxesShowTheirLabelAsABarWhenZoomedOut) {
     // Resources by default: white fill, no border, black text. Zoomed out, the
     // text alone would vanish and the node with it.
-    catalog::CDrawStyle style;
+    style::CDrawStyle style;
     layout::VisualGraph graph;
     AddResource(graph, "http://example.org/a-long-name", 0, 0, 400, 40);
     const QImage image = Draw(graph, style, {}, QRectF(0, 0, 400, 40), 0.1);
@@ -270,7 +270,7 @@ TEST(DrawGraph, LinesAndBordersStayOnePixelWideWhenZoomedOut) {
     // A 1-unit link and a 1-unit literal border at a fifth of the size would be
     // a fifth of a pixel, nearly white once smoothed: they are drawn one pixel
     // wide (smoothing may share it between two rows).
-    catalog::CDrawStyle style;
+    style::CDrawStyle style;
     style.literals.textColour = 0;
     layout::VisualGraph graph;
     AddResource(graph, "", 0, 0, 100, 100);
@@ -309,7 +309,7 @@ TEST(DrawGraph, LinksWithoutTwoPointsOrTargetAreSkipped) {
 }
 
 TEST(DrawGraph, CurvedLinksPassThroughTheirPointsWithTheLabelHalfwayAlong) {
-    catalog::CDrawStyle style = RedBoxes();
+    style::CDrawStyle style = RedBoxes();
     style.relations.width = 3;
     style.relations.showLabel = 1;
     style.relations.fontSize = 16;
@@ -352,7 +352,7 @@ TEST(DrawGraph, HiddenNodesAndLinksAreLeftOutAndHiddenTypesTint) {
         a.points = {{80, 60}, {40, 60}};
         literal.hidden = c.hideLiteral;
         a.hidden = type.hidden = c.hideTypeLink;
-        catalog::CDrawStyle style = RedBoxes();
+        style::CDrawStyle style = RedBoxes();
         style.resources.fill = 0xFFFFFFFF;  // white boxes show the tint alone
         style.relations.width = 3;
         const QImage image = Draw(graph, style);

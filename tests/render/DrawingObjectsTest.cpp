@@ -7,10 +7,10 @@
 namespace render {
 namespace {
 
-using catalog::CDrawStyle;
+using style::CDrawStyle;
 
 TEST(DrawingObjects, DefaultStyleHasTheDocumentedEntries) {
-    const DrawingObjects objects = RebuildDrawingObjects(catalog::DefaultDrawStyle());
+    const DrawingObjects objects = RebuildDrawingObjects(style::DefaultDrawStyle());
     // Links: pens with arrow heads, labels hidden.
     ASSERT_TRUE(objects.links.fullPen);
     ASSERT_TRUE(objects.links.fullPen->arrow);
@@ -110,7 +110,7 @@ TEST(DrawingObjects, FontsTakeSizeStyleAndFallBackToSansSerif) {
 }
 
 TEST(QtTextMeasurer, MeasuresWithTheKindsFontAndReportsBorders) {
-    CDrawStyle style = catalog::DefaultDrawStyle();
+    CDrawStyle style = style::DefaultDrawStyle();
     style.resources.showLabel = 0;
     const DrawingObjects objects = RebuildDrawingObjects(style);
     const QtTextMeasurer measurer(objects);

@@ -13,7 +13,7 @@ namespace {
 TEST(Export, ImageCoversTheSourceAtTheScale) {
     layout::VisualGraph graph;
     test::AddResource(graph, "ex:a", 100, 50, 40, 20);
-    catalog::CDrawStyle style;
+    style::CDrawStyle style;
     style.resources.fill = 0xFF00FF00;
     style.resources.textColour = 0;
     const QImage image =
@@ -38,7 +38,7 @@ TEST(Export, ImageFilesTakeTheirFormatFromTheSuffix) {
     QTemporaryDir dir;
     layout::VisualGraph graph;
     test::AddResource(graph, "ex:a", 10, 10);
-    const DrawingObjects objects = RebuildDrawingObjects(catalog::DefaultDrawStyle());
+    const DrawingObjects objects = RebuildDrawingObjects(style::DefaultDrawStyle());
     const QRectF source(0, 0, 120, 40);
     QString error;
     for (const char* name : {"a.png", "b.JPG", "c.jpeg"}) {
@@ -59,7 +59,7 @@ TEST(Export, ImageTooLargeIsRefusedWithItsSize) {
     QTemporaryDir dir;
     layout::VisualGraph graph;
     test::AddResource(graph, "ex:a", 10, 10);
-    const DrawingObjects objects = RebuildDrawingObjects(catalog::DefaultDrawStyle());
+    const DrawingObjects objects = RebuildDrawingObjects(style::DefaultDrawStyle());
     const struct {
         QRectF source;
         double scale;

@@ -27,7 +27,7 @@ TEST(Minimap, ImageSizeFollowsTheExtent) {
 TEST(Minimap, ImageShowsTheWholeDrawing) {
     layout::VisualGraph graph;
     test::AddResource(graph, "ex:far", 700, 150, 100, 50);  // the bottom-right corner
-    catalog::CDrawStyle style;
+    style::CDrawStyle style;
     style.resources.fill = 0xFFFF0000;
     style.resources.textColour = 0;
     const QImage image = MakeMinimapImage(graph, RebuildDrawingObjects(style), {800, 200});
@@ -44,7 +44,7 @@ TEST(Minimap, LinksShowAsLightOnePixelLines) {
     test::AddResource(graph, "", 2540, 0, 10, 10);
     test::Link(graph[0], graph[1]).points = {{0, 1005}, {2550, 1005}};
     const QImage image =
-        MakeMinimapImage(graph, RebuildDrawingObjects(catalog::CDrawStyle{}), {2550, 2000});
+        MakeMinimapImage(graph, RebuildDrawingObjects(style::CDrawStyle{}), {2550, 2000});
     ASSERT_EQ(image.size(), QSize(255, 200));
     int darkest = 255;
     for (int y = 98; y <= 102; ++y)

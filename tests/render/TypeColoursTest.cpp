@@ -50,7 +50,7 @@ TEST(TypeColours, CommonestTypesTakeThePaletteInTurn) {
 
 TEST(TypeColours, ZoomedOutNodesAreDotsInTheirTypesColour) {
     const TypedGraph t;
-    const DrawingObjects objects = RebuildDrawingObjects(catalog::DefaultDrawStyle());
+    const DrawingObjects objects = RebuildDrawingObjects(style::DefaultDrawStyle());
     QImage image(260, 260, QImage::Format_ARGB32);
     QPainter painter(&image);
     painter.scale(0.1, 0.1);

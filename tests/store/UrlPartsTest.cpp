@@ -18,6 +18,22 @@ struct CrackCase {
     const char* extra;
 };
 
+template <size_t N>
+void ExpectCracked(const CrackCase (&cases)[N]) {
+    for (const CrackCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        UrlParts parts;
+        ASSERT_TRUE(CrackUrl(c.url, parts));
+        EXPECT_EQ(parts.schemeName, c.scheme);
+        EXPECT_EQ(parts.hostName, c.host);
+        EXPECT_EQ(parts.port, c.port);
+        EXPECT_EQ(parts.userName, c.user);
+        EXPECT_EQ(parts.password, c.password);
+        EXPECT_EQ(parts.path, c.path);
+        EXPECT_EQ(parts.extraInfo, c.extra);
+    }
+}
+
 TEST(CrackUrl, SplitsIntoPartsWithoutDecoding) {
     const CrackCase cases[] = {
         {"http://store.example/tarn", "http", "store.example", 80, "", "", "/tarn", ""},
@@ -31,18 +47,7 @@ TEST(CrackUrl, SplitsIntoPartsWithoutDecoding) {
         {"http://a:b:c@h/", "http", "h", 80, "a", "b:c", "/", ""},
         {"http://h:/x", "http", "h", 80, "", "", "/x", ""},
     };
-    for (const CrackCase& c : cases) {
-        SCOPED_TRACE(c.url);
-        UrlParts parts;
-        ASSERT_TRUE(CrackUrl(c.url, parts));
-        EXPECT_EQ(parts.schemeName, c.scheme);
-        EXPECT_EQ(parts.hostName, c.host);
-        EXPECT_EQ(parts.port, c.port);
-        EXPECT_EQ(parts.userName, c.user);
-        EXPECT_EQ(parts.password, c.password);
-        EXPECT_EQ(parts.path, c.path);
-        EXPECT_EQ(parts.extraInfo, c.extra);
-    }
+    ExpectCracked(cases);
 }
 
 TEST(CrackUrl, SchemeKindAndObjectName) {
@@ -179,17 +184,7 @@ TEST(CrackUrl, PasswordsWithOddCharactersStillSplit) {
         {"http://al%40ice:p%40ss%3A1@host/", "http", "host", 80, "al@ice", "p@ss:1", "/", ""},
         {"http://h/s?mail=a:b@c", "http", "h", 80, "", "", "/s", "?mail=a:b@c"},
     };
-    for (const CrackCase& c : cases) {
-        SCOPED_TRACE(c.url);
-        UrlParts parts;
-        ASSERT_TRUE(CrackUrl(c.url, parts));
-        EXPECT_EQ(parts.hostName, c.host);
-        EXPECT_EQ(parts.port, c.port);
-        EXPECT_EQ(parts.userName, c.user);
-        EXPECT_EQ(parts.password, c.password);
-        EXPECT_EQ(parts.path, c.path);
-        EXPECT_EQ(parts.extraInfo, c.extra);
-    }
+    ExpectCracked(cases);
 }
 
 TEST(TransferUrl, ExplicitPortAndEscapedBytes) {

@@ -133,7 +133,7 @@ TEST(CGraphCtrl, GrabShowsTheBoxFillAtTheZoom) {
 
 TEST(CGraphCtrl, GrabShowsLinksFadedOnlyOnceASelectionExists) {
     ViewFixture f;
-    catalog::CDrawStyle style = catalog::DefaultDrawStyle();
+    style::CDrawStyle style = style::DefaultDrawStyle();
     style.relations.width = 3;
     f.objects = RebuildDrawingObjects(style);
     layout::CGraphNode& c = test::AddResource(f.graph, "ex:c", 300, 100, 50, 50);

@@ -49,20 +49,7 @@ const QString kRules = "http://rules.tarndb.org/library/";
 
 // The item reached from the root with these texts, or null.
 QTreeWidgetItem* Find(const CCatalogTreeCtrl& tree, const QStringList& path) {
-    QTreeWidgetItem* item = nullptr;
-    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-        if (tree.topLevelItem(i)->text(0) == path.front())
-            item = tree.topLevelItem(i);
-    }
-    for (qsizetype step = 1; item && step < path.size(); ++step) {
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; i < item->childCount() && !next; ++i) {
-            if (item->child(i)->text(0) == path[step])
-                next = item->child(i);
-        }
-        item = next;
-    }
-    return item;
+    return uitest::FindTreeItem(tree, path);
 }
 
 QStringList ChildTexts(const QTreeWidgetItem* item, bool visibleOnly = false) {

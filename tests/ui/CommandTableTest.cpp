@@ -1,6 +1,7 @@
 // The command table, the palette, the recent list, the Connect prompt's URL
 // rule and the style commands' effect on a style.
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -34,6 +35,7 @@ private slots:
     void connectPromptEnablesOkOnlyForUrls_data();
     void connectPromptEnablesOkOnlyForUrls();
     void connectPromptStartsWithTheLastUrl();
+    void connectPromptOffersTheStoreKinds();
     void styleCommands_data();
     void styleCommands();
     void styleCommandRules();
@@ -264,13 +266,31 @@ void CommandTableTest::connectPromptStartsWithTheLastUrl() {
     again.mode = CAskDialog::Url;
     again.Prepare();
     QCOMPARE(again.Edit()->text(), QString("http://127.0.0.1:8080/store"));
-    // Plain-text mode keeps the text as typed.
+    // Plain-text mode keeps the text as typed, and shows no choice.
     CAskDialog name("Save draw properties", "Style Name:");
     name.Prepare();
     QCOMPARE(name.Edit()->text(), QString());
+    QVERIFY(name.Choice()->isHidden());
     name.Edit()->setText(" my style ");
     name.accept();
     QCOMPARE(name.value, QString(" my style "));
+}
+
+void CommandTableTest::connectPromptOffersTheStoreKinds() {
+    CAskDialog dialog("Address of TarnDB RDF store", "RDF store URL:");
+    dialog.mode = CAskDialog::Url;
+    dialog.value = "http://127.0.0.1:8890/sparql";
+    dialog.choiceLabel = "Kind of store:";
+    dialog.choices = {"TarnDB store", "SPARQL 1.1 endpoint"};
+    dialog.choice = 0;
+    dialog.Prepare();
+    QVERIFY(!dialog.Choice()->isHidden());
+    QCOMPARE(dialog.Choice()->count(), 2);
+    QCOMPARE(dialog.Choice()->currentText(), QString("TarnDB store"));
+    dialog.Choice()->setCurrentIndex(1);
+    dialog.accept();
+    QCOMPARE(dialog.choice, 1);
+    QCOMPARE(dialog.value, QString("http://127.0.0.1:8890/sparql"));
 }
 
 void CommandTableTest::styleCommands_data() {
@@ -315,11 +335,11 @@ void CommandTableTest::styleCommands() {
     controls.fontFamily = "Courier";
     controls.fontSizeText = "14";
     controls.boxWidthText = "0";
-    catalog::CDrawStyle style = catalog::DefaultDrawStyle();
+    style::CDrawStyle style = style::DefaultDrawStyle();
     EditedNodes edited = literals ? EditedNodes::Literals : EditedNodes::Resources;
     QCOMPARE(int(ApplyStyleCommand(id, controls, style, edited)), change);
-    const catalog::CNodeStyle& node = literals ? style.literals : style.resources;
-    const catalog::CNodeStyle& other = literals ? style.resources : style.literals;
+    const style::CNodeStyle& node = literals ? style.literals : style.resources;
+    const style::CNodeStyle& other = literals ? style.resources : style.literals;
     QString actual;
     if (field == "fill")
         actual = QString::number(node.fill, 16);
@@ -341,12 +361,12 @@ void CommandTableTest::styleCommands() {
         actual = QString::number(style.relations.showLabel);
     QCOMPARE(actual, expected);
     // The other node kind is untouched.
-    QVERIFY(other == (literals ? catalog::DefaultDrawStyle().resources
-                               : catalog::DefaultDrawStyle().literals));
+    QVERIFY(other ==
+            (literals ? style::DefaultDrawStyle().resources : style::DefaultDrawStyle().literals));
 }
 
 void CommandTableTest::styleCommandRules() {
-    catalog::CDrawStyle style = catalog::DefaultDrawStyle();
+    style::CDrawStyle style = style::DefaultDrawStyle();
     EditedNodes edited = EditedNodes::Resources;
     StyleControls controls;
     // Non-numeric texts read as 0: no border, font size 0.
@@ -386,7 +406,7 @@ void CommandTableTest::styleCommandRules() {
 }
 
 void CommandTableTest::controlsShowTheEditedStyle() {
-    catalog::CDrawStyle style = catalog::DefaultDrawStyle();
+    style::CDrawStyle style = style::DefaultDrawStyle();
     style.literals.fontSize = 10.7f;
     style.literals.fill = 0xFF00FF00;
     const StyleControls literals = ControlsFor(style, EditedNodes::Literals);

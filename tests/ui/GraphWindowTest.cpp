@@ -430,7 +430,7 @@ void GraphWindowTest::refreshLaysOutBoxesGrownByAStyle() {
     main->UpdateCommandStates();
     QVERIFY(commands.Action(cmd::RefreshLayout)->isEnabled());
     // Three times the font: the boxes now cover their neighbours.
-    catalog::CDrawStyle& style = frame->Document().m_drawLayout.style;
+    style::CDrawStyle& style = frame->Document().m_drawLayout.style;
     style.resources.fontSize *= 3;
     style.literals.fontSize *= 3;
     frame->StyleChanged(true);
@@ -563,7 +563,7 @@ void GraphWindowTest::applyingANamedStyle() {
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
     CMainFrame* main = m_test->app->MainFrame();
-    catalog::CDrawStyle big = catalog::DefaultDrawStyle();
+    style::CDrawStyle big = style::DefaultDrawStyle();
     big.name = "big";
     big.resources.fontSize = 16;
     big.literals.fill = 0xFFFFFF00;
@@ -585,7 +585,7 @@ void GraphWindowTest::applyingANamedStyle() {
     QCOMPARE(resource->left, left);      // not laid out again
     // An unknown name gives the default style.
     QVERIFY(main->ApplyStyle("unknown"));
-    QCOMPARE(frame->Document().CurrentStyle().resources, catalog::DefaultDrawStyle().resources);
+    QCOMPARE(frame->Document().CurrentStyle().resources, style::DefaultDrawStyle().resources);
 }
 
 void GraphWindowTest::closingTheWindow() {

@@ -30,20 +30,7 @@ using namespace ui;
 namespace {
 
 QTreeWidgetItem* Find(const QTreeWidget& tree, const QStringList& path) {
-    QTreeWidgetItem* item = nullptr;
-    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-        if (tree.topLevelItem(i)->text(0) == path.front())
-            item = tree.topLevelItem(i);
-    }
-    for (qsizetype step = 1; item && step < path.size(); ++step) {
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; i < item->childCount() && !next; ++i) {
-            if (item->child(i)->text(0) == path[step])
-                next = item->child(i);
-        }
-        item = next;
-    }
-    return item;
+    return uitest::FindTreeItem(tree, path);
 }
 
 // Runs `answer` on the modal dialog of type T once it is shown.

@@ -122,4 +122,21 @@ ui::CGraphFrame* OpenNewAndWait(ui::COrbApp& app, const QString& url) {
     });
 }
 
+QTreeWidgetItem* FindTreeItem(const QTreeWidget& tree, const QStringList& path) {
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        if (tree.topLevelItem(i)->text(0) == path.front())
+            item = tree.topLevelItem(i);
+    }
+    for (qsizetype step = 1; item && step < path.size(); ++step) {
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < item->childCount() && !next; ++i) {
+            if (item->child(i)->text(0) == path[step])
+                next = item->child(i);
+        }
+        item = next;
+    }
+    return item;
+}
+
 }  // namespace uitest

@@ -2,6 +2,8 @@
 // Helpers of the window tests: answers to the window's questions given in
 // advance, and an application wired to in-memory settings and recorded messages.
 #include <QString>
+#include <QStringList>
+#include <QTreeWidget>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -61,6 +63,8 @@ bool WaitForTasks(ui::COrbApp& app, int timeoutMs = 120000);
 // or null when the load failed or was cancelled.
 ui::CGraphFrame* OpenAndWait(ui::COrbApp& app, const QString& url);
 ui::CGraphFrame* OpenNewAndWait(ui::COrbApp& app, const QString& url);
+// The item reached from the tree's root through these texts, or null.
+QTreeWidgetItem* FindTreeItem(const QTreeWidget& tree, const QStringList& path);
 
 // Points QSettings at a fresh temporary folder (call once in initTestCase).
 void UseTemporarySettings();

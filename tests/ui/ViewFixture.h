@@ -21,7 +21,7 @@ struct ViewFixture {
 
     // A 2000 x 1000 drawing with a red box at (100, 100) and a literal at (1500, 800).
     explicit ViewFixture(QSize windowSize = QSize(400, 300)) {
-        catalog::CDrawStyle style;
+        style::CDrawStyle style;
         style.resources.fill = 0xFFFF0000;
         style.resources.textColour = 0;
         objects = RebuildDrawingObjects(style);

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-namespace catalog {
+namespace style {
 
 using Argb = std::uint32_t;
 
@@ -63,4 +63,4 @@ inline CDrawStyle& DrawStyleFor(DrawStyleMap& styles, const std::string& name) {
     return it->second;
 }
 
-}  // namespace catalog
+}  // namespace style
