@@ -1,5 +1,7 @@
 #include "TarnStoreProcess.h"
 
+#include "ChildProcess.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -165,22 +167,7 @@ std::string TarnStoreProcess::LogText() const {
 }
 
 void TarnStoreProcess::Stop() {
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        bool gone = false;
-        for (int i = 0; i < 100 && !gone; ++i) {  // up to 5 s to stop cleanly
-            pid_t r = ::waitpid(m_pid, &status, WNOHANG);
-            gone = r == m_pid || (r < 0 && errno == ECHILD);
-            if (!gone)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!gone) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, &status, 0);
-        }
-        m_pid = -1;
-    }
+    StopChild(m_pid, 5000);  // up to 5 s to stop cleanly
     if (m_stdout >= 0) {
         ::close(m_stdout);
         m_stdout = -1;

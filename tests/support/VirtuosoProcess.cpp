@@ -1,5 +1,7 @@
 #include "VirtuosoProcess.h"
 
+#include "ChildProcess.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -86,16 +88,7 @@ int RunProgram(std::vector<std::string> args, const std::string& log) {
     if (pid < 0)
         return -1;
     if (pid == 0) {
-        int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (out >= 0) {
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(out, STDERR_FILENO);
-        }
-        int devNull = ::open("/dev/null", O_RDONLY);
-        if (devNull >= 0)
-            ::dup2(devNull, STDIN_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        ExecWithOutputTo(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, argv.data());
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -197,16 +190,7 @@ VirtuosoProcess::VirtuosoProcess(VirtuosoOptions options) {
             ::_exit(127);
 #endif
         ::chdir(d.c_str());
-        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out >= 0) {
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(out, STDERR_FILENO);
-        }
-        int devNull = ::open("/dev/null", O_RDONLY);
-        if (devNull >= 0)
-            ::dup2(devNull, STDIN_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        ExecWithOutputTo(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, argv.data());
     }
     (void)parent;
 
@@ -269,22 +253,7 @@ std::string VirtuosoProcess::LogText() const {
 }
 
 void VirtuosoProcess::Stop() {
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        bool gone = false;
-        for (int i = 0; i < 200 && !gone; ++i) {  // up to 10 s to stop cleanly
-            pid_t r = ::waitpid(m_pid, &status, WNOHANG);
-            gone = r == m_pid || (r < 0 && errno == ECHILD);
-            if (!gone)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!gone) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, &status, 0);
-        }
-        m_pid = -1;
-    }
+    StopChild(m_pid, 10000);  // up to 10 s to stop cleanly
     if (!m_dir.empty()) {
         std::error_code ignored;
         fs::remove_all(m_dir, ignored);

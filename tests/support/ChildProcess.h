@@ -1,0 +1,15 @@
+#pragma once
+// Small pieces shared by the test support that runs servers as child processes.
+#include <sys/types.h>
+
+namespace testsupport {
+
+// Asks child `pid` to stop (SIGTERM), waits up to `patienceMs` for it, then
+// kills it; `pid` becomes -1. Nothing happens when `pid` is not positive.
+void StopChild(pid_t& pid, int patienceMs);
+
+// In a forked child: standard output and error to `outPath` (opened with
+// `openFlags`), standard input from /dev/null, then runs `argv`; never returns.
+[[noreturn]] void ExecWithOutputTo(const char* outPath, int openFlags, char* const* argv);
+
+}  // namespace testsupport
