@@ -8,6 +8,12 @@ option(ORB_WERROR "Treat compiler warnings as errors" ON)
 add_compile_options(-Wall -Wextra)
 if(ORB_WERROR)
   add_compile_options(-Werror)
+  if(ORB_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Under the sanitizers GCC sees uninitialised reads inside the standard
+    # library's own std::regex and std::function code that the plain build
+    # does not: they stay warnings there.
+    add_compile_options(-Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 if(ORB_SANITIZE)
