@@ -138,57 +138,45 @@ CutoffEnergy3D::CutoffEnergy3D(const Graph3D& graph, EnergyParameters parameters
     }
 }
 
-inline void CutoffEnergy3D::RepelPair(const std::vector<double>& v, std::vector<double>& gradient,
-                                      int i, int j, double& energy) {
-    const double dx = v[3 * i] - v[3 * j];
-    const double dy = v[3 * i + 1] - v[3 * j + 1];
-    const double dz = v[3 * i + 2] - v[3 * j + 2];
-    const double r2 = dx * dx + dy * dy + dz * dz;
-    const double d0 = RestLength(m_graph.degree[i], m_graph.degree[j], m_parameters.restLength);
-    const double d02 = d0 * d0;
-    const double cutoff = RepulsionCutoffFactor();
-    if (r2 > cutoff * cutoff * d02)
-        return;
-    ++m_pairs;
-    // Both ordered pairs at once.
-    const double g = std::exp(-0.5 * r2 / d02);
-    energy += 2 * m_parameters.repulsion * g;
-    const double coefficient = -2 * m_parameters.repulsion * g / d02;
-    gradient[3 * i] += coefficient * dx;
-    gradient[3 * i + 1] += coefficient * dy;
-    gradient[3 * i + 2] += coefficient * dz;
-    gradient[3 * j] -= coefficient * dx;
-    gradient[3 * j + 1] -= coefficient * dy;
-    gradient[3 * j + 2] -= coefficient * dz;
-}
-
-inline void CutoffEnergy3D::RepelSorted(int a, int b, double& energy) {
-    const double* pa = &m_sortedPositions[3 * static_cast<std::size_t>(a)];
-    const double* pb = &m_sortedPositions[3 * static_cast<std::size_t>(b)];
+// The Gaussian repulsion of one pair whose rest length is `d0`, for both
+// ordered pairs at once: its energy is added to `energy`, its pull to the two
+// gradients. Pairs beyond the cut-off add nothing.
+inline void CutoffEnergy3D::RepelAt(const double* pa, const double* pb, double d0, double* ga,
+                                    double* gb, double& energy) {
     const double dx = pa[0] - pb[0];
     const double dy = pa[1] - pb[1];
     const double dz = pa[2] - pb[2];
     const double r2 = dx * dx + dy * dy + dz * dz;
-    // d0 = (deg_a + deg_b + 2) L = (deg_a + 1) L + (deg_b + 1) L.
-    const double d0 = m_sortedHalfRest[static_cast<std::size_t>(a)] +
-                      m_sortedHalfRest[static_cast<std::size_t>(b)];
     const double d02 = d0 * d0;
     const double cutoff = RepulsionCutoffFactor();
     if (r2 > cutoff * cutoff * d02)
         return;
     ++m_pairs;
-    // Both ordered pairs at once.
     const double g = std::exp(-0.5 * r2 / d02);
     energy += 2 * m_parameters.repulsion * g;
     const double coefficient = -2 * m_parameters.repulsion * g / d02;
-    double* ga = &m_sortedGradient[3 * static_cast<std::size_t>(a)];
-    double* gb = &m_sortedGradient[3 * static_cast<std::size_t>(b)];
     ga[0] += coefficient * dx;
     ga[1] += coefficient * dy;
     ga[2] += coefficient * dz;
     gb[0] -= coefficient * dx;
     gb[1] -= coefficient * dy;
     gb[2] -= coefficient * dz;
+}
+
+inline void CutoffEnergy3D::RepelPair(const std::vector<double>& v, std::vector<double>& gradient,
+                                      int i, int j, double& energy) {
+    const double d0 = RestLength(m_graph.degree[i], m_graph.degree[j], m_parameters.restLength);
+    RepelAt(&v[3 * i], &v[3 * j], d0, &gradient[3 * i], &gradient[3 * j], energy);
+}
+
+inline void CutoffEnergy3D::RepelSorted(int a, int b, double& energy) {
+    const auto ia = 3 * static_cast<std::size_t>(a);
+    const auto ib = 3 * static_cast<std::size_t>(b);
+    // d0 = (deg_a + deg_b + 2) L = (deg_a + 1) L + (deg_b + 1) L.
+    const double d0 = m_sortedHalfRest[static_cast<std::size_t>(a)] +
+                      m_sortedHalfRest[static_cast<std::size_t>(b)];
+    RepelAt(&m_sortedPositions[ia], &m_sortedPositions[ib], d0, &m_sortedGradient[ia],
+            &m_sortedGradient[ib], energy);
 }
 
 double CutoffEnergy3D::Evaluate(const std::vector<double>& v, std::vector<double>& gradient) {

@@ -54,6 +54,8 @@ private:
         int begin;  // into m_order
         int end;
     };
+    void RepelAt(const double* pa, const double* pb, double d0, double* ga, double* gb,
+                 double& energy);
     void RepelPair(const std::vector<double>& v, std::vector<double>& gradient, int i, int j,
                    double& energy);
 
