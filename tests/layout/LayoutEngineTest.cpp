@@ -130,6 +130,14 @@ TEST(LayoutEngine, OverlapRemovalCanBeSwitchedOff) {
     EXPECT_EQ(CountOverlaps(clean.centres, graph.sizes), 0u);
 }
 
+// The layout of a big graph (quality 2) with every node starting at one point.
+EngineResult RunBigLayoutFromOnePoint(const EngineGraph& graph, int kind) {
+    EngineSettings settings;
+    settings.quality = 2;
+    settings.startPositions.assign(graph.sizes.size(), PointF{1, 2});
+    return InProcessLayoutEngine().Run(graph, kind, settings);
+}
+
 TEST(LayoutEngine, BigGraphsKeepLeavesBesideTheirNeighbour) {
     // 60 subjects in a chain, each with 6 leaves (like literals), one hub with 80 leaves.
     std::vector<EngineEdge> edges;
@@ -145,10 +153,7 @@ TEST(LayoutEngine, BigGraphsKeepLeavesBesideTheirNeighbour) {
         edges.push_back({60, next++});
     const EngineGraph graph = BoxesGraph(next, edges);
     for (int kind : {kForceDirected, kEnergy}) {
-        EngineSettings settings;
-        settings.quality = 2;
-        settings.startPositions.assign(graph.sizes.size(), PointF{1, 2});
-        const EngineResult r = InProcessLayoutEngine().Run(graph, kind, settings);
+        const EngineResult r = RunBigLayoutFromOnePoint(graph, kind);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_TRUE(AllFinite(r));
         EXPECT_EQ(CountOverlaps(r.centres, graph.sizes), 0u) << kind;
@@ -186,10 +191,7 @@ TEST(LayoutEngine, APairOnItsOwnStaysTogetherInBigGraphs) {
     edges.push_back({150, 151});
     const EngineGraph graph = BoxesGraph(152, edges);
     for (int kind : {kForceDirected, kEnergy}) {
-        EngineSettings settings;
-        settings.quality = 2;
-        settings.startPositions.assign(graph.sizes.size(), PointF{1, 2});
-        const EngineResult r = InProcessLayoutEngine().Run(graph, kind, settings);
+        const EngineResult r = RunBigLayoutFromOnePoint(graph, kind);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(CountOverlaps(r.centres, graph.sizes), 0u) << kind;
         // One right above the other: a box height and a gap apart.

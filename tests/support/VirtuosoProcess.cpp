@@ -56,23 +56,16 @@ int FreePort() {
 
 // True once the HTTP server answers a request for /sparql with a status line.
 bool EndpointAnswers(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ConnectToLoopback(port);
     if (fd < 0)
         return false;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bool ok = false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-        const std::string request =
-            "GET /sparql?query=ASK%7B%7D HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
-        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
-            static_cast<ssize_t>(request.size())) {
-            char reply[64] = {};
-            ssize_t got = ::recv(fd, reply, sizeof reply - 1, 0);
-            ok = got > 12 && std::strncmp(reply + 9, "200", 3) == 0;
-        }
+    const std::string request = "GET /sparql?query=ASK%7B%7D HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+        static_cast<ssize_t>(request.size())) {
+        char reply[64] = {};
+        ssize_t got = ::recv(fd, reply, sizeof reply - 1, 0);
+        ok = got > 12 && std::strncmp(reply + 9, "200", 3) == 0;
     }
     ::close(fd);
     return ok;
