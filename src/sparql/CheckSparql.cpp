@@ -42,7 +42,7 @@ constexpr int T(int code) {
     return code - 256;
 }  // terminal of a token code 257..312
 
-int TerminalOf(int code) {
+constexpr int TerminalOf(int code) {
     if (code == 0 || code == T_EOF)
         return tEOF;
     if (code > T_EOF && code <= K_RULES)
@@ -276,22 +276,32 @@ private:
     // The unexpected-token test: the current token must be expected by a live
     // rule position somewhere on the stack.
     void TestUnexpected() {
-        if (terminal >= 0 && tokenCount[terminal] > 0)
-            return;
-        Fail(Format(" Expected %s,found %s\r\n%s", DisplayName(0), FoundName().c_str(),
-                    QuotedLine().c_str()));
+        if (terminal < 0 || tokenCount[terminal] <= 0) [[unlikely]]
+            FailExpected(0);
     }
 
     void Expect(int required) {
-        const int requiredTerminal = TerminalOf(required);
-        if (terminal == requiredTerminal) {
+        if (terminal == TerminalOf(required)) [[likely]] {
             Next();
             return;
         }
+        FailMissing(required);
+    }
+
+    // A token the rule required is not there: a token that nothing expects
+    // is reported as such first.
+    [[noreturn]] void FailMissing(int required) {
+        const int requiredTerminal = TerminalOf(required);
         ++tokenCount[requiredTerminal];
         TestUnexpected();
         --tokenCount[requiredTerminal];
-        Fail(Format(" Expected %s,found %s\r\n%s", DisplayName(required), FoundName().c_str(),
+        FailExpected(required);
+    }
+
+    // "Expected <what>,found <token>" with the quoted line; `code` 0 names no
+    // particular token.
+    [[noreturn]] void FailExpected(int code) {
+        Fail(Format(" Expected %s,found %s\r\n%s", DisplayName(code), FoundName().c_str(),
                     QuotedLine().c_str()));
     }
 
@@ -300,6 +310,79 @@ private:
         if (token == T_VARIABLE)
             scanner->RecordFormVariable();
         Expect(T_VARIABLE);
+    }
+
+    // A variable that is not a form variable wherever it stands.
+    void PlainVariable() { Expect(T_VARIABLE); }
+
+    // --- Shapes the rules are built of ---
+
+    using Self = CSparqlParser;
+    using Rule = void (Self::*)();
+
+    struct Alternative {
+        Terminals first;  // the tokens that choose this alternative
+        Rule rule;
+    };
+
+    static constexpr Alternative When(Terminals first, Rule rule) { return {first, rule}; }
+
+    // Takes the first alternative whose first tokens hold the current token.
+    // When none does, the token must be expected by a live position; the last
+    // alternative then reports what it needed.
+    template <typename... More>
+    void Choose(const Alternative& alternative, const More&... more) {
+        if constexpr (sizeof...(more) == 0) {
+            if (!Is(alternative.first))
+                TestUnexpected();
+        } else if (!Is(alternative.first)) {
+            Choose(more...);
+            return;
+        }
+        (this->*alternative.rule)();
+    }
+
+    // A part that may be left out: read when the current token can start it,
+    // otherwise the token must be expected by a live position.
+    template <typename Part>
+    void Optional(Terminals first, Part part) {
+        if (Is(first)) {
+            part();
+        } else {
+            TestUnexpected();
+        }
+    }
+
+    void OptionalToken(int code) {
+        Optional({TerminalOf(code)}, [this] { Next(); });
+    }
+
+    // Reads a part while `follow` counts as expected after it.
+    template <typename Part>
+    void Before(Terminals follow, Part part) {
+        Position at(*this, follow);
+        part();
+    }
+
+    // `open` part `close`.
+    template <typename Part>
+    void Enclosed(int open, int close, Part part) {
+        Expect(open);
+        Before({TerminalOf(close)}, part);
+        Expect(close);
+    }
+
+    // item (separator item)*: the separators stay expected while the list runs.
+    template <typename Item>
+    void SeparatedList(Terminals separators, Item item) {
+        Position at(*this, separators);
+        item();
+        while (Is(separators)) {
+            Next();
+            item();
+        }
+        at.Expecting({});
+        TestUnexpected();
     }
 
     // --- Query and its clauses ---
@@ -325,12 +408,10 @@ private:
 
     void Prologue() {
         Position at(*this, {T(K_PREFIX)});
-        if (token == K_BASE) {
+        Optional({T(K_BASE)}, [this] {
             Next();
             Expect(T_IRIREF);
-        } else {
-            TestUnexpected();
-        }
+        });
         while (token == K_PREFIX)
             PrefixDecl();
         TestUnexpected();
@@ -338,14 +419,7 @@ private:
 
     void PrefixDecl() {
         Expect(K_PREFIX);
-        {
-            Position at(*this, {tColon});
-            if (token == T_NAME) {
-                Next();
-            } else {
-                TestUnexpected();
-            }
-        }
+        Before({tColon}, [this] { OptionalToken(T_NAME); });
         Expect(':');
         Expect(T_IRIREF);
     }
@@ -359,18 +433,12 @@ private:
         TestUnexpected();
         at.Expecting({T(K_ORDER), T(K_LIMIT), T(K_OFFSET)});
         WhereClause();
-        if (token == K_ORDER) {
+        Optional({T(K_ORDER)}, [&] {
             at.Expecting({T(K_LIMIT), T(K_OFFSET)});
             OrderClause();
-        } else {
-            TestUnexpected();
-        }
+        });
         at.Expecting({});
-        if (token == K_LIMIT || token == K_OFFSET) {
-            LimitOffsetClauses();
-        } else {
-            TestUnexpected();
-        }
+        Optional({T(K_LIMIT), T(K_OFFSET)}, [this] { LimitOffsetClauses(); });
     }
 
     void DatasetClause() {
@@ -384,14 +452,7 @@ private:
     }
 
     void WhereClause() {
-        {
-            Position at(*this, {tOpenBrace});
-            if (token == K_WHERE) {
-                Next();
-            } else {
-                TestUnexpected();
-            }
-        }
+        Before({tOpenBrace}, [this] { OptionalToken(K_WHERE); });
         GroupGraphPattern();
     }
 
@@ -406,16 +467,13 @@ private:
     }
 
     void OrderCondition() {
-        if (token == K_ASC || token == K_DESC) {
-            Next();
-            BrackettedExpression();
-        } else if (Is(kConstraint)) {
-            Constraint();
-        } else {
-            if (token != T_VARIABLE)
-                TestUnexpected();
-            Expect(T_VARIABLE);  // a lone variable here is not a form variable
-        }
+        Choose(When({T(K_ASC), T(K_DESC)}, &Self::DirectedOrder),
+               When(kConstraint, &Self::Constraint), When({T(T_VARIABLE)}, &Self::PlainVariable));
+    }
+
+    void DirectedOrder() {
+        Next();
+        BrackettedExpression();
     }
 
     // LIMIT n OFFSET m, in either order.
@@ -436,12 +494,10 @@ private:
         Expect(first);
         Expect(T_INTEGER);
         at.Expecting({});
-        if (token == second) {
+        Optional({T(second)}, [&] {
             Expect(second);
             Expect(T_INTEGER);
-        } else {
-            TestUnexpected();
-        }
+        });
     }
 
     // --- Graph patterns ---
@@ -451,11 +507,7 @@ private:
         const Terminals loopOrClose = kPatternOrFilter | Terminals{tCloseBrace};
         Expect('{');
         Position at(*this, loopOrClose);
-        if (Is(kTriplesSameSubject)) {
-            TriplesBlock();
-        } else {
-            TestUnexpected();
-        }
+        Optional(kTriplesSameSubject, [this] { TriplesBlock(); });
         while (Is(kPatternOrFilter)) {
             at.Expecting(Terminals{tDot} | kTriplesSameSubject | loopOrClose);
             if (token == K_FILTER) {
@@ -464,17 +516,9 @@ private:
                 GraphPatternNotTriples();
             }
             at.Expecting(kTriplesSameSubject | loopOrClose);
-            if (token == '.') {
-                Next();
-            } else {
-                TestUnexpected();
-            }
+            OptionalToken('.');
             at.Expecting(loopOrClose);
-            if (Is(kTriplesSameSubject)) {
-                TriplesBlock();
-            } else {
-                TestUnexpected();
-            }
+            Optional(kTriplesSameSubject, [this] { TriplesBlock(); });
         }
         at.Expecting({tCloseBrace});
         TestUnexpected();
@@ -502,25 +546,24 @@ private:
     }
 
     void GraphPatternNotTriples() {
-        if (token == K_OPTIONAL) {
-            Next();
-            GroupGraphPattern();
-        } else if (token == K_GRAPH) {
-            Next();
-            {
-                Position at(*this, {tOpenBrace});
-                VarOrIRIref();
-            }
-            GroupGraphPattern();
-        } else {
-            if (token != '{')
-                TestUnexpected();
-            GroupOrUnionGraphPattern();
-        }
+        Choose(When({T(K_OPTIONAL)}, &Self::OptionalGraphPattern),
+               When({T(K_GRAPH)}, &Self::GraphGraphPattern),
+               When({tOpenBrace}, &Self::GroupOrUnionGraphPattern));
+    }
+
+    void OptionalGraphPattern() {
+        Next();
+        GroupGraphPattern();
+    }
+
+    void GraphGraphPattern() {
+        Next();
+        Before({tOpenBrace}, [this] { VarOrIRIref(); });
+        GroupGraphPattern();
     }
 
     void GroupOrUnionGraphPattern() {
-        SeparatedList(K_UNION, [this] { GroupGraphPattern(); });
+        SeparatedList({T(K_UNION)}, [this] { GroupGraphPattern(); });
     }
 
     void Filter() {
@@ -529,38 +572,19 @@ private:
     }
 
     void Constraint() {
-        if (token == '(') {
-            BrackettedExpression();
-        } else if (Is(kBuiltInCall)) {
-            BuiltInCall();
-        } else {
-            if (!Is(kIRIref))
-                TestUnexpected();
-            FunctionCall();
-        }
+        Choose(When({tOpenParen}, &Self::BrackettedExpression),
+               When(kBuiltInCall, &Self::BuiltInCall), When(kIRIref, &Self::FunctionCall));
     }
 
     void FunctionCall() {
-        {
-            Position at(*this, kArgList);
-            IRIref();
-        }
+        Before(kArgList, [this] { IRIref(); });
         ArgList();
     }
 
     void ArgList() {
         if (token == '(') {
             Nesting nesting(*this);
-            Next();
-            Position at(*this, {tComma, tCloseParen});
-            Expression();
-            while (token == ',') {
-                Next();
-                Expression();
-            }
-            at.Expecting({tCloseParen});
-            TestUnexpected();
-            Expect(')');
+            Enclosed('(', ')', [this] { SeparatedList({tComma}, [this] { Expression(); }); });
             return;
         }
         if (token != T_NIL)
@@ -571,16 +595,8 @@ private:
     // --- Triples ---
 
     void ConstructTemplate() {
-        Expect('{');
-        {
-            Position at(*this, {tCloseBrace});
-            if (Is(kTriplesSameSubject)) {
-                ConstructTriples();
-            } else {
-                TestUnexpected();
-            }
-        }
-        Expect('}');
+        Enclosed('{', '}',
+                 [this] { Optional(kTriplesSameSubject, [this] { ConstructTriples(); }); });
     }
 
     void ConstructTriples() { TriplesBlock(); }  // the same shape in the template
@@ -596,158 +612,91 @@ private:
         if (!Is(kTriplesNode))
             TestUnexpected();
         TriplesNode();
-        if (Is(kVerb)) {
+        Optional(kVerb, [&] {
             at.Expecting({});
             PropertyListNotEmpty();
-        } else {
-            TestUnexpected();
-        }
+        });
     }
 
     void PropertyListNotEmpty() {
-        Position at(*this, kGraphNode);
-        Verb();
-        at.Expecting({tSemicolon});
-        ObjectList();
+        Position at(*this);
+        auto verbAndObjects = [&] {
+            at.Expecting(kGraphNode);
+            Verb();
+            at.Expecting({tSemicolon});
+            ObjectList();
+        };
+        verbAndObjects();
         while (token == ';') {
             Next();
             at.Expecting(kVerb | Terminals{tSemicolon});
-            if (Is(kVerb)) {
-                at.Expecting(kGraphNode);
-                Verb();
-                at.Expecting({tSemicolon});
-                ObjectList();
-            } else {
-                TestUnexpected();
-            }
+            Optional(kVerb, verbAndObjects);
         }
         at.Expecting({});
         TestUnexpected();
     }
 
     void ObjectList() {
-        Position at(*this, {tComma});
-        GraphNode();
-        while (token == ',') {
-            Next();
-            GraphNode();
-        }
-        at.Expecting({});
-        TestUnexpected();
+        SeparatedList({tComma}, [this] { GraphNode(); });
     }
 
-    void Verb() {
-        if (token == T_A) {
-            Next();
-            return;
-        }
-        if (!Is(kVarOrIRIref))
-            TestUnexpected();
-        VarOrIRIref();
-    }
+    void Verb() { Choose(When({T(T_A)}, &Self::Next), When(kVarOrIRIref, &Self::VarOrIRIref)); }
 
     void TriplesNode() {
         Nesting nesting(*this);
-        if (token == '[') {
-            Next();
-            {
-                Position at(*this, {tCloseBracket});
-                if (Is(kVerb)) {
-                    PropertyListNotEmpty();
-                } else {
-                    TestUnexpected();
-                }
-            }
-            Expect(']');
-            return;
-        }
-        if (token != '(')
-            TestUnexpected();
-        Expect('(');
-        {
-            Position at(*this, kGraphNode | Terminals{tCloseParen});
+        Choose(When({tOpenBracket}, &Self::BlankNodePropertyList),
+               When({tOpenParen}, &Self::Collection));
+    }
+
+    void BlankNodePropertyList() {
+        Enclosed('[', ']', [this] { Optional(kVerb, [this] { PropertyListNotEmpty(); }); });
+    }
+
+    void Collection() {
+        Enclosed('(', ')', [this] {
+            Position at(*this, kGraphNode);
             while (Is(kGraphNode))
                 GraphNode();
-            at.Expecting({tCloseParen});
+            at.Expecting({});
             TestUnexpected();
-        }
-        Expect(')');
+        });
     }
 
     void GraphNode() {
-        if (Is(kTriplesNode)) {
-            TriplesNode();
-            return;
-        }
-        if (!Is(kVarOrTerm))
-            TestUnexpected();
-        VarOrTerm();
+        Choose(When(kTriplesNode, &Self::TriplesNode), When(kVarOrTerm, &Self::VarOrTerm));
     }
 
     void VarOrTerm() {
-        if (Is(kIRIref)) {
-            IRIref();
-        } else if (token == T_STRING) {
-            RDFLiteral();
-        } else if (Is(kNumeric)) {
-            NumericLiteral();
-        } else if (Is(kBoolean)) {
-            Next();
-        } else if (token == T_BLANK || token == T_NIL) {
-            Next();
-        } else {
-            if (token != T_VARIABLE)
-                TestUnexpected();
-            RecordedVariable();
-        }
+        Choose(When(kIRIref, &Self::IRIref), When({T(T_STRING)}, &Self::RDFLiteral),
+               When(kNumeric, &Self::NumericLiteral),
+               When(kBoolean | Terminals{T(T_BLANK), T(T_NIL)}, &Self::Next),
+               When({T(T_VARIABLE)}, &Self::RecordedVariable));
     }
 
     void VarOrIRIref() {
-        if (Is(kIRIref)) {
-            IRIref();
-        } else if (token == T_BLANK) {
-            Next();
-        } else {
-            if (token != T_VARIABLE)
-                TestUnexpected();
-            RecordedVariable();
-        }
+        Choose(When(kIRIref, &Self::IRIref), When({T(T_BLANK)}, &Self::Next),
+               When({T(T_VARIABLE)}, &Self::RecordedVariable));
     }
 
     // --- Expressions ---
 
     void Expression() {
         Nesting nesting(*this);
-        SeparatedList(T_OR, [this] { ConditionalAndExpression(); });
+        SeparatedList({T(T_OR)}, [this] { ConditionalAndExpression(); });
     }
 
     void ConditionalAndExpression() {
-        SeparatedList(T_AND, [this] { RelationalExpression(); });
-    }
-
-    // item (separator item)*: the separator stays expected while the list runs.
-    template <typename Item>
-    void SeparatedList(int separator, Item item) {
-        Position at(*this, {T(separator)});
-        item();
-        while (token == separator) {
-            Next();
-            item();
-        }
-        at.Expecting({});
-        TestUnexpected();
+        SeparatedList({T(T_AND)}, [this] { RelationalExpression(); });
     }
 
     void RelationalExpression() {
         Position at(*this, kRelationalOperators);
         AdditiveExpression();
         at.Expecting({});
-        if (Is(kRelationalOperators)) {
+        Optional(kRelationalOperators, [this] {
             Next();
             AdditiveExpression();
-        } else {
-            TestUnexpected();
-        }
+        });
     }
 
     void AdditiveExpression() {
@@ -768,14 +717,7 @@ private:
     }
 
     void MultiplicativeExpression() {
-        Position at(*this, {tStar, tSlash});
-        UnaryExpression();
-        while (token == '*' || token == '/') {
-            Next();
-            UnaryExpression();
-        }
-        at.Expecting({});
-        TestUnexpected();
+        SeparatedList({tStar, tSlash}, [this] { UnaryExpression(); });
     }
 
     void UnaryExpression() {
@@ -785,32 +727,15 @@ private:
     }
 
     void PrimaryExpression() {
-        if (token == '(') {
-            BrackettedExpression();
-        } else if (Is(kBuiltInCall)) {
-            BuiltInCall();
-        } else if (token == T_STRING) {
-            RDFLiteral();
-        } else if (Is(kNumeric)) {
-            NumericLiteral();
-        } else if (Is(kBoolean)) {
-            Next();
-        } else if (token == T_VARIABLE) {
-            RecordedVariable();
-        } else {
-            if (!Is(kIRIref))
-                TestUnexpected();
-            IRIrefOrFunction();
-        }
+        Choose(When({tOpenParen}, &Self::BrackettedExpression),
+               When(kBuiltInCall, &Self::BuiltInCall), When({T(T_STRING)}, &Self::RDFLiteral),
+               When(kNumeric, &Self::NumericLiteral), When(kBoolean, &Self::Next),
+               When({T(T_VARIABLE)}, &Self::RecordedVariable),
+               When(kIRIref, &Self::IRIrefOrFunction));
     }
 
     void BrackettedExpression() {
-        Expect('(');
-        {
-            Position at(*this, {tCloseParen});
-            Expression();
-        }
-        Expect(')');
+        Enclosed('(', ')', [this] { Expression(); });
     }
 
     void BuiltInCall() {
@@ -830,7 +755,7 @@ private:
             case K_BOUND:
                 Next();
                 Expect('(');
-                Expect(T_VARIABLE);  // not a form variable
+                PlainVariable();
                 Expect(')');
                 return;
             case K_LANG:
@@ -880,15 +805,8 @@ private:
     }
 
     void IRIrefOrFunction() {
-        {
-            Position at(*this, kArgList);
-            IRIref();
-        }
-        if (Is(kArgList)) {
-            ArgList();
-        } else {
-            TestUnexpected();
-        }
+        Before(kArgList, [this] { IRIref(); });
+        Optional(kArgList, [this] { ArgList(); });
     }
 
     void RDFLiteral() {
