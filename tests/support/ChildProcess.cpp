@@ -10,9 +10,45 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace testsupport {
+
+pid_t StartChild(const std::vector<std::string>& args, int outFd, int errFd,
+                 const std::string& workDir) {
+    // Everything the child needs is made before the fork: after it, only
+    // system calls.
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    [[maybe_unused]] const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+#ifdef __linux__
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a crashed test
+    if (::getppid() != parent)
+        ::_exit(127);
+#endif
+    ::dup2(outFd, STDOUT_FILENO);
+    ::dup2(errFd, STDERR_FILENO);
+    const int devNull = ::open("/dev/null", O_RDONLY);
+    if (devNull >= 0)
+        ::dup2(devNull, STDIN_FILENO);
+    if (!workDir.empty() && ::chdir(workDir.c_str()) != 0) {
+        std::fprintf(stderr, "cannot enter %s: %s\n", workDir.c_str(), std::strerror(errno));
+        ::_exit(127);
+    }
+    ::execv(argv[0], argv.data());
+    std::fprintf(stderr, "cannot run %s: %s\n", argv[0], std::strerror(errno));
+    ::_exit(127);
+}
 
 void StopChild(pid_t& pid, int patienceMs) {
     if (pid <= 0)
@@ -46,19 +82,6 @@ int ConnectToLoopback(int port) {
         return -1;
     }
     return fd;
-}
-
-void ExecWithOutputTo(const char* outPath, int openFlags, char* const* argv) {
-    const int out = ::open(outPath, openFlags, 0600);
-    if (out >= 0) {
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
-    }
-    const int devNull = ::open("/dev/null", O_RDONLY);
-    if (devNull >= 0)
-        ::dup2(devNull, STDIN_FILENO);
-    ::execv(argv[0], argv);
-    ::_exit(127);
 }
 
 }  // namespace testsupport

@@ -2,27 +2,16 @@
 
 #include "ChildProcess.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 
 namespace testsupport {
 namespace {
@@ -62,7 +51,7 @@ TarnStoreProcess::TarnStoreProcess() : TarnStoreProcess(TarnStoreOptions{}) {}
 
 TarnStoreProcess::TarnStoreProcess(TarnStoreOptions options) {
     char logTemplate[] = "/tmp/tarn-store-log-XXXXXX";
-    int logFd = ::mkstemp(logTemplate);
+    const int logFd = ::mkostemp(logTemplate, O_CLOEXEC);
     if (logFd < 0)
         throw std::runtime_error("tarn-store: cannot create a log file");
     m_logPath = logTemplate;
@@ -80,37 +69,13 @@ TarnStoreProcess::TarnStoreProcess(TarnStoreOptions options) {
         args.push_back(options.rulesDir);
     }
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_t parent = ::getpid();
-    m_pid = ::fork();
-    if (m_pid < 0) {
-        ::close(out[0]);
-        ::close(out[1]);
-        ::close(logFd);
-        throw std::runtime_error("tarn-store: fork failed");
-    }
-    if (m_pid == 0) {
-#ifdef __linux__
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a crashed test
-        if (::getppid() != parent)
-            ::_exit(127);
-#endif
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(logFd, STDERR_FILENO);
-        int devNull = ::open("/dev/null", O_RDONLY);
-        if (devNull >= 0)
-            ::dup2(devNull, STDIN_FILENO);
-        ::execv(argv[0], argv.data());
-        std::fprintf(stderr, "cannot run %s: %s\n", argv[0], std::strerror(errno));
-        ::_exit(127);
-    }
-    (void)parent;
+    m_pid = StartChild(args, out[1], logFd);
     ::close(out[1]);
     ::close(logFd);
+    if (m_pid < 0) {
+        ::close(out[0]);
+        throw std::runtime_error("tarn-store: fork failed");
+    }
     m_stdout = out[0];
 
     // The store prints its URL once it listens.

@@ -5,7 +5,6 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,9 +20,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 
 #include "TarnStoreProcess.h"
 
@@ -72,17 +68,14 @@ bool EndpointAnswers(int port) {
 }
 
 // Runs a program with its output into `log`; its exit status (-1 when it could not run).
-int RunProgram(std::vector<std::string> args, const std::string& log) {
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
+int RunProgram(const std::vector<std::string>& args, const std::string& log) {
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (out < 0)
+        return -1;
+    const pid_t pid = StartChild(args, out, out);
+    ::close(out);
     if (pid < 0)
         return -1;
-    if (pid == 0) {
-        ExecWithOutputTo(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, argv.data());
-    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -166,26 +159,18 @@ VirtuosoProcess::VirtuosoProcess(VirtuosoOptions options) {
         << "\nMaxQueryExecutionTime = 120\nMaxQueryCostEstimationTime = 0\n";
     ini.close();
 
-    std::vector<std::string> args = {kServer, "+foreground", "+configfile", d + "/virtuoso.ini"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     const std::string outPath = d + "/server.out";
-    pid_t parent = ::getpid();
-    m_pid = ::fork();
-    if (m_pid < 0)
-        throw std::runtime_error("virtuoso: fork failed");
-    if (m_pid == 0) {
-#ifdef __linux__
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a crashed test
-        if (::getppid() != parent)
-            ::_exit(127);
-#endif
-        ::chdir(d.c_str());
-        ExecWithOutputTo(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, argv.data());
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) {
+        Stop();
+        throw std::runtime_error("virtuoso: cannot create " + outPath);
     }
-    (void)parent;
+    m_pid = StartChild({kServer, "+foreground", "+configfile", d + "/virtuoso.ini"}, out, out, d);
+    ::close(out);
+    if (m_pid < 0) {
+        Stop();
+        throw std::runtime_error("virtuoso: fork failed");
+    }
 
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartupTimeoutMs);
