@@ -7,17 +7,11 @@
 #include <filesystem>
 #include <string>
 
+#include "NoQuestionsHost.h"
 #include "catalog/Catalog.h"
 #include "catalog/CatalogWriter.h"
 
 namespace {
-
-class NoHost : public catalog::CatalogHost {
-public:
-    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
-    bool AskYesNo(std::string_view) override { return false; }
-    void WriteLastDefinition(const std::string&) override {}
-};
 
 void Fill(catalog::Catalog& catalog, int entries) {
     for (int i = 0; i < 50; ++i) {
@@ -79,7 +73,7 @@ private:
 int main(int argc, char** argv) {
     const int entries = argc > 1 ? std::atoi(argv[1]) : 10000;
     rdf::RecordingMessageSink sink;
-    NoHost host;
+    testsupport::NoQuestionsHost host;
     catalog::Catalog catalog(sink, host);
     Fill(catalog, entries);
     const auto path = std::filesystem::temp_directory_path() / "orb-catalog-bench.xml";

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "NoQuestionsHost.h"
 #include "TarnStoreProcess.h"
 #include "catalog/Catalog.h"
 #include "rdf/CDOMRDFgraph.h"
@@ -20,13 +21,6 @@
 
 namespace {
 
-class NoQuestions : public catalog::CatalogHost {
-public:
-    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
-    bool AskYesNo(std::string_view) override { return false; }
-    void WriteLastDefinition(const std::string&) override {}
-};
-
 // What a user would type into each kind of form field.
 const std::map<std::string, std::string> kTypedValues = {
     {"", "person:P004"},  // a resource, as a prefixed name of the catalog
@@ -35,7 +29,7 @@ const std::map<std::string, std::string> kTypedValues = {
 
 TEST(DemoCatalogE2E, EveryRequestReadsChecksAndRunsOnTheDemoStore) {
     rdf::RecordingMessageSink messages;
-    NoQuestions host;
+    testsupport::NoQuestionsHost host;
     catalog::Catalog demo(messages, host);
     ASSERT_TRUE(demo.ReadCatalog(testsupport::DemoCatalogPath()));
     for (const auto& entry : messages.entries)

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "NoQuestionsHost.h"
 #include "TarnStoreProcess.h"
 #include "VirtuosoProcess.h"
 #include "catalog/Catalog.h"
@@ -229,12 +230,7 @@ TEST_F(EndpointE2E, VirtuosoCompressesAndOrbReadsIt) {
 }
 
 TEST_F(EndpointE2E, DemoCatalogRequestsRunOrAreRefusedForRules) {
-    class NoQuestions : public catalog::CatalogHost {
-    public:
-        std::optional<std::string> AskSavePath(const std::string&) override { return {}; }
-        bool AskYesNo(std::string_view) override { return false; }
-        void WriteLastDefinition(const std::string&) override {}
-    } host;
+    testsupport::NoQuestionsHost host;
     catalog::Catalog demo(m_messages, host);
     ASSERT_TRUE(demo.ReadCatalog(testsupport::DemoCatalogPath()));
     for (const Endpoint& endpoint : Shared().endpoints) {

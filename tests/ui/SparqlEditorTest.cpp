@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include "NoQuestionsHost.h"
 #include "catalog/CSparqlStruct.h"
 #include "catalog/Catalog.h"
 #include "rdf/MessageSink.h"
@@ -17,16 +18,9 @@ using namespace ui;
 
 namespace {
 
-class NoQuestions : public catalog::CatalogHost {
-public:
-    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
-    bool AskYesNo(std::string_view) override { return false; }
-    void WriteLastDefinition(const std::string&) override {}
-};
-
 struct EditorFixture {
     rdf::RecordingMessageSink messages;
-    NoQuestions host;
+    testsupport::NoQuestionsHost host;
     catalog::Catalog catalog{messages, host};
 };
 
