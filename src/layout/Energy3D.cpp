@@ -13,22 +13,41 @@ constexpr std::size_t kMaxHeavyNodes = 64;
 // Cell coordinates are packed into 21 bits each.
 constexpr double kMaxCellsPerAxis = 2000000.0;
 
-// Adds the spring of i towards j.
-inline void Spring(const double* v, double* gradient, int i, int j, double d0, double& energy) {
-    const double dx = v[3 * i] - v[3 * j];
-    const double dy = v[3 * i + 1] - v[3 * j + 1];
-    const double dz = v[3 * i + 2] - v[3 * j + 2];
-    const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+// The difference a - b of two points of three coordinates.
+struct Offset {
+    double dx, dy, dz;
+    double SquaredLength() const { return dx * dx + dy * dy + dz * dz; }
+};
+
+inline Offset OffsetBetween(const double* a, const double* b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+// A pull along the offset of a pair: `coefficient` times the offset is added
+// to a's gradient and taken from b's.
+inline void AddPull(double* ga, double* gb, double coefficient, const Offset& d) {
+    ga[0] += coefficient * d.dx;
+    ga[1] += coefficient * d.dy;
+    ga[2] += coefficient * d.dz;
+    gb[0] -= coefficient * d.dx;
+    gb[1] -= coefficient * d.dy;
+    gb[2] -= coefficient * d.dz;
+}
+
+// The spring of a pair `r` apart with rest length `d0`: its energy is added
+// to `energy`; returns the coefficient of its pull.
+inline double SpringPull(double r, double d0, double& energy) {
     const double stretch = (r - d0) / d0;
     energy += stretch * stretch;
     // Two nodes at the same point have no direction to pull in.
-    const double coefficient = r > 0 ? 2 * (r - d0) / (r * d0 * d0) : 0.0;
-    gradient[3 * i] += coefficient * dx;
-    gradient[3 * i + 1] += coefficient * dy;
-    gradient[3 * i + 2] += coefficient * dz;
-    gradient[3 * j] -= coefficient * dx;
-    gradient[3 * j + 1] -= coefficient * dy;
-    gradient[3 * j + 2] -= coefficient * dz;
+    return r > 0 ? 2 * (r - d0) / (r * d0 * d0) : 0.0;
+}
+
+// Adds the spring of i towards j.
+inline void Spring(const double* v, double* gradient, int i, int j, double d0, double& energy) {
+    const Offset d = OffsetBetween(&v[3 * i], &v[3 * j]);
+    const double coefficient = SpringPull(std::sqrt(d.SquaredLength()), d0, energy);
+    AddPull(&gradient[3 * i], &gradient[3 * j], coefficient, d);
 }
 
 // Sorts (cell key, node) pairs by key, then node. Keys pack three cell
@@ -93,26 +112,16 @@ double ExactEnergy3D::Evaluate(const std::vector<double>& v, std::vector<double>
         for (std::size_t j = 0; j < n; ++j) {
             if (i == j)
                 continue;
-            const double dx = v[3 * i] - v[3 * j];
-            const double dy = v[3 * i + 1] - v[3 * j + 1];
-            const double dz = v[3 * i + 2] - v[3 * j + 2];
-            const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+            const Offset d = OffsetBetween(&v[3 * i], &v[3 * j]);
+            const double r = std::sqrt(d.SquaredLength());
             const double d0 = RestLength(m_graph.degree[i], m_graph.degree[j], L);
             double coefficient = 0;
-            if (m_links[j * n + i]) {
-                const double stretch = (r - d0) / d0;
-                energy += stretch * stretch;
-                coefficient = r > 0 ? 2 * (r - d0) / (r * d0 * d0) : 0.0;
-            }
+            if (m_links[j * n + i])
+                coefficient = SpringPull(r, d0, energy);
             const double g = std::exp(-0.5 * (r / d0) * (r / d0));
             energy += R * g;
             coefficient -= R * g / (d0 * d0);
-            gradient[3 * i] += coefficient * dx;
-            gradient[3 * i + 1] += coefficient * dy;
-            gradient[3 * i + 2] += coefficient * dz;
-            gradient[3 * j] -= coefficient * dx;
-            gradient[3 * j + 1] -= coefficient * dy;
-            gradient[3 * j + 2] -= coefficient * dz;
+            AddPull(&gradient[3 * i], &gradient[3 * j], coefficient, d);
         }
     }
     return energy;
@@ -143,10 +152,8 @@ CutoffEnergy3D::CutoffEnergy3D(const Graph3D& graph, EnergyParameters parameters
 // gradients. Pairs beyond the cut-off add nothing.
 inline void CutoffEnergy3D::RepelAt(const double* pa, const double* pb, double d0, double* ga,
                                     double* gb, double& energy) {
-    const double dx = pa[0] - pb[0];
-    const double dy = pa[1] - pb[1];
-    const double dz = pa[2] - pb[2];
-    const double r2 = dx * dx + dy * dy + dz * dz;
+    const Offset d = OffsetBetween(pa, pb);
+    const double r2 = d.SquaredLength();
     const double d02 = d0 * d0;
     const double cutoff = RepulsionCutoffFactor();
     if (r2 > cutoff * cutoff * d02)
@@ -154,13 +161,7 @@ inline void CutoffEnergy3D::RepelAt(const double* pa, const double* pb, double d
     ++m_pairs;
     const double g = std::exp(-0.5 * r2 / d02);
     energy += 2 * m_parameters.repulsion * g;
-    const double coefficient = -2 * m_parameters.repulsion * g / d02;
-    ga[0] += coefficient * dx;
-    ga[1] += coefficient * dy;
-    ga[2] += coefficient * dz;
-    gb[0] -= coefficient * dx;
-    gb[1] -= coefficient * dy;
-    gb[2] -= coefficient * dz;
+    AddPull(ga, gb, -2 * m_parameters.repulsion * g / d02, d);
 }
 
 inline void CutoffEnergy3D::RepelPair(const std::vector<double>& v, std::vector<double>& gradient,
