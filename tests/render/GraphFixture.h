@@ -7,11 +7,13 @@
 
 namespace render::test {
 
-inline layout::CGraphNode& AddResource(layout::VisualGraph& graph, std::string uri, float left,
-                                       float top, float width = 40, float height = 20) {
+// A box for `term`, labelled `label`, at (left, top).
+inline layout::CGraphNode& AddNode(layout::VisualGraph& graph, rdf::StringObj term,
+                                   std::string label, float left, float top, float width,
+                                   float height) {
     layout::CGraphNode& node = graph.emplace_back();
-    node.term = rdf::StringObj::Resource(uri);
-    node.label = std::move(uri);
+    node.term = std::move(term);
+    node.label = std::move(label);
     node.left = left;
     node.top = top;
     node.width = width;
@@ -19,17 +21,17 @@ inline layout::CGraphNode& AddResource(layout::VisualGraph& graph, std::string u
     return node;
 }
 
+inline layout::CGraphNode& AddResource(layout::VisualGraph& graph, std::string uri, float left,
+                                       float top, float width = 40, float height = 20) {
+    rdf::StringObj term = rdf::StringObj::Resource(uri);
+    return AddNode(graph, std::move(term), std::move(uri), left, top, width, height);
+}
+
 inline layout::CGraphNode& AddLiteral(layout::VisualGraph& graph, std::string value,
                                       std::string datatype, float left, float top, float width = 40,
                                       float height = 20) {
-    layout::CGraphNode& node = graph.emplace_back();
-    node.term = rdf::StringObj::Literal(value, std::move(datatype));
-    node.label = std::move(value);
-    node.left = left;
-    node.top = top;
-    node.width = width;
-    node.height = height;
-    return node;
+    rdf::StringObj term = rdf::StringObj::Literal(value, std::move(datatype));
+    return AddNode(graph, std::move(term), std::move(value), left, top, width, height);
 }
 
 // A straight link between the facing sides of two boxes.

@@ -25,6 +25,15 @@ using namespace ui;
 
 namespace {
 
+catalog::CSparqlRequest Request(std::string name, std::string sparql,
+                                sparql::FormVariables formVars) {
+    catalog::CSparqlRequest request;
+    request.name = std::move(name);
+    request.sparql = std::move(sparql);
+    request.formVars = std::move(formVars);
+    return request;
+}
+
 catalog::CSparqlRequest EveryDatatype(const std::string& name) {
     catalog::CSparqlRequest request;
     request.name = name;
@@ -141,10 +150,9 @@ void FormDialogsTest::resourceThatIsNoUrlKeepsTheFormOpen() {
 }
 
 void FormDialogsTest::previewShowsTheRequestAsSent() {
-    catalog::CSparqlRequest request;
-    request.name = "preview";
-    request.sparql = "CONSTRUCT {?s a $x .} WHERE {?s a $x . FILTER(?n = $n)}";
-    request.formVars = {{"x", {"Class", ""}}, {"n", {"Name", "xsd:string"}}};
+    catalog::CSparqlRequest request =
+        Request("preview", "CONSTRUCT {?s a $x .} WHERE {?s a $x . FILTER(?n = $n)}",
+                {{"x", {"Class", ""}}, {"n", {"Name", "xsd:string"}}});
     rdf::RecordingMessageSink messages;
     CFormRequestDialog form(request, prefixes, messages);
     form.FieldOf("x").resource->setEditText(QStringLiteral("ex:Person"));
@@ -239,10 +247,8 @@ void FormDialogsTest::definitionOkWithoutChangeIsCancel() {
 }
 
 void FormDialogsTest::definitionGivesDefaultLabelsAndKeepsPreviewChanges() {
-    catalog::CSparqlRequest request;
-    request.name = "labels";
-    request.sparql = "CONSTRUCT {?s ?p $x} WHERE {?s ?p $n}";
-    request.formVars = {{"x", {"", ""}}, {"n", {"", "xsd:integer"}}};
+    catalog::CSparqlRequest request = Request("labels", "CONSTRUCT {?s ?p $x} WHERE {?s ?p $n}",
+                                              {{"x", {"", ""}}, {"n", {"", "xsd:integer"}}});
     rdf::RecordingMessageSink messages;
     CFormDefinition definition(request, prefixes, messages);
     // Form Preview applies the grid; the form it shows is closed at once.

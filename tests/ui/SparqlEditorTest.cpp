@@ -24,6 +24,15 @@ struct EditorFixture {
     catalog::Catalog catalog{messages, host};
 };
 
+// An entry of kind `Entry` with a name and a request text.
+template <typename Entry = catalog::CFullSparqlStruct>
+Entry MakeEntry(std::string name, std::string sparql) {
+    Entry entry;
+    entry.name = std::move(name);
+    entry.sparql = std::move(sparql);
+    return entry;
+}
+
 QString MarkedLineText(CEditNoTabs* edit) {
     const auto marks = edit->extraSelections();
     if (marks.isEmpty())
@@ -62,9 +71,7 @@ void SparqlEditorTest::newEntriesGetTheTemplateAndNumberedNames() {
     CSPARQLeditorDialog next(second, f.catalog, f.messages, "");
     QCOMPARE(next.NameBox()->text(), QStringLiteral("SPARQL_2"));
     // A named entry keeps its name and text.
-    catalog::CFullSparqlStruct named;
-    named.name = "mine";
-    named.sparql = "CONSTRUCT {?s ?p ?o}\r\nWHERE {?s ?p ?o}";
+    auto named = MakeEntry("mine", "CONSTRUCT {?s ?p ?o}\r\nWHERE {?s ?p ?o}");
     CSPARQLeditorDialog third(named, f.catalog, f.messages, "");
     QCOMPARE(third.NameBox()->text(), QStringLiteral("mine"));
     QCOMPARE(third.TextBox()->toPlainText(),
@@ -82,9 +89,7 @@ void SparqlEditorTest::templateNamesTheStoresFirstGraph() {
 
 void SparqlEditorTest::checkShowsTheRefusalAndOkStays() {
     EditorFixture f;
-    catalog::CFullSparqlStruct entry;
-    entry.name = "select";
-    entry.sparql = "select * where {?s ?p ?o}";
+    auto entry = MakeEntry("select", "select * where {?s ?p ?o}");
     CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
     editor.show();
     QVERIFY(!editor.Check());
@@ -98,9 +103,7 @@ void SparqlEditorTest::checkShowsTheRefusalAndOkStays() {
 
 void SparqlEditorTest::checkMarksTheLineTheMessageNames() {
     EditorFixture f;
-    catalog::CFullSparqlStruct entry;
-    entry.name = "broken";
-    entry.sparql = "CONSTRUCT {?s ?p ?o}\nWHERE {\n  ?s ?p ?o ]\n}";
+    auto entry = MakeEntry("broken", "CONSTRUCT {?s ?p ?o}\nWHERE {\n  ?s ?p ?o ]\n}");
     CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
     // Ctrl+Enter checks.
     editor.show();
@@ -118,9 +121,7 @@ void SparqlEditorTest::checkMarksTheLineTheMessageNames() {
 
 void SparqlEditorTest::emptyTextAndEmptyName() {
     EditorFixture f;
-    catalog::CFullSparqlStruct entry;
-    entry.name = "x";
-    entry.sparql = "CONSTRUCT {?s ?p ?o} WHERE {?s ?p ?o}";
+    auto entry = MakeEntry("x", "CONSTRUCT {?s ?p ?o} WHERE {?s ?p ?o}");
     CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
     editor.show();
     editor.NameBox()->clear();
@@ -137,8 +138,7 @@ void SparqlEditorTest::emptyTextAndEmptyName() {
 
 void SparqlEditorTest::nulCharacterIsRefused() {
     EditorFixture f;
-    catalog::CFullSparqlStruct entry;
-    entry.name = "nul";
+    auto entry = MakeEntry("nul", "");
     CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
     editor.TextBox()->setPlainText(
         QString::fromStdString(std::string("CONSTRUCT {?s ?p ?o}\nWHERE {?s ?p ?o}\0 }}}", 42)));
@@ -149,9 +149,8 @@ void SparqlEditorTest::nulCharacterIsRefused() {
 
 void SparqlEditorTest::checkKeepsTheFormInStepWithTheText() {
     EditorFixture f;
-    catalog::CSparqlRequest entry;
-    entry.name = "form";
-    entry.sparql = "CONSTRUCT {$s ?p ?o} WHERE {$s ?p ?o}";
+    auto entry =
+        MakeEntry<catalog::CSparqlRequest>("form", "CONSTRUCT {$s ?p ?o} WHERE {$s ?p ?o}");
     CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
     QVERIFY(editor.Check());
     QCOMPARE(entry.formVars, (sparql::FormVariables{{"s", {"", ""}}}));
