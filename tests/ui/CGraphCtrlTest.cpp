@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -16,6 +18,16 @@ namespace {
 using render::kInEdges;
 using render::RebuildDrawingObjects;
 using test::ViewFixture;
+
+// Two points at most `tolerance` apart on each axis.
+testing::AssertionResult Near(QPoint actual, QPoint expected, int tolerance) {
+    if (std::abs(actual.x() - expected.x()) <= tolerance &&
+        std::abs(actual.y() - expected.y()) <= tolerance)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "(" << actual.x() << ", " << actual.y() << ") is more than " << tolerance
+           << " away from (" << expected.x() << ", " << expected.y() << ")";
+}
 
 TEST(CGraphCtrl, ZoomStepsWalkUpAndDownWithTheirEnableRules) {
     ViewFixture f;
@@ -47,13 +59,11 @@ TEST(CGraphCtrl, ZoomInAndOutKeepTheCentreInPlace) {
     const QPoint before = f.view.WindowToDrawing(centre);
     f.view.ZoomIn();
     const QPoint afterIn = f.view.WindowToDrawing(centre);
-    EXPECT_NEAR(afterIn.x(), before.x(), 1);
-    EXPECT_NEAR(afterIn.y(), before.y(), 1);
+    EXPECT_TRUE(Near(afterIn, before, 1));
     f.view.ZoomOut();
     f.view.ZoomOut();
     const QPoint afterOut = f.view.WindowToDrawing(centre);
-    EXPECT_NEAR(afterOut.x(), before.x(), 2);
-    EXPECT_NEAR(afterOut.y(), before.y(), 2);
+    EXPECT_TRUE(Near(afterOut, before, 2));
 }
 
 TEST(CGraphCtrl, FitShowsTheWholeDrawingFromTheTopLeft) {
@@ -158,8 +168,7 @@ TEST(CGraphCtrl, MiddleDragZoomsToTheRectangle) {
     // and the rectangle's centre (150, 125) comes to the window's centre.
     EXPECT_EQ(f.view.Zoom(), 400);
     const QPoint centre = f.view.WindowToDrawing(vp->rect().center());
-    EXPECT_NEAR(centre.x(), 150, 1);
-    EXPECT_NEAR(centre.y(), 125, 1);
+    EXPECT_TRUE(Near(centre, QPoint(150, 125), 1));
 }
 
 TEST(CGraphCtrl, RubberBandLimitsAndMode) {
@@ -242,8 +251,7 @@ TEST(CGraphCtrl, CtrlWheelZoomsAroundThePointer) {
     QApplication::sendEvent(vp, &in);
     EXPECT_EQ(f.view.Zoom(), 156);  // 1.25 squared
     const QPoint after = f.view.WindowToDrawing(pointer);
-    EXPECT_NEAR(after.x(), before.x(), 1);
-    EXPECT_NEAR(after.y(), before.y(), 1);
+    EXPECT_TRUE(Near(after, before, 1));
 }
 
 TEST(CGraphCtrl, ToolTipsNameTheNodeUnderTheCursor) {
