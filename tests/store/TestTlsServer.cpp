@@ -1,5 +1,7 @@
 #include "TestTlsServer.h"
 
+#include "LoopbackSocket.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
@@ -41,17 +43,9 @@ void MakeSelfSignedCertificate(SSL_CTX* context) {
 TestTlsServer::TestTlsServer(std::string body) : m_body(std::move(body)) {
     m_context = SSL_CTX_new(TLS_server_method());
     MakeSelfSignedCertificate(m_context);
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listenFd, 8) != 0) {
+    m_listenFd = testsupport::ListenOnLoopback(8, m_port);
+    if (m_listenFd < 0)
         throw std::runtime_error("bind/listen");
-    }
-    socklen_t length = sizeof address;
-    ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] { Serve(); });
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// Small pieces shared by the test support that runs servers as child processes
-// and waits for them on loopback ports.
+// Starting and stopping the servers that tests run as child processes.
 #include <sys/types.h>
 
 #include <string>
@@ -19,8 +18,5 @@ pid_t StartChild(const std::vector<std::string>& args, int outFd, int errFd,
 // Asks child `pid` to stop (SIGTERM), waits up to `patienceMs` for it, then
 // kills it; `pid` becomes -1. Nothing happens when `pid` is not positive.
 void StopChild(pid_t& pid, int patienceMs);
-
-// A TCP connection to 127.0.0.1:`port`; the socket, or -1 when nobody answers.
-int ConnectToLoopback(int port);
 
 }  // namespace testsupport

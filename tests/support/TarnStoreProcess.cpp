@@ -1,6 +1,7 @@
 #include "TarnStoreProcess.h"
 
 #include "ChildProcess.h"
+#include "LoopbackSocket.h"
 
 #include <fcntl.h>
 #include <poll.h>

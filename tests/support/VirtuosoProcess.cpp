@@ -1,6 +1,7 @@
 #include "VirtuosoProcess.h"
 
 #include "ChildProcess.h"
+#include "LoopbackSocket.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -33,21 +34,14 @@ constexpr const char* kSqlClient = "/usr/bin/isql-vt";
 // A machine busy with a build can be slow; only a guard against a hang.
 constexpr int kStartupTimeoutMs = 120000;
 
-// A port nobody listens on now: bound to port 0, read back, let go.
+// A port nobody listens on now: listened on, read back, let go.
 int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof addr;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
-        if (fd >= 0)
-            ::close(fd);
+    int port = 0;
+    const int fd = ListenOnLoopback(1, port);
+    if (fd < 0)
         throw std::runtime_error("virtuoso: no free port");
-    }
     ::close(fd);
-    return ntohs(addr.sin_port);
+    return port;
 }
 
 // True once the HTTP server answers a request for /sparql with a status line.
