@@ -32,17 +32,23 @@ bool IsIntegerForm(std::string_view text) {
     return ReadDigits(text, i) && i == text.size();
 }
 
-// [+-]? (digits (. digits*)? | . digits), the xsd:decimal form.
-bool IsDecimalForm(std::string_view text) {
-    std::size_t i = 0;
-    ReadSign(text, i);
+// Reads digits (. digits*)? | . digits at `i`; with `digitsAfterDot`, a dot
+// must be followed by a digit. True when such a number was read.
+bool ReadMantissa(std::string_view text, std::size_t& i, bool digitsAfterDot) {
     const bool whole = ReadDigits(text, i);
     if (i < text.size() && text[i] == '.') {
         ++i;
         const bool fraction = ReadDigits(text, i);
-        return (whole || fraction) && i == text.size();
+        return digitsAfterDot ? fraction : whole || fraction;
     }
-    return whole && i == text.size();
+    return whole;
+}
+
+// [+-]? (digits (. digits*)? | . digits), the xsd:decimal form.
+bool IsDecimalForm(std::string_view text) {
+    std::size_t i = 0;
+    ReadSign(text, i);
+    return ReadMantissa(text, i, false) && i == text.size();
 }
 
 // [+-]? (digits (. digits)? | . digits) ([eE] [+-]? digits)?: a number the
@@ -50,14 +56,8 @@ bool IsDecimalForm(std::string_view text) {
 bool IsDoubleForm(std::string_view text) {
     std::size_t i = 0;
     ReadSign(text, i);
-    const bool whole = ReadDigits(text, i);
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        if (!ReadDigits(text, i))
-            return false;
-    } else if (!whole) {
+    if (!ReadMantissa(text, i, true))
         return false;
-    }
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         ReadSign(text, i);
