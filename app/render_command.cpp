@@ -40,22 +40,6 @@ constexpr const char* kUsage =
     "[--timeout SECONDS]\n"
     "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg) [options]\n";
 
-int LayoutKindOf(std::string_view name) {
-    if (name == "force")
-        return layout::kForceDirected;
-    if (name == "hierarchical")
-        return layout::kHierarchical;
-    if (name == "orthogonal")
-        return layout::kOrthogonal;
-    if (name == "energy")
-        return layout::kEnergy;
-    if (name == "circular")
-        return layout::kCircular;
-    if (name == "3d")
-        return layout::k3D;
-    return 0;
-}
-
 bool ParseSize(std::string_view text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string_view::npos)
@@ -118,7 +102,8 @@ int Render3D(document::COrbDoc& doc, const std::string& out, int width, int heig
 
 int RunRenderCommand(int argc, char** argv) {
     std::string url, out;
-    int kind = layout::kForceDirected, width = 0, height = 0;
+    layout::LayoutKind kind = layout::kForceDirected;
+    int width = 0, height = 0;
     double scale = 0;
     store::InternetSettings settings;
     EndpointOption endpoint;
@@ -127,11 +112,12 @@ int RunRenderCommand(int argc, char** argv) {
         if (TakeEndpointArgument(argc, argv, i, endpoint)) {
             continue;
         } else if (arg == "--layout" && i + 1 < argc) {
-            kind = LayoutKindOf(argv[++i]);
-            if (!kind) {
+            const std::optional<layout::LayoutKind> named = layout::LayoutKindNamed(argv[++i]);
+            if (!named) {
                 std::fprintf(stderr, "unknown layout: %s\n%s", argv[i], kUsage);
                 return 2;
             }
+            kind = *named;
         } else if (arg == "--size" && i + 1 < argc) {
             if (!ParseSize(argv[++i], width, height)) {
                 std::fprintf(stderr, "bad size: %s (expected WxH, for example 1600x1200)\n%s",
@@ -241,6 +227,6 @@ int RunRenderCommand(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "%zu nodes, layout %d, %d x %d drawing units\n", doc.m_graph.size(),
-                 doc.m_layoutKind, doc.m_extent.width, doc.m_extent.height);
+                 layout::CommandId(doc.m_layoutKind), doc.m_extent.width, doc.m_extent.height);
     return 0;
 }

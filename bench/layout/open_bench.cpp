@@ -134,7 +134,7 @@ bool Load(const std::string& xml, Loaded& loaded) {
     return true;
 }
 
-const char* Name(int kind) {
+const char* Name(layout::LayoutKind kind) {
     switch (kind) {
         case layout::kForceDirected:
             return "force-directed";
@@ -158,7 +158,7 @@ std::vector<QualityRow> g_rows;  // the current section's table
 
 // One layout as the application runs it (overlap removal on), then once more
 // without the removal for its overlap count; then the read-back.
-double RunLayout(Loaded& loaded, int kind) {
+double RunLayout(Loaded& loaded, layout::LayoutKind kind) {
     const layout::LayoutRequest request =
         layout::PrepareLayout(loaded.layout, loaded.graph, kind, layout::LayoutParameters{});
     layout::InProcessLayoutEngine engine;
@@ -265,7 +265,8 @@ void RunIgraphReference(const Loaded& loaded) {
     g_rows.push_back({"igraph FR", bench::MeasureQuality(request.graph, result.centres), seconds});
 }
 
-void Section(int triples, const std::vector<int>& kinds, int referenceTimeout, bool worker) {
+void Section(int triples, const std::vector<layout::LayoutKind>& kinds, int referenceTimeout,
+             bool worker) {
     const std::string xml = GenerateRdfXml(triples);
     if (std::getenv("ORB_BENCH_KEEP_DOT"))
         std::ofstream("/tmp/orb-open-bench-" + std::to_string(triples) + ".rdf") << xml;
@@ -275,7 +276,7 @@ void Section(int triples, const std::vector<int>& kinds, int referenceTimeout, b
     std::printf("%zu triples, %zu nodes, %zu links (%.1f MB of RDF/XML)\n", loaded.triples,
                 loaded.graph.size(), loaded.layout.Graph().edges.size(), xml.size() / 1e6);
     std::printf("    parse %.3f s  build %.3f s\n", loaded.parseSeconds, loaded.buildSeconds);
-    for (int kind : kinds) {
+    for (const layout::LayoutKind kind : kinds) {
         const double seconds = RunLayout(loaded, kind);
         if (kind == layout::kForceDirected)
             std::printf("    parse + build + force-directed layout: %.3f s\n",
@@ -330,7 +331,8 @@ int main(int argc, char** argv) {
             referenceTimeout = std::atoi(argv[i + 1]);
         }
     }
-    const std::vector<int> big{layout::kForceDirected, layout::kEnergy, layout::kCircular};
+    const std::vector<layout::LayoutKind> big{layout::kForceDirected, layout::kEnergy,
+                                              layout::kCircular};
     for (int triples : sizes) {
         Section(triples, big, referenceTimeout, true);
         std::fflush(stdout);

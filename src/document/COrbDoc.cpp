@@ -78,7 +78,7 @@ const std::string& COrbDoc::DisplayName() {
     return m_displayName;
 }
 
-layout::LayoutRequest COrbDoc::PrepareLayout(int kind) const {
+layout::LayoutRequest COrbDoc::PrepareLayout(layout::LayoutKind kind) const {
     return layout::PrepareLayout(m_layout, m_graph, kind, m_drawLayout.parameters);
 }
 
@@ -102,9 +102,9 @@ bool COrbDoc::FinishLayout(const layout::LayoutRequest& request,
     return true;
 }
 
-bool COrbDoc::ApplyLayout(int kind) {
-    if (kind < layout::kForceDirected || kind > layout::kCircular) {
-        m_lastError = "Unknown layout " + std::to_string(kind) + ".";
+bool COrbDoc::ApplyLayout(layout::LayoutKind kind) {
+    if (!layout::IsPlaneLayout(kind)) {
+        m_lastError = "Unknown layout " + std::to_string(layout::CommandId(kind)) + ".";
         return false;
     }
     const layout::LayoutRequest request = PrepareLayout(kind);

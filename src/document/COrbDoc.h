@@ -68,10 +68,10 @@ public:
     // Runs a 2D layout (291 to 295) with the node-count fallbacks, reads it back
     // and sets m_layoutKind and m_extent. A failed or cancelled layout keeps the
     // previous drawing and returns false with LastError() set.
-    bool ApplyLayout(int kind);
+    bool ApplyLayout(layout::LayoutKind kind);
     // The same in three steps, for callers that run the engine on another thread:
     // PrepareLayout on the owning thread, Run anywhere, FinishLayout on the owning thread.
-    layout::LayoutRequest PrepareLayout(int kind) const;
+    layout::LayoutRequest PrepareLayout(layout::LayoutKind kind) const;
     bool FinishLayout(const layout::LayoutRequest& request, const layout::EngineResult& result);
 
     // The window's view toggles: sets the nodes' and links' hidden flags (kept
@@ -112,7 +112,7 @@ public:
 
     layout::VisualGraph m_graph;
     rdf::PrefixTable m_graphPrefixes;
-    int m_layoutKind = layout::kForceDirected;
+    layout::LayoutKind m_layoutKind = layout::kForceDirected;
     layout::Extent m_extent;
     layout::CLayout m_layout;
     CDrawLayout m_drawLayout;

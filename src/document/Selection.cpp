@@ -231,8 +231,15 @@ size_t SelectedCount(const VisualGraph& graph) {
 }
 
 std::string SelectionCountText(const VisualGraph& graph) {
-    return std::to_string(SelectedCount(graph)) + " of " + std::to_string(graph.size()) +
-           " nodes selected";
+    // Nodes a view toggle hides are not drawn, so they are not counted either.
+    size_t shown = 0, selected = 0;
+    for (const CGraphNode& node : graph) {
+        if (node.hidden)
+            continue;
+        ++shown;
+        selected += node.selected;
+    }
+    return std::to_string(selected) + " of " + std::to_string(shown) + " nodes selected";
 }
 
 }  // namespace document

@@ -98,7 +98,7 @@ enum HighlightMode : int { kOutEdges = 0, kInEdges = 1, kInOutEdges = 2 };
 bool SelectNeighbours(layout::VisualGraph& graph, SelectionHistory& history, int highlightMode);
 
 size_t SelectedCount(const layout::VisualGraph& graph);
-// The status-bar text: "N of M nodes selected".
+// The status-bar text: "N of M nodes selected", of the nodes the view shows.
 std::string SelectionCountText(const layout::VisualGraph& graph);
 
 }  // namespace document

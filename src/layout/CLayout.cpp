@@ -122,7 +122,7 @@ EngineResult ExpandToMirror(const LayoutRequest& request, const EngineResult& re
     return full;
 }
 
-LayoutRequest PrepareLayout(const CLayout& layout, const VisualGraph& graph, int kind,
+LayoutRequest PrepareLayout(const CLayout& layout, const VisualGraph& graph, LayoutKind kind,
                             const LayoutParameters& parameters) {
     LayoutRequest request;
     request.graph = layout.Graph();
@@ -179,7 +179,7 @@ PointF ClipToBox(const RectF& box, PointF m, PointF p) {
     return p;
 }
 
-Extent ReadBackLayout(VisualGraph& graph, int kind, const EngineResult& result) {
+Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& result) {
     float maxRight = 0, maxBottom = 0;
     auto centreOf = [](const CGraphNode& node) {
         return PointF{node.left + node.width / 2, node.top + node.height / 2};

@@ -33,7 +33,7 @@ private:
 
 // Everything an engine run needs, taken from the document on the calling thread.
 struct LayoutRequest {
-    int kind = kForceDirected;  // the kind that will run (after the fallbacks)
+    LayoutKind kind = kForceDirected;  // the kind that will run (after the fallbacks)
     EngineGraph graph;
     EngineSettings settings;
     // While a view toggle hides nodes or links, `graph` holds only what is
@@ -60,13 +60,13 @@ std::vector<PointF> EnergyStartPositions(size_t nodeCount);
 
 // Applies the node-count fallbacks and the quality setting; copies box sizes
 // from the visual graph (they may have changed since BuildOgdfGraph).
-LayoutRequest PrepareLayout(const CLayout& layout, const VisualGraph& graph, int kind,
+LayoutRequest PrepareLayout(const CLayout& layout, const VisualGraph& graph, LayoutKind kind,
                             const LayoutParameters& parameters);
 
 // Writes the engine's result into the boxes and links and returns the extent
 // ((int)maxRight + 50, (int)maxBottom + 50; hidden boxes do not count).
 // `result` must have succeeded and cover the whole mirror.
-Extent ReadBackLayout(VisualGraph& graph, int kind, const EngineResult& result);
+Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& result);
 
 // Where the segment from m (inside `box`) towards p leaves the box; p itself
 // when p lies inside or on the box.

@@ -56,7 +56,7 @@ Agsym_t* Declare(Agraph_t* g, int kind, const char* name, const char* value) {
     return agattr(g, kind, const_cast<char*>(name), const_cast<char*>(value));
 }
 
-const char* EngineName(int kind) {
+const char* EngineName(LayoutKind kind) {
     switch (kind) {
         case kHierarchical:
             return "dot";
@@ -72,7 +72,7 @@ const char* EngineName(int kind) {
 }
 
 // Graph attributes of each layout, from the fixed parameters.
-void SetGraphAttributes(Agraph_t* g, const EngineGraph& graph, int kind,
+void SetGraphAttributes(Agraph_t* g, const EngineGraph& graph, LayoutKind kind,
                         const EngineSettings& settings) {
     const LayoutParameters& p = settings.parameters;
     switch (kind) {
@@ -134,7 +134,7 @@ void SetGraphAttributes(Agraph_t* g, const EngineGraph& graph, int kind,
 
 // The route of one edge: for the orthogonal layout every knot of its
 // polyline, else the bends (the inner knots of the curve).
-std::vector<PointF> RouteOf(Agedge_t* e, int kind) {
+std::vector<PointF> RouteOf(Agedge_t* e, LayoutKind kind) {
     std::vector<PointF> route;
     splines* spl = ED_spl(e);
     if (!spl || spl->size < 1)
@@ -164,7 +164,8 @@ std::vector<PointF> RouteOf(Agedge_t* e, int kind) {
 
 }  // namespace
 
-EngineResult RunGraphviz(const EngineGraph& graph, int kind, const EngineSettings& settings) {
+EngineResult RunGraphviz(const EngineGraph& graph, LayoutKind kind,
+                         const EngineSettings& settings) {
     std::lock_guard<std::mutex> guard(GraphvizLock());
     EngineResult result;
     GVC_t* context = Context();

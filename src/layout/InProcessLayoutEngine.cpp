@@ -66,7 +66,7 @@ std::vector<PointF> FitPolylineToBoxes(std::vector<PointF> route, const RectF& s
 
 }  // namespace
 
-EngineResult RunFolded(const EngineGraph& graph, int kind, const EngineSettings& settings) {
+EngineResult RunFolded(const EngineGraph& graph, LayoutKind kind, const EngineSettings& settings) {
     const FoldedGraph folded = FoldLeaves(graph);
     EngineSettings coreSettings = settings;
     if (!settings.startPositions.empty()) {
@@ -203,11 +203,11 @@ EngineResult RunCircles(const EngineGraph& graph) {
     return result;
 }
 
-EngineResult InProcessLayoutEngine::Run(const EngineGraph& graph, int kind,
+EngineResult InProcessLayoutEngine::Run(const EngineGraph& graph, LayoutKind kind,
                                         const EngineSettings& settings) {
     EngineResult result;
-    if (kind < kForceDirected || kind > kCircular) {
-        result.error = "Unknown layout " + std::to_string(kind) + ".";
+    if (!IsPlaneLayout(kind)) {
+        result.error = "Unknown layout " + std::to_string(CommandId(kind)) + ".";
         return result;
     }
     if (graph.sizes.empty()) {

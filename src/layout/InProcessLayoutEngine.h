@@ -11,15 +11,16 @@ namespace layout {
 
 class InProcessLayoutEngine : public LayoutEngine {
 public:
-    EngineResult Run(const EngineGraph& graph, int kind, const EngineSettings& settings) override;
+    EngineResult Run(const EngineGraph& graph, LayoutKind kind,
+                     const EngineSettings& settings) override;
 };
 
 // The pieces, exposed for the benchmark and the tests.
-EngineResult RunGraphviz(const EngineGraph& graph, int kind, const EngineSettings& settings);
+EngineResult RunGraphviz(const EngineGraph& graph, LayoutKind kind, const EngineSettings& settings);
 EngineResult RunEnergy(const EngineGraph& graph, const EngineSettings& settings);
 // The force-directed or energy layout of big graphs (quality 2): leaves folded
 // into rings around their neighbour (LeafFolding.h), the rest laid out.
-EngineResult RunFolded(const EngineGraph& graph, int kind, const EngineSettings& settings);
+EngineResult RunFolded(const EngineGraph& graph, LayoutKind kind, const EngineSettings& settings);
 // One circle per connected component, neighbours side by side, circles packed
 // in rows. (Graphviz's circo was measured and left out: on RDF graphs with wide
 // boxes and many leaves its drawings are about ten times larger than needed,

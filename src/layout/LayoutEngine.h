@@ -47,7 +47,7 @@ class LayoutEngine {
 public:
     virtual ~LayoutEngine() = default;
     // Runs the layout `kind` (291 to 295); never throws, failures come back in `error`.
-    virtual EngineResult Run(const EngineGraph& graph, int kind,
+    virtual EngineResult Run(const EngineGraph& graph, LayoutKind kind,
                              const EngineSettings& settings) = 0;
     // Stops a Run in progress from another thread, where the engine can; that
     // Run then fails with the text "The layout was cancelled.".

@@ -1,9 +1,14 @@
 #pragma once
 // The layout commands and the fixed layout parameters of a document.
+#include <optional>
+#include <ostream>
+#include <string_view>
+
 namespace layout {
 
-// Command ids of the layouts; a document's m_layoutKind holds one of them.
-enum LayoutKind : int {
+// The layouts. Each value is also the id of the command that runs it, so a
+// document's m_layoutKind and the ribbon's buttons speak the same numbers.
+enum class LayoutKind : int {
     kForceDirected = 291,
     kHierarchical = 292,
     kOrthogonal = 293,
@@ -11,6 +16,53 @@ enum LayoutKind : int {
     kCircular = 295,
     k3D = 296,
 };
+using enum LayoutKind;
+
+// The layouts of the plane, in command order; the 3D view is apart.
+inline constexpr LayoutKind kPlaneLayoutKinds[] = {kForceDirected, kHierarchical, kOrthogonal,
+                                                   kEnergy, kCircular};
+
+constexpr int CommandId(LayoutKind kind) {
+    return static_cast<int>(kind);
+}
+// The layout a command id runs, or nothing when the id is not a layout's.
+inline std::optional<LayoutKind> LayoutKindOfCommand(int id) {
+    if (id < CommandId(kForceDirected) || id > CommandId(k3D))
+        return std::nullopt;
+    return static_cast<LayoutKind>(id);
+}
+constexpr bool IsPlaneLayout(LayoutKind kind) {
+    return kind != k3D;
+}
+
+// The short names of the command line (`orb render --layout NAME`).
+inline const char* LayoutName(LayoutKind kind) {
+    switch (kind) {
+        case kForceDirected:
+            return "force";
+        case kHierarchical:
+            return "hierarchical";
+        case kOrthogonal:
+            return "orthogonal";
+        case kEnergy:
+            return "energy";
+        case kCircular:
+            return "circular";
+        case k3D:
+            return "3d";
+    }
+    return "";
+}
+// Tests and diagnostics print a layout by its name.
+inline std::ostream& operator<<(std::ostream& out, LayoutKind kind) {
+    return out << LayoutName(kind);
+}
+inline std::optional<LayoutKind> LayoutKindNamed(std::string_view name) {
+    for (int id = CommandId(kForceDirected); id <= CommandId(k3D); ++id)
+        if (name == LayoutName(static_cast<LayoutKind>(id)))
+            return static_cast<LayoutKind>(id);
+    return std::nullopt;
+}
 
 // Largest node counts of the layouts that are not run on bigger graphs.
 inline constexpr int kHierarchicalMaxNodes = 500;
@@ -47,7 +99,7 @@ enum HierarchyDirection : int {
 // The layout actually run for `kind` on `nodeCount` nodes: hierarchical only up
 // to 500 nodes, orthogonal only up to 100 (then hierarchical up to 500, else
 // force-directed). Other kinds are returned unchanged.
-inline int EffectiveLayoutKind(int kind, int nodeCount) {
+inline LayoutKind EffectiveLayoutKind(LayoutKind kind, int nodeCount) {
     if (kind == kHierarchical && nodeCount > kHierarchicalMaxNodes)
         return kForceDirected;
     if (kind == kOrthogonal && nodeCount > kOrthogonalMaxNodes)

@@ -80,7 +80,7 @@ WorkerLayoutEngine::WorkerLayoutEngine(std::vector<std::string> command, double 
         m_command[0] = ResolveSelf(m_command[0]);
 }
 
-EngineResult WorkerLayoutEngine::Run(const EngineGraph& graph, int kind,
+EngineResult WorkerLayoutEngine::Run(const EngineGraph& graph, LayoutKind kind,
                                      const EngineSettings& settings) {
     m_cancel = false;
     EngineResult failed;

@@ -17,7 +17,8 @@ public:
     // (the program is resolved once, at construction). `timeoutSeconds` <= 0: no limit.
     explicit WorkerLayoutEngine(std::vector<std::string> command, double timeoutSeconds = 120);
 
-    EngineResult Run(const EngineGraph& graph, int kind, const EngineSettings& settings) override;
+    EngineResult Run(const EngineGraph& graph, LayoutKind kind,
+                     const EngineSettings& settings) override;
     void Cancel() override { m_cancel = true; }
 
 private:

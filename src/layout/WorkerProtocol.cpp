@@ -99,12 +99,13 @@ constexpr long long kMaxCount = 50'000'000;
 
 }  // namespace
 
-std::string WriteLayoutRequest(const EngineGraph& graph, int kind, const EngineSettings& settings) {
+std::string WriteLayoutRequest(const EngineGraph& graph, LayoutKind kind,
+                               const EngineSettings& settings) {
     std::string out;
     out.reserve(32 * (graph.sizes.size() + graph.edges.size()) + 256);
     const LayoutParameters& p = settings.parameters;
     out += "orb-layout-request 1\nkind ";
-    AppendInt(out, kind);
+    AppendInt(out, CommandId(kind));
     out += "\nquality ";
     AppendInt(out, settings.quality);
     out += "\nparameters ";
@@ -132,7 +133,7 @@ std::string WriteLayoutRequest(const EngineGraph& graph, int kind, const EngineS
     return out;
 }
 
-bool ReadLayoutRequest(std::string_view text, EngineGraph& graph, int& kind,
+bool ReadLayoutRequest(std::string_view text, EngineGraph& graph, LayoutKind& kind,
                        EngineSettings& settings, std::string& error) {
     Reader r(text);
     graph = EngineGraph{};
@@ -144,11 +145,11 @@ bool ReadLayoutRequest(std::string_view text, EngineGraph& graph, int& kind,
     };
     if (!r.Word("orb-layout-request") || !r.Word("1"))
         return fail("unknown header");
-    if (!r.Word("kind") || !r.Integer(k, kForceDirected, kCircular))
+    if (!r.Word("kind") || !r.Integer(k, CommandId(kForceDirected), CommandId(kCircular)))
         return fail("kind");
     if (!r.Word("quality") || !r.Integer(quality, 0, 2))
         return fail("quality");
-    kind = static_cast<int>(k);
+    kind = static_cast<LayoutKind>(k);
     settings.quality = static_cast<int>(quality);
     LayoutParameters& p = settings.parameters;
     long long ints[6], removeOverlaps = 1;
@@ -267,7 +268,7 @@ EngineResult ReadLayoutResult(std::string_view text) {
 std::string RunLayoutWorker(std::string_view input, LayoutEngine& engine) {
     EngineGraph graph;
     EngineSettings settings;
-    int kind = 0;
+    LayoutKind kind = kForceDirected;
     std::string error;
     EngineResult result;
     if (!ReadLayoutRequest(input, graph, kind, settings, error))

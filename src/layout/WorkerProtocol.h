@@ -34,9 +34,10 @@
 
 namespace layout {
 
-std::string WriteLayoutRequest(const EngineGraph& graph, int kind, const EngineSettings& settings);
+std::string WriteLayoutRequest(const EngineGraph& graph, LayoutKind kind,
+                               const EngineSettings& settings);
 // False with `error` set when the text is not a well-formed request.
-bool ReadLayoutRequest(std::string_view text, EngineGraph& graph, int& kind,
+bool ReadLayoutRequest(std::string_view text, EngineGraph& graph, LayoutKind& kind,
                        EngineSettings& settings, std::string& error);
 
 std::string WriteLayoutResult(const EngineResult& result);

@@ -461,7 +461,7 @@ double LabelPadding(const QFont& font) {
     return std::max(0.0, size) / 6.0;
 }
 
-bool CurvedLinksFor(int layoutKind) {
+bool CurvedLinksFor(layout::LayoutKind layoutKind) {
     return layoutKind == layout::kHierarchical;
 }
 

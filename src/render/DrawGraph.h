@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "layout/LayoutKind.h"
 #include "layout/VisualGraph.h"
 #include "render/DrawingObjects.h"
 #include "render/TypeColours.h"
@@ -73,7 +74,7 @@ double LabelPadding(const QFont& font);
 bool HasHiddenTypeLinks(const layout::VisualGraph& graph);
 
 // True for the layout whose multi-point links are drawn as curves (hierarchical).
-bool CurvedLinksFor(int layoutKind);
+bool CurvedLinksFor(layout::LayoutKind layoutKind);
 
 // Whether `link`, leaving `source`, is drawn in full colour under `highlightMode`.
 bool IsHighlighted(const layout::CGraphNode& source, const layout::CGraphLink& link,

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "layout/LayoutKind.h"
 #include "layout/VisualGraph.h"
 #include "render/DrawGraph.h"
 #include "render/DrawingObjects.h"
@@ -31,7 +32,7 @@ struct GraphScene {
     layout::VisualGraph* graph = nullptr;
     const render::DrawingObjects* objects = nullptr;
     QSize extent{50, 50};  // the drawing's size in drawing units (m_extent)
-    int layoutKind = 291;  // m_layoutKind; 296 is the 3D view
+    layout::LayoutKind layoutKind = layout::kForceDirected;  // m_layoutKind
     int highlightMode = render::kOutEdges;
     // The document's drawing generation: when it moves (a layout, a prefix
     // change), the mini-map image is made again.

@@ -30,6 +30,7 @@
 #include "ui/OrbApp.h"
 #include "ui/RequestTarget.h"
 #include "ui/RulesDialog.h"
+#include "ui/StyleRibbonBinding.h"
 #include "ui/TaskRunner.h"
 #include "ui/UserPrompts.h"
 
@@ -439,7 +440,7 @@ void CCatalogPanel::DoubleClick(QTreeWidgetItem* item) {
             break;
         case DoubleClickAction::ApplyStyle:
             if (CMainFrame* frame = m_app.MainFrame())
-                frame->ApplyStyle(item->text(0).toStdString());
+                frame->Styles().ApplyStyle(item->text(0).toStdString());
             break;
         case DoubleClickAction::None:
             break;

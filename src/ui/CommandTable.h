@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "layout/LayoutKind.h"
+
 namespace ui {
 
 // Who runs a command.
@@ -94,12 +96,12 @@ inline constexpr int ExportSvg = 335;
 inline constexpr int ExportGif = 336;
 inline constexpr int ExportPng = 337;
 inline constexpr int ExportJpeg = 338;
-inline constexpr int LayoutForce = 291;
-inline constexpr int LayoutForest = 292;
-inline constexpr int LayoutOrthogonal = 293;
-inline constexpr int LayoutEnergy = 294;
-inline constexpr int LayoutCircular = 295;
-inline constexpr int Layout3D = 296;
+inline constexpr int LayoutForce = layout::CommandId(layout::kForceDirected);
+inline constexpr int LayoutForest = layout::CommandId(layout::kHierarchical);
+inline constexpr int LayoutOrthogonal = layout::CommandId(layout::kOrthogonal);
+inline constexpr int LayoutEnergy = layout::CommandId(layout::kEnergy);
+inline constexpr int LayoutCircular = layout::CommandId(layout::kCircular);
+inline constexpr int Layout3D = layout::CommandId(layout::k3D);
 inline constexpr int ZoomIn = 320;
 inline constexpr int ZoomOut = 321;
 inline constexpr int ZoomFit = 322;

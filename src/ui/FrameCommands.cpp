@@ -73,12 +73,8 @@ void CMainFrame::WireFrameCommands() {
     c.SetHandler(cmd::WebLink,
                  [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebSite))); });
 
-    c.SetHandler(cmd::ExecuteRequest, [this] {
-        if (m_executeRequest)
-            m_executeRequest();
-    });
-    c.SetEnableRule(cmd::ExecuteRequest,
-                    [this] { return m_requestPaneHasCode && m_requestPaneHasCode(); });
+    // The request pane's owner gives Execute request its handler; until then it is off.
+    c.SetEnableRule(cmd::ExecuteRequest, [] { return false; });
     c.SetHandler(cmd::RequestSave, [] {});
 
     for (int id = cmd::LookFirst; id <= cmd::LookLast; ++id) {
@@ -96,16 +92,17 @@ void CMainFrame::WireViewCommands() {
 
     // Layouts: the check mark shows the current one; the hierarchical layout is
     // offered below 500 nodes, the orthogonal one below 100.
-    for (int kind = layout::kForceDirected; kind <= layout::kCircular; ++kind) {
-        c.SetHandler(kind, [this, kind] {
+    for (const layout::LayoutKind kind : layout::kPlaneLayoutKinds) {
+        const int id = layout::CommandId(kind);
+        c.SetHandler(id, [this, kind] {
             if (CGraphFrame* frame = ActiveGraphFrame())
                 RunLayout(frame, kind);
         });
-        c.SetCheckRule(kind, [this, kind] {
+        c.SetCheckRule(id, [this, kind] {
             CGraphFrame* frame = ActiveGraphFrame();
             return frame && frame->Document().m_layoutKind == kind;
         });
-        c.SetEnableRule(kind, [this, kind] {
+        c.SetEnableRule(id, [this, kind] {
             CGraphFrame* frame = ActiveGraphFrame();
             if (!frame || LayoutRunning(frame))
                 return false;
@@ -146,15 +143,15 @@ void CMainFrame::WireViewCommands() {
             return frame && !LayoutRunning(frame);
         });
     }
-    c.SetCheckRule(layout::k3D, [this] {
+    c.SetCheckRule(cmd::Layout3D, [this] {
         CGraphFrame* frame = ActiveGraphFrame();
         return frame && frame->Is3D();
     });
-    c.SetEnableRule(layout::k3D, [this] {
+    c.SetEnableRule(cmd::Layout3D, [this] {
         CGraphFrame* frame = ActiveGraphFrame();
         return frame && !LayoutRunning(frame);
     });
-    c.SetHandler(layout::k3D, [this] {
+    c.SetHandler(cmd::Layout3D, [this] {
         if (CGraphFrame* frame = ActiveGraphFrame())
             Show3D(frame);
     });
@@ -188,7 +185,6 @@ void CMainFrame::WireViewCommands() {
     for (int id :
          {cmd::GraphPrefixes, cmd::SaveStyleAs, cmd::QuickPrint, cmd::Print, cmd::NewWindow})
         c.SetEnableRule(id, [this] { return ActiveGraphFrame() != nullptr; });
-    c.SetHandler(cmd::SaveStyleAs, [this] { SaveStyleAs(); });
 }
 
 void CMainFrame::ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag) {
@@ -197,80 +193,6 @@ void CMainFrame::ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*
     filter.*flag = !(filter.*flag);
     doc.SetViewFilter(filter);
     RunLayout(frame, doc.m_layoutKind);
-}
-
-void CMainFrame::WireStyleCommands() {
-    CommandRegistry& c = *m_commands;
-    for (int id : {cmd::NodeType, cmd::ShowNodeLabel, cmd::FillColour, cmd::BoxWidth,
-                   cmd::BoxColour, cmd::FontFamily, cmd::FontNormal, cmd::FontBold, cmd::FontItalic,
-                   cmd::FontSize, cmd::FontColour, cmd::ShowPredicate}) {
-        c.SetHandler(id, [this, id] { RunStyleCommand(id); });
-        c.SetEnableRule(id, [this, id] {
-            CGraphFrame* frame = ActiveGraphFrame();
-            if (!frame)
-                return false;
-            return StyleCommandEnabled(id, frame->Document().CurrentStyle(), frame->m_edited)
-                .value_or(true);
-        });
-        if (StyleCommandChecked(id, style::DefaultDrawStyle(), EditedNodes::Resources)) {
-            c.SetCheckRule(id, [this, id] {
-                CGraphFrame* frame = ActiveGraphFrame();
-                return frame &&
-                       StyleCommandChecked(id, frame->Document().CurrentStyle(), frame->m_edited)
-                           .value_or(false);
-            });
-        }
-    }
-}
-
-void CMainFrame::RunStyleCommand(int id) {
-    if (m_refreshingControls)
-        return;
-    CGraphFrame* frame = ActiveGraphFrame();
-    if (!frame)
-        return;
-    // The current style lives in the document's drawing layout.
-    style::CDrawStyle& style = frame->Document().m_drawLayout.style;
-    const StyleChange change = ApplyStyleCommand(id, ReadStyleControls(), style, frame->m_edited);
-    switch (change) {
-        case StyleChange::None:
-            return;
-        case StyleChange::Controls:
-            RefreshStyleControls(false);
-            break;
-        case StyleChange::Redraw:
-        case StyleChange::Remeasure:
-            frame->StyleChanged(change == StyleChange::Remeasure);
-            break;
-    }
-    UpdateCommandStates();
-}
-
-void CMainFrame::SaveStyleAs() {
-    CGraphFrame* frame = ActiveGraphFrame();
-    if (!frame)
-        return;
-    style::CDrawStyle& style = frame->Document().m_drawLayout.style;
-    const auto name = m_app.Prompts().AskStyleName(this, QString::fromStdString(style.name));
-    if (!name || name->isEmpty())
-        return;
-    style.name = name->toStdString();
-    m_app.Catalog().SetCatalogModified();
-    m_app.Catalog().g_drawStyles[style.name] = style;
-    if (m_refillStyleFolder)
-        m_refillStyleFolder();
-}
-
-bool CMainFrame::ApplyStyle(const std::string& name) {
-    CGraphFrame* frame = ActiveGraphFrame();
-    if (!frame)
-        return false;
-    // Looking a name up creates a default-style entry when there is none.
-    frame->Document().m_drawLayout.style = m_app.Catalog().g_drawStyles[name];
-    frame->StyleChanged(true);
-    RefreshStyleControls(true);
-    UpdateCommandStates();
-    return true;
 }
 
 void CMainFrame::ShowWindowsManager() {

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
-#include <QFontComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -30,16 +27,16 @@
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
 #include "ui/CMiniMap.h"
-#include "ui/ColourButton.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 #include "ui/ExplorationCommands.h"
 #include "ui/ExportCommands.h"
 #include "ui/GraphFrame.h"
+#include "ui/MiniMapPlacement.h"
 #include "ui/NamespaceCommands.h"
 #include "ui/OrbApp.h"
 #include "ui/Ribbon.h"
-#include "ui/StyleCommands.h"
+#include "ui/StyleRibbonBinding.h"
 #include "ui/TaskRunner.h"
 #include "ui/UserPrompts.h"
 #include "ui/WaitCursor.h"
@@ -94,13 +91,6 @@ QWidget* RequestPlaceholder(QWidget* parent, QAction* execute) {
     return pane;
 }
 
-QColor ToQColor(style::Argb argb) {
-    return QColor::fromRgb(argb & 0xFFFFFFu);
-}
-style::Argb FromQColor(const QColor& colour) {
-    return 0xFF000000u | (colour.rgb() & 0xFFFFFFu);
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
@@ -123,40 +113,29 @@ CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
     setCentralWidget(m_mdi);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
 
-    m_nodeTypeCombo = qobject_cast<QComboBox*>(m_ribbon->Control("m_nodeTypeCombo"));
-    m_fontCombo = qobject_cast<QFontComboBox*>(m_ribbon->Control("m_fontCombo"));
-    m_boxWidthEdit = qobject_cast<QSpinBox*>(m_ribbon->Control("m_boxWidthEdit"));
-    m_fontSizeEdit = qobject_cast<QSpinBox*>(m_ribbon->Control("m_fontSizeEdit"));
-    m_fillColorButton = qobject_cast<ColourButton*>(m_ribbon->Control("m_fillColorButton"));
-    m_boxColorButton = qobject_cast<ColourButton*>(m_ribbon->Control("m_boxColorButton"));
-    m_fontColorButton = qobject_cast<ColourButton*>(m_ribbon->Control("m_fontColorButton"));
-    m_linkColorButton = qobject_cast<ColourButton*>(m_ribbon->Control("m_linkColorButton"));
-    m_linkWidthEdit = qobject_cast<QSpinBox*>(m_ribbon->Control("m_linkWidthEdit"));
-    m_linkStyleGallery = qobject_cast<QToolButton*>(m_ribbon->Control("m_linkStyleGallery"));
-    m_resourcePatternCombo = qobject_cast<QComboBox*>(m_ribbon->Control("m_resourcePatternCombo"));
-    m_literalPatternCombo = qobject_cast<QComboBox*>(m_ribbon->Control("m_literalPatternCombo"));
-    m_datatypeCombo = qobject_cast<QComboBox*>(m_ribbon->Control("m_datatypeCombo"));
-
     CreatePanes();
     CreateStatusBar();
     m_tasks = std::make_unique<TaskRunner>(this, m_progressBar);
     connect(m_tasks.get(), &TaskRunner::tasksChanged, this, &CMainFrame::UpdateCommandStates);
     WireFrameCommands();
     WireViewCommands();
-    WireStyleCommands();
-    new ExportCommands(
-        *m_commands, [this] { return ActiveGraphFrame(); }, m_app.Prompts(), m_app.Messages(),
-        this);
-    RefreshStyleControls(true);
+    const auto activeFrame = [this] { return ActiveGraphFrame(); };
+    m_styles = new StyleRibbonBinding(*m_ribbon, *m_commands, m_app.Prompts(), m_app.Catalog(),
+                                      activeFrame, this);
+    connect(m_styles, &StyleRibbonBinding::changed, this, &CMainFrame::UpdateCommandStates);
+    new ExportCommands(*m_commands, activeFrame, m_app.Prompts(), m_app.Messages(), this);
     // The Exploration category, and the count of selected nodes in the status bar.
     auto* selectionCount = new QLabel(statusBar());
     selectionCount->setObjectName(QStringLiteral("selectionCount"));
     statusBar()->addPermanentWidget(selectionCount);
-    new ExplorationCommands(
-        *m_commands, m_mdi, [this] { return ActiveGraphFrame(); },
-        {m_resourcePatternCombo, m_literalPatternCombo, m_datatypeCombo, selectionCount}, this);
-    WireNamespaceCommands(
-        *m_commands, m_app, [this] { return ActiveGraphFrame(); }, this);
+    const auto combo = [this](const char* member) {
+        return qobject_cast<QComboBox*>(m_ribbon->Control(member));
+    };
+    new ExplorationCommands(*m_commands, m_mdi, activeFrame,
+                            {combo("m_resourcePatternCombo"), combo("m_literalPatternCombo"),
+                             combo("m_datatypeCombo"), selectionCount},
+                            this);
+    WireNamespaceCommands(*m_commands, m_app, activeFrame, this);
 
     connect(m_commands, &CommandRegistry::CommandRan, this, [this] { UpdateCommandStates(); });
     // Controls follow the state of the program when it is idle.
@@ -188,10 +167,6 @@ void CMainFrame::CreatePanes() {
     m_miniMapDock->setWidget(m_miniMap);
     addDockWidget(Qt::RightDockWidgetArea, m_miniMapDock);
     m_miniMapDock->setFloating(true);
-    m_miniMapDock->resize(kMiniMapSize);
-    // Until the user moves it, the floating map keeps to the lower right corner
-    // of the graph area, out of the way of the drawing's top left.
-    m_miniMapDock->installEventFilter(this);
 
     m_requestDock = new QDockWidget(QStringLiteral("Request"), this);
     m_requestDock->setObjectName(QStringLiteral("requestPane"));
@@ -207,85 +182,8 @@ void CMainFrame::CreatePanes() {
     m_catalogDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable);
     m_catalogDock->setWidget(CatalogPlaceholder(m_catalogDock));
     addDockWidget(Qt::LeftDockWidgetArea, m_catalogDock);
-    // The mini-map follows the catalog pane it sits on until the user moves it.
-    m_catalogDock->installEventFilter(this);
-    auto replace = [this] { QTimer::singleShot(0, this, [this] { PlaceMiniMap(); }); };
-    connect(m_catalogDock, &QDockWidget::visibilityChanged, this, replace);
-    connect(m_catalogDock, &QDockWidget::dockLocationChanged, this, replace);
-    connect(m_catalogDock, &QDockWidget::topLevelChanged, this, replace);
+    m_miniMapPlacement = new MiniMapPlacement(*this, *m_miniMapDock, *m_catalogDock, *m_mdi);
     resizeDocks({m_catalogDock, m_requestDock}, {250, 240}, Qt::Horizontal);
-}
-
-QRect CMainFrame::MiniMapHome() const {
-    // Over the lower end of the catalog pane when it is docked on the left, as
-    // wide as the pane: the drawing stays free. Otherwise in the graph area's
-    // lower right corner, inside its scroll bars.
-    const QWidget* catalog = m_catalogDock->widget();
-    if (m_catalogDock->isVisible() && !m_catalogDock->isFloating() && catalog &&
-        dockWidgetArea(m_catalogDock) == Qt::LeftDockWidgetArea &&
-        catalog->width() >= kMiniMapMinWidth) {
-        const QRect pane(catalog->mapToGlobal(QPoint(0, 0)), catalog->size());
-        const int width = std::min(pane.width(), kMiniMapSize.width());
-        const int height = std::min(pane.height() / 2, width * 4 / 5);
-        QRect home(0, 0, width, height);
-        home.moveBottomLeft(pane.bottomLeft());
-        return home;
-    }
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QRect area(m_mdi->mapToGlobal(QPoint(0, 0)), m_mdi->size());
-    QRect home(QPoint(0, 0), kMiniMapSize);
-    home.moveBottomRight(area.bottomRight() -
-                         QPoint(scrollBar + kMiniMapMargin, scrollBar + kMiniMapMargin));
-    // A small window: the map never leaves the graph area's top left corner.
-    home.moveLeft(std::max(home.left(), area.left()));
-    home.moveTop(std::max(home.top(), area.top()));
-    return home;
-}
-
-void CMainFrame::PlaceMiniMap() {
-    if (m_miniMapMoved || !m_miniMapDock->isFloating() || !isVisible())
-        return;
-    m_placingMiniMap = true;
-    const QRect home = MiniMapHome();
-    // The home is the frame's rectangle; the dock's own geometry is inside the title.
-    const QRect frame = m_miniMapDock->frameGeometry();
-    const QRect inner = m_miniMapDock->geometry();
-    const QMargins decoration(inner.left() - frame.left(), inner.top() - frame.top(),
-                              frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    m_miniMapDock->setGeometry(home.marginsRemoved(decoration));
-    m_placingMiniMap = false;
-}
-
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_miniMapDock &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_placingMiniMap &&
-        m_miniMapDock->isVisible() && isVisible() && m_miniMapShown) {
-        // Moved by the user (or the window manager on the user's behalf): it stays there.
-        if (m_miniMapDock->frameGeometry() != MiniMapHome())
-            m_miniMapMoved = true;
-    }
-    if (watched == m_catalogDock && event->type() == QEvent::Resize)
-        QTimer::singleShot(0, this, [this] { PlaceMiniMap(); });
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void CMainFrame::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    // The layout of the frame settles first.
-    QTimer::singleShot(0, this, [this] {
-        PlaceMiniMap();
-        m_miniMapShown = true;
-    });
-}
-
-void CMainFrame::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    QTimer::singleShot(0, this, [this] { PlaceMiniMap(); });
-}
-
-void CMainFrame::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    PlaceMiniMap();
 }
 
 void CMainFrame::SetCatalogPaneWidget(QWidget* widget) {
@@ -423,7 +321,7 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     if (frame && frame->Document().m_layoutKind == layout::k3D)
         frame = nullptr;
     m_miniMap->SetView(frame ? frame->GraphCtrl() : nullptr);
-    RefreshStyleControls(false);
+    m_styles->Refresh(false);
     UpdateFrameTitles();
     UpdateCommandStates();
 }
@@ -432,7 +330,7 @@ bool CMainFrame::LayoutRunning(const CGraphFrame* frame) const {
     return m_tasks && m_tasks->Busy(frame->LayoutTaskKey());
 }
 
-void CMainFrame::RunLayout(CGraphFrame* frame, int kind) {
+void CMainFrame::RunLayout(CGraphFrame* frame, layout::LayoutKind kind) {
     const std::shared_ptr<document::COrbDoc> doc = frame->DocumentHandle();
     const QSize view = frame->GraphCtrl()->ClientSize();
     if (view.width() > 0 && view.height() > 0)
@@ -486,8 +384,7 @@ void CMainFrame::OnConnect() {
     store::SaveStoreUrl(m_app.SettingsStore(), m_app.m_storeUrl, kind);
     m_app.SettingsStore().Sync();
     store::NormalizeStoreUrl(m_app.m_storeUrl);
-    if (m_refreshStoreLists)
-        m_refreshStoreLists(true);
+    emit storeChanged(true);
 }
 
 void CMainFrame::UpdateCommandStates() {
@@ -512,45 +409,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-}
-
-StyleControls CMainFrame::ReadStyleControls() const {
-    StyleControls controls;
-    controls.nodeType = m_nodeTypeCombo->currentText().toStdString();
-    controls.fill = FromQColor(m_fillColorButton->Colour());
-    controls.boxColour = FromQColor(m_boxColorButton->Colour());
-    controls.textColour = FromQColor(m_fontColorButton->Colour());
-    controls.fontFamily = m_fontCombo->currentFont().family().toStdString();
-    controls.boxWidthText = m_boxWidthEdit->text().toStdString();
-    controls.fontSizeText = m_fontSizeEdit->text().toStdString();
-    return controls;
-}
-
-void CMainFrame::RefreshStyleControls(bool reset) {
-    m_refreshingControls = true;
-    const QSignalBlocker b1(m_nodeTypeCombo), b2(m_fontCombo), b3(m_fontSizeEdit),
-        b4(m_boxWidthEdit);
-    CGraphFrame* frame = ActiveGraphFrame();
-    if (reset) {
-        m_nodeTypeCombo->clear();
-        m_nodeTypeCombo->addItem(QString::fromLatin1(kResourcesChoice));
-        m_nodeTypeCombo->addItem(QString::fromLatin1(kLiteralsChoice));
-        m_nodeTypeCombo->setCurrentIndex(0);
-        if (frame)
-            frame->m_edited = EditedNodes::Resources;
-    }
-    if (frame) {
-        const StyleControls controls =
-            ControlsFor(frame->Document().CurrentStyle(), frame->m_edited);
-        m_nodeTypeCombo->setCurrentIndex(frame->m_edited == EditedNodes::Resources ? 0 : 1);
-        m_fillColorButton->SetColour(ToQColor(controls.fill));
-        m_boxColorButton->SetColour(ToQColor(controls.boxColour));
-        m_fontColorButton->SetColour(ToQColor(controls.textColour));
-        m_fontCombo->setCurrentFont(QFont(QString::fromStdString(controls.fontFamily)));
-        m_fontSizeEdit->setValue(LeadingInteger(controls.fontSizeText));
-        m_boxWidthEdit->setValue(LeadingInteger(controls.boxWidthText));
-    }
-    m_refreshingControls = false;
 }
 
 }  // namespace ui

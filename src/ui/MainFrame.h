@@ -6,34 +6,27 @@
 // active graph window.
 #include <QMainWindow>
 #include <QPointer>
-#include <QRect>
-#include <QSize>
-#include <functional>
 #include <memory>
-#include <string>
 
+#include "layout/LayoutKind.h"
 #include "layout/ViewFilter.h"
 
-class QComboBox;
 class QDockWidget;
-class QFontComboBox;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QProgressBar;
-class QSpinBox;
-class QToolButton;
 
 namespace ui {
 
 class CMiniMap;
 class COrbApp;
 class CGraphFrame;
-class ColourButton;
 class CommandRegistry;
+class MiniMapPlacement;
 class RibbonBar;
+class StyleRibbonBinding;
 class TaskRunner;
-struct StyleControls;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -50,8 +43,11 @@ public:
     ui::CMiniMap* MiniMap() const { return m_miniMap; }
     QProgressBar* ProgressBar() const { return m_progressBar; }
     QLabel* CatalogElement() const { return m_catalogElement; }
-    QLabel* ZoomElement() const { return m_zoomElement; }
     QLabel* LegendElement() const { return m_legendElement; }
+    // The Style category of the ribbon, bound to the active graph window.
+    StyleRibbonBinding& Styles() { return *m_styles; }
+    // Where the floating mini-map sits until the user moves it.
+    const MiniMapPlacement& MiniMapPlace() const { return *m_miniMapPlacement; }
 
     // The graph window shown in front, or null.
     CGraphFrame* ActiveGraphFrame() const;
@@ -68,7 +64,7 @@ public:
     // works, with Cancel. The window shows it when it ends; a window closed
     // meanwhile cancels it. A window runs one layout at a time: its layout
     // commands are disabled meanwhile.
-    void RunLayout(CGraphFrame* frame, int kind);
+    void RunLayout(CGraphFrame* frame, layout::LayoutKind kind);
     // Command 296: shows a window's graph in 3D, computing the 3D layout (on a
     // worker, with Cancel) at the window's first visit.
     void Show3D(CGraphFrame* frame);
@@ -86,78 +82,31 @@ public:
 
     // Refreshes every command's enabled and checked state (done when idle too).
     void UpdateCommandStates();
-    // Shows the edited node style of the active window in the Style controls;
-    // with reset, the node-kind combo is filled again and resources are edited.
-    void RefreshStyleControls(bool reset);
-    StyleControls ReadStyleControls() const;
-    // Applies the catalog's style of that name to the active graph window's
-    // document (positions stay; boxes are measured again). False without a
-    // graph window.
-    bool ApplyStyle(const std::string& name);
-
-    // Ribbon controls other parts read and write.
-    QComboBox* m_nodeTypeCombo = nullptr;
-    QFontComboBox* m_fontCombo = nullptr;
-    QSpinBox* m_boxWidthEdit = nullptr;
-    QSpinBox* m_fontSizeEdit = nullptr;
-    ColourButton* m_fillColorButton = nullptr;
-    ColourButton* m_boxColorButton = nullptr;
-    ColourButton* m_fontColorButton = nullptr;
-    ColourButton* m_linkColorButton = nullptr;
-    QSpinBox* m_linkWidthEdit = nullptr;
-    QToolButton* m_linkStyleGallery = nullptr;
-    QComboBox* m_resourcePatternCombo = nullptr;
-    QComboBox* m_literalPatternCombo = nullptr;
-    QComboBox* m_datatypeCombo = nullptr;
-
-    // Hooks for the panes' owners: refresh the store lists (after Connect and
-    // at start), and whether the request pane holds a request to execute.
-    // The argument is true for a store URL just entered with Connect.
-    std::function<void(bool newStore)> m_refreshStoreLists;
-    std::function<bool()> m_requestPaneHasCode;
-    std::function<void()> m_executeRequest;
-    // After a style was saved under a name: the catalog pane lists the styles again.
-    std::function<void()> m_refillStyleFolder;
 
     // Replaces a pane's placeholder content.
     void SetCatalogPaneWidget(QWidget* widget);
     void SetRequestPaneWidget(QWidget* widget);
 
-    // Where the floating mini-map sits until the user moves or resizes it
-    // (frame geometry, screen coordinates): over the lower end of the catalog
-    // pane, or the graph area's lower right corner when that pane is away.
-    QRect MiniMapHome() const;
-    // Whether the user moved the mini-map away from its place.
-    bool MiniMapMoved() const { return m_miniMapMoved; }
-
     // The status-bar link's target.
     static constexpr const char* kWebSite = "https://www.tarndb.org/";
     static constexpr const char* kWebSiteText = "www.tarndb.org";
 
+signals:
+    // Connect chose a store: its lists are wanted (newStore: a URL just entered).
+    void storeChanged(bool newStore);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CreatePanes();
     void CreateStatusBar();
     void WireFrameCommands();
     void WireViewCommands();
-    void WireStyleCommands();
     void OnSubWindowActivated(QMdiSubWindow* window);
-    void RunStyleCommand(int id);
-    void SaveStyleAs();
     void ShowWindowsManager();
     void FocusNextPane(int step);
-    void PlaceMiniMap();
     void ShowActiveTabClose();
-
-    static constexpr QSize kMiniMapSize{270, 214};
-    static constexpr int kMiniMapMargin = 8;
-    static constexpr int kMiniMapMinWidth = 150;
 
     COrbApp& m_app;
     std::unique_ptr<TaskRunner> m_tasks;
@@ -173,12 +122,10 @@ private:
     QLabel* m_zoomElement = nullptr;    // the active view's zoom percentage
     QLabel* m_legendElement = nullptr;  // type colours while zoomed out
     QProgressBar* m_progressBar = nullptr;
+    StyleRibbonBinding* m_styles = nullptr;
+    MiniMapPlacement* m_miniMapPlacement = nullptr;
     int m_look;
-    bool m_refreshingControls = false;
     bool m_tabbed = false;
-    bool m_placingMiniMap = false;
-    bool m_miniMapMoved = false;
-    bool m_miniMapShown = false;
 };
 
 }  // namespace ui

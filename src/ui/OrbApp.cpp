@@ -24,6 +24,7 @@
 #include "ui/RequestExecution.h"
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
+#include "ui/StyleRibbonBinding.h"
 #include "ui/UserPrompts.h"
 
 namespace ui {
@@ -144,8 +145,7 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
 
     // The store lists, or the Connect prompt when no store is known yet.
     if (!m_storeUrl.empty()) {
-        if (m_mainFrame->m_refreshStoreLists)
-            m_mainFrame->m_refreshStoreLists(false);
+        m_catalogPanel->RefreshStoreLists(false);
     } else {
         m_mainFrame->OnConnect();
     }
@@ -299,10 +299,10 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
 void COrbApp::InstallCatalogPanel() {
     m_catalogPanel = new CCatalogPanel(*this);
     m_mainFrame->SetCatalogPaneWidget(m_catalogPanel);
-    m_mainFrame->m_refreshStoreLists = [this](bool newStore) {
-        m_catalogPanel->RefreshStoreLists(newStore);
-    };
-    m_mainFrame->m_refillStyleFolder = [this] { m_catalogPanel->RefillStyleFolder(); };
+    connect(m_mainFrame.get(), &CMainFrame::storeChanged, m_catalogPanel,
+            [this](bool newStore) { m_catalogPanel->RefreshStoreLists(newStore); });
+    connect(&m_mainFrame->Styles(), &StyleRibbonBinding::styleSaved, m_catalogPanel,
+            [this] { m_catalogPanel->RefillStyleFolder(); });
     // A catalog request dropped anywhere in the window is shown in the request pane.
     m_catalogPanel->RegisterDropTarget(m_mainFrame.get(), DropTarget::FrameClient);
 }
@@ -313,8 +313,8 @@ void COrbApp::InstallRequestPanel() {
         {&m_storeUrl, &m_catalog->g_globalPrefixes, &m_threadSink, &m_settings.storeKind},
         commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
     m_mainFrame->SetRequestPaneWidget(m_requestPanel);
-    m_mainFrame->m_requestPaneHasCode = [this] { return m_requestPanel->HasCode(); };
-    m_mainFrame->m_executeRequest = [this] { ExecuteRequest(*this, *m_requestPanel); };
+    commands.SetHandler(cmd::ExecuteRequest, [this] { ExecuteRequest(*this, *m_requestPanel); });
+    commands.SetEnableRule(cmd::ExecuteRequest, [this] { return m_requestPanel->HasCode(); });
     m_entryEditor = std::make_unique<SparqlEntryEditor>(*m_catalog, m_threadSink, [this] {
         const rdf::CDOMRDFgraph& graphs = m_catalogPanel->Tree().GraphList();
         return graphs.items.empty() ? std::string() : graphs.items.begin()->first;

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "document/COrbDoc.h"
-#include "document/GraphDocuments.h"
 
 namespace document {
 namespace {
@@ -44,10 +43,10 @@ std::function<void(rdf::CDOMRDFgraph&)> Chain(int n) {
 // Records the kind it was asked for and places nodes on a row.
 class RecordingEngine : public layout::LayoutEngine {
 public:
-    std::vector<int> kinds;
+    std::vector<layout::LayoutKind> kinds;
     std::vector<int> qualities;
     bool fail = false;
-    layout::EngineResult Run(const layout::EngineGraph& graph, int kind,
+    layout::EngineResult Run(const layout::EngineGraph& graph, layout::LayoutKind kind,
                              const layout::EngineSettings& settings) override {
         kinds.push_back(kind);
         qualities.push_back(settings.quality);
@@ -104,51 +103,43 @@ TEST_F(DocumentTest, PipelineMergesPrefixesBuildsGraphAndLayoutStructures) {
 
 TEST_F(DocumentTest, FailedLoadLeavesNothingAndUsesNoTitleNumber) {
     loader.models[kEx + "good"] = Chain(2);
-    GraphDocuments documents([this] { return NewDoc(); });
     const int counterBefore = TitleCounter();
-    std::string error;
-    EXPECT_EQ(documents.OpenGraphDocument(kEx + "bad", &error), nullptr);
-    EXPECT_EQ(error, "Parse error at line 3: not well-formed (invalid token)");
-    EXPECT_TRUE(documents.Documents().empty());
+    auto failed = NewDoc();
+    EXPECT_FALSE(failed->OnOpenDocument(kEx + "bad"));
+    EXPECT_EQ(failed->LastError(), "Parse error at line 3: not well-formed (invalid token)");
     EXPECT_EQ(TitleCounter(), counterBefore);
+    // A document that failed keeps no partial graph.
+    EXPECT_TRUE(failed->m_graph.empty());
+    EXPECT_TRUE(failed->m_layout.Graph().sizes.empty());
 
-    COrbDoc* doc = documents.OpenGraphDocument(kEx + "good");
-    ASSERT_NE(doc, nullptr);
+    // The window names a document once its load succeeded.
+    auto doc = NewDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(kEx + "good"));
+    doc->SetPathName(kEx + "good");
     EXPECT_EQ(doc->Title(), "graph" + std::to_string(counterBefore));
     EXPECT_EQ(doc->DisplayName(), kEx + "good");
-
-    // A document that failed keeps no partial graph.
-    auto lone = NewDoc();
-    EXPECT_FALSE(lone->OnOpenDocument(kEx + "bad"));
-    EXPECT_TRUE(lone->m_graph.empty());
-    EXPECT_TRUE(lone->m_layout.Graph().sizes.empty());
 }
 
-TEST_F(DocumentTest, SameUrlTwiceGivesTheFirstDocumentButRequestsRunAgain) {
+TEST_F(DocumentTest, TitlesOfStoreGraphsAndRequests) {
     loader.models["http://h/store?graph=g"] = Chain(3);
     loader.models["http://h/store?query=q"] = Chain(3);
-    GraphDocuments documents([this] { return NewDoc(); });
-    bool existed = true;
-    COrbDoc* first = documents.OpenGraphDocument("http://h/store?graph=g", nullptr, &existed);
-    EXPECT_FALSE(existed);
-    COrbDoc* second = documents.OpenGraphDocument("http://h/store?graph=g", nullptr, &existed);
-    EXPECT_TRUE(existed);
-    EXPECT_EQ(first, second);
-    EXPECT_EQ(loader.loads, 1);
-    EXPECT_EQ(first->Title(), "g");
-
-    COrbDoc* q1 = documents.OpenNewDocument("http://h/store?query=q");
-    COrbDoc* q2 = documents.OpenNewDocument("http://h/store?query=q");
-    EXPECT_NE(q1, q2);
-    EXPECT_EQ(loader.loads, 3);
+    const auto open = [this](const std::string& url) {
+        auto doc = NewDoc();
+        EXPECT_TRUE(doc->OnOpenDocument(url));
+        doc->SetPathName(url);
+        return doc;
+    };
+    EXPECT_EQ(open("http://h/store?graph=g")->Title(), "g");
+    // Each run of a request is its own document with its own title.
+    auto q1 = open("http://h/store?query=q"), q2 = open("http://h/store?query=q");
     EXPECT_NE(q1->Title(), q2->Title());
-    documents.Close(q1);
-    EXPECT_EQ(documents.Documents().size(), 2u);
+    EXPECT_EQ(loader.loads, 3);
 }
 
 TEST_F(DocumentTest, LayoutFallbacksByNodeCount) {
     struct Case {
-        int nodes, kind, expected;
+        int nodes;
+        layout::LayoutKind kind, expected;
     };
     const Case cases[] = {
         {100, layout::kOrthogonal, layout::kOrthogonal},

@@ -100,11 +100,10 @@ TEST_F(DocumentStoreE2E, EveryLayoutOfAStoreGraphIsSound) {
         ASSERT_TRUE(doc.OnOpenDocument(url)) << doc.LastError();
         EXPECT_EQ(doc.m_graphPrefixes.count(rdf::kRdfNs), 1u);
         ASSERT_GT(doc.m_graph.size(), 10u) << name;
-        for (int kind : {layout::kForceDirected, layout::kHierarchical, layout::kOrthogonal,
-                         layout::kEnergy, layout::kCircular}) {
+        for (const layout::LayoutKind kind : layout::kPlaneLayoutKinds) {
             ASSERT_TRUE(doc.ApplyLayout(kind)) << name << " " << kind << ": " << doc.LastError();
-            ExpectSoundDrawing(doc,
-                               std::string(name) + " layout " + std::to_string(doc.m_layoutKind));
+            ExpectSoundDrawing(
+                doc, std::string(name) + " layout " + layout::LayoutName(doc.m_layoutKind));
         }
     }
 }

@@ -311,6 +311,10 @@ TEST_F(SelectionTest, CountText) {
     EXPECT_EQ(SelectionCountText(graph), "4 of 4 nodes selected");
     SetFlags("nyyn");
     EXPECT_EQ(SelectionCountText(graph), "2 of 4 nodes selected");
+    // Nodes hidden by a view toggle (literals, types) are not counted.
+    graph[0].hidden = true;
+    graph[1].hidden = true;
+    EXPECT_EQ(SelectionCountText(graph), "1 of 2 nodes selected");
 }
 
 // A prefix table of 1 000 entries and a 100 000-character pattern on many

@@ -9,7 +9,9 @@ namespace {
 
 TEST(LayoutDriver, FallbacksByNodeCount) {
     struct Case {
-        int kind, nodes, expected;
+        LayoutKind kind;
+        int nodes;
+        LayoutKind expected;
     };
     const Case cases[] = {
         {kHierarchical, 500, kHierarchical},

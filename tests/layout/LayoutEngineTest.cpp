@@ -31,12 +31,10 @@ std::vector<Shape> Shapes() {
     };
 }
 
-const int kKinds[] = {kForceDirected, kHierarchical, kOrthogonal, kEnergy, kCircular};
-
 TEST(LayoutEngine, EveryKindLaysOutAwkwardShapesWithoutOverlaps) {
     InProcessLayoutEngine engine;
     for (const Shape& shape : Shapes()) {
-        for (int kind : kKinds) {
+        for (const LayoutKind kind : kPlaneLayoutKinds) {
             EngineSettings settings;
             settings.quality = ForceQualityFor(static_cast<int>(shape.graph.sizes.size()));
             const EngineResult result = engine.Run(shape.graph, kind, settings);
@@ -131,7 +129,7 @@ TEST(LayoutEngine, OverlapRemovalCanBeSwitchedOff) {
 }
 
 // The layout of a big graph (quality 2) with every node starting at one point.
-EngineResult RunBigLayoutFromOnePoint(const EngineGraph& graph, int kind) {
+EngineResult RunBigLayoutFromOnePoint(const EngineGraph& graph, LayoutKind kind) {
     EngineSettings settings;
     settings.quality = 2;
     settings.startPositions.assign(graph.sizes.size(), PointF{1, 2});
@@ -152,7 +150,7 @@ TEST(LayoutEngine, BigGraphsKeepLeavesBesideTheirNeighbour) {
     for (int k = 0; k < 80; ++k)
         edges.push_back({60, next++});
     const EngineGraph graph = BoxesGraph(next, edges);
-    for (int kind : {kForceDirected, kEnergy}) {
+    for (const LayoutKind kind : {kForceDirected, kEnergy}) {
         const EngineResult r = RunBigLayoutFromOnePoint(graph, kind);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_TRUE(AllFinite(r));
@@ -190,7 +188,7 @@ TEST(LayoutEngine, APairOnItsOwnStaysTogetherInBigGraphs) {
         edges.push_back({i, i + 1});
     edges.push_back({150, 151});
     const EngineGraph graph = BoxesGraph(152, edges);
-    for (int kind : {kForceDirected, kEnergy}) {
+    for (const LayoutKind kind : {kForceDirected, kEnergy}) {
         const EngineResult r = RunBigLayoutFromOnePoint(graph, kind);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(CountOverlaps(r.centres, graph.sizes), 0u) << kind;

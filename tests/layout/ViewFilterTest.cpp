@@ -113,7 +113,7 @@ TEST(ViewFilter, TogglingBackShowsEverythingAgain) {
 }
 
 // What a document does: prepare on what is shown, run, expand, read back.
-Extent LayOut(Built& built, int kind, LayoutRequest* made = nullptr) {
+Extent LayOut(Built& built, LayoutKind kind, LayoutRequest* made = nullptr) {
     const LayoutRequest request =
         PrepareLayout(built.mirror, built.graph, kind, LayoutParameters{});
     InProcessLayoutEngine engine;
@@ -126,7 +126,7 @@ Extent LayOut(Built& built, int kind, LayoutRequest* made = nullptr) {
 }
 
 TEST(ViewFilter, TheLayoutRunsOnWhatIsShown) {
-    for (int kind : {kForceDirected, kHierarchical, kEnergy, kCircular}) {
+    for (const LayoutKind kind : {kForceDirected, kHierarchical, kEnergy, kCircular}) {
         Built built;
         built.graph.clear();
         rdf::PrefixTable prefixes = rdf::StandardPrefixes();

@@ -22,7 +22,7 @@ TEST(WorkerProtocol, RequestRoundTripsExactly) {
     settings.startPositions = {{1, 2}, {3.25f, 4}, {1023, 0}};
     EngineGraph readGraph;
     EngineSettings readSettings;
-    int kind = 0;
+    LayoutKind kind = kForceDirected;
     std::string error;
     ASSERT_TRUE(ReadLayoutRequest(WriteLayoutRequest(graph, kEnergy, settings), readGraph, kind,
                                   readSettings, error))
@@ -68,7 +68,7 @@ TEST(WorkerProtocol, MalformedTextIsRejected) {
     for (const std::string& text : cases) {
         EngineGraph graph;
         EngineSettings settings;
-        int kind;
+        LayoutKind kind;
         std::string error;
         EXPECT_FALSE(ReadLayoutRequest(text, graph, kind, settings, error)) << text;
         EXPECT_FALSE(error.empty());
@@ -80,7 +80,7 @@ TEST(WorkerProtocol, MalformedTextIsRejected) {
 TEST(WorkerEngine, RunsTheLayoutInAChildProcess) {
     WorkerLayoutEngine engine({TEST_LAYOUT_WORKER, "normal"});
     const EngineGraph graph = BoxesGraph(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 4}});
-    for (int kind : {kForceDirected, kHierarchical, kCircular}) {
+    for (const LayoutKind kind : {kForceDirected, kHierarchical, kCircular}) {
         const EngineResult r = engine.Run(graph, kind, EngineSettings{});
         ASSERT_TRUE(r.ok) << kind << ": " << r.error;
         EXPECT_EQ(r.centres.size(), 5u);

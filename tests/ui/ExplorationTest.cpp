@@ -85,6 +85,9 @@ void ExplorationTest::cleanup() {
 
 void ExplorationTest::patternSelectionAndItsControls() {
     CMainFrame* main = m_test->app->MainFrame();
+    auto* resources = uitest::RibbonControl<QComboBox>(*main, "m_resourcePatternCombo");
+    auto* literals = uitest::RibbonControl<QComboBox>(*main, "m_literalPatternCombo");
+    auto* datatypes = uitest::RibbonControl<QComboBox>(*main, "m_datatypeCombo");
     CommandRegistry& commands = main->Commands();
     auto* count = main->statusBar()->findChild<QLabel*>("selectionCount");
     QVERIFY(count);
@@ -101,23 +104,23 @@ void ExplorationTest::patternSelectionAndItsControls() {
     QVERIFY(!commands.Action(cmd::SelectionBack)->isEnabled());
     QVERIFY(!commands.Action(cmd::SelectionForward)->isEnabled());
 
-    main->m_resourcePatternCombo->setCurrentText("person:*");
+    resources->setCurrentText("person:*");
     QVERIFY(commands.Run(cmd::SelectResources));
     const size_t people = document::SelectedCount(frame->Document().m_graph);
     QVERIFY(people > 3 && people < nodes);
     for (const layout::CGraphNode& node : frame->Document().m_graph)
         QCOMPARE(node.selected, node.term.uri.starts_with(kPerson));
     QCOMPARE(count->text(), CountText(*frame));
-    QCOMPARE(main->m_resourcePatternCombo->count(), 1);  // the pattern joins the list once
+    QCOMPARE(resources->count(), 1);  // the pattern joins the list once
     QVERIFY(commands.Run(cmd::SelectResources));
-    QCOMPARE(main->m_resourcePatternCombo->count(), 1);
+    QCOMPARE(resources->count(), 1);
     QVERIFY(commands.Action(cmd::SelectionBack)->isEnabled());
 
     // Literals with the datatype box: the datatype joins its list too.
-    main->m_literalPatternCombo->setCurrentText("19*");
-    main->m_datatypeCombo->setCurrentText("xsd:date");
+    literals->setCurrentText("19*");
+    datatypes->setCurrentText("xsd:date");
     QVERIFY(commands.Run(cmd::AddLiterals));
-    QCOMPARE(main->m_datatypeCombo->itemText(0), QString("xsd:date"));
+    QCOMPARE(datatypes->itemText(0), QString("xsd:date"));
     size_t dates = 0;
     for (const layout::CGraphNode& node : frame->Document().m_graph)
         dates += node.IsLiteral() && node.selected;
@@ -133,7 +136,7 @@ void ExplorationTest::patternSelectionAndItsControls() {
     QVERIFY(!commands.Action(cmd::SelectionForward)->isEnabled());
 
     // An empty pattern shows everything in full colour.
-    main->m_resourcePatternCombo->setCurrentText("");
+    resources->setCurrentText("");
     QVERIFY(commands.Run(cmd::SelectResources));
     QCOMPARE(count->text(), QString("%1 of %1 nodes selected").arg(nodes));
     QVERIFY(m_test->messages.entries.empty());
@@ -141,6 +144,7 @@ void ExplorationTest::patternSelectionAndItsControls() {
 
 void ExplorationTest::highlightModesAndKeys() {
     CMainFrame* main = m_test->app->MainFrame();
+    auto* resources = uitest::RibbonControl<QComboBox>(*main, "m_resourcePatternCombo");
     CommandRegistry& commands = main->Commands();
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
@@ -169,7 +173,7 @@ void ExplorationTest::highlightModesAndKeys() {
     const QPoint at =
         QPoint(int(target->left + target->width / 2), int(target->top + target->height / 2)) -
         view->Origin();
-    main->m_resourcePatternCombo->setCurrentText("person:*");
+    resources->setCurrentText("person:*");
     QVERIFY(commands.Run(cmd::SelectResources));
     const QString people = CountText(*frame);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);

@@ -24,6 +24,7 @@
 #include "ui/CGraphCtrl.h"
 #include "ui/CMiniMap.h"
 #include "ui/ColourButton.h"
+#include "ui/StyleRibbonBinding.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 #include "ui/GraphFrame.h"
@@ -132,7 +133,7 @@ void GraphWindowTest::openGraphFromStore() {
     QCOMPARE(main->GraphFrames().size(), 1);
     QCOMPARE(main->ActiveGraphFrame(), frame);
     QVERIFY(frame->Document().m_graph.size() > 10);
-    QCOMPARE(frame->Document().m_layoutKind, 291);
+    QCOMPARE(frame->Document().m_layoutKind, layout::kForceDirected);
     QVERIFY(frame->Document().m_extent.width > 50);
     // The tab shows the graph name's last segment, its tool-tip the whole name.
     QCOMPARE(frame->TabTitle(), QString("people"));
@@ -283,12 +284,12 @@ void GraphWindowTest::layoutCommandsAndTheirCheckMarks() {
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
     CommandRegistry& commands = m_test->app->MainFrame()->Commands();
-    for (int kind : {295, 294, 292, 293, 291}) {
-        QVERIFY2(commands.Run(kind), qPrintable(QString::number(kind)));
+    for (int id : {295, 294, 292, 293, 291}) {
+        QVERIFY2(commands.Run(id), qPrintable(QString::number(id)));
         QVERIFY(uitest::WaitForTasks(*m_test->app));
-        QCOMPARE(frame->Document().m_layoutKind, kind);
+        QCOMPARE(layout::CommandId(frame->Document().m_layoutKind), id);
         for (int other = 291; other <= 296; ++other)
-            QCOMPARE(commands.Action(other)->isChecked(), other == kind);
+            QCOMPARE(commands.Action(other)->isChecked(), other == id);
         // After a layout the view shows the drawing: all of it, or a crowded
         // part at real size; never an empty corner.
         const ui::CGraphCtrl* view = frame->GraphCtrl();
@@ -300,7 +301,7 @@ void GraphWindowTest::layoutCommandsAndTheirCheckMarks() {
             QCOMPARE(BoxesInView(*frame), int(frame->Document().m_graph.size()));
         } else {
             QCOMPARE(view->Zoom(), 100);
-            QVERIFY2(BoxesInView(*frame) >= 5, qPrintable(QString::number(kind)));
+            QVERIFY2(BoxesInView(*frame) >= 5, qPrintable(QString::number(id)));
         }
     }
     QVERIFY(m_test->messages.entries.empty());
@@ -404,7 +405,7 @@ void GraphWindowTest::styleCommandsChangeTheDrawing() {
                 background << QPoint(x, y) + origin;
     QVERIFY(background.size() > 20);
 
-    main->m_fillColorButton->Pick(QColor(200, 30, 40));
+    uitest::RibbonControl<ColourButton>(*main, "m_fillColorButton")->Pick(QColor(200, 30, 40));
     QCOMPARE(frame->Document().CurrentStyle().resources.fill, 0xFFC81E28u);
     const QImage after = view->viewport()->grab().toImage();
     for (const QPoint& point : background)
@@ -413,8 +414,8 @@ void GraphWindowTest::styleCommandsChangeTheDrawing() {
     QCOMPARE(frame->Document().CurrentStyle().literals.fill, 0xFFFFFFFFu);
 
     // The box colour and width of resources give a frame round the box.
-    main->m_boxColorButton->Pick(QColor(0, 0, 255));
-    main->m_boxWidthEdit->setValue(2);
+    uitest::RibbonControl<ColourButton>(*main, "m_boxColorButton")->Pick(QColor(0, 0, 255));
+    uitest::RibbonControl<QSpinBox>(*main, "m_boxWidthEdit")->setValue(2);
     QCOMPARE(frame->Document().CurrentStyle().resources.boxWidth, 2.0f);
     const QImage framed = view->viewport()->grab().toImage();
     const QColor edge =
@@ -437,7 +438,7 @@ void GraphWindowTest::refreshLaysOutBoxesGrownByAStyle() {
     QVERIFY(layout::CountOverlaps(frame->Document().m_graph) > 0);
     QVERIFY(commands.Run(cmd::RefreshLayout));
     QVERIFY(uitest::WaitForTasks(*m_test->app));
-    QCOMPARE(frame->Document().m_layoutKind, 291);
+    QCOMPARE(frame->Document().m_layoutKind, layout::kForceDirected);
     QCOMPARE(layout::CountOverlaps(frame->Document().m_graph), size_t(0));
 }
 
@@ -464,7 +465,7 @@ void GraphWindowTest::viewTogglesLayOutWhatIsShownPerWindow() {
     main->UpdateCommandStates();
     QVERIFY(commands.Action(cmd::HideLiterals)->isChecked());
     QCOMPARE(shownLiterals(), 0);
-    QCOMPARE(doc.m_layoutKind, int(layout::kEnergy));
+    QCOMPARE(doc.m_layoutKind, layout::kEnergy);
     QVERIFY(double(doc.m_extent.width) * doc.m_extent.height < double(full.width) * full.height);
     QCOMPARE(layout::CountOverlaps(doc.m_graph), size_t(0));
     const layout::Extent smaller = doc.m_extent;
@@ -507,24 +508,24 @@ void GraphWindowTest::labelHiddenDisablesTheFontControls() {
     commands.UpdateStates();
     QVERIFY(commands.Action(cmd::ShowNodeLabel)->isChecked());
     QVERIFY(commands.Action(cmd::FontNormal)->isChecked());
-    QVERIFY(main->m_fontSizeEdit->isEnabled());
+    QVERIFY(uitest::RibbonControl<QSpinBox>(*main, "m_fontSizeEdit")->isEnabled());
     const float width = frame->Document().m_graph.front().width;
     QVERIFY(commands.Run(cmd::ShowNodeLabel));
     QVERIFY(!frame->Document().CurrentStyle().resources.showLabel);
     QVERIFY(!commands.Action(cmd::ShowNodeLabel)->isChecked());
     for (int id : {340, 341, 343, 344, 345, 346, 347, 348})
         QVERIFY(!commands.Action(id)->isEnabled());
-    QVERIFY(!main->m_fontSizeEdit->isEnabled());
+    QVERIFY(!uitest::RibbonControl<QSpinBox>(*main, "m_fontSizeEdit")->isEnabled());
     QVERIFY(commands.Action(cmd::FillColour)->isEnabled());
     // Hiding a label does not measure the boxes again.
     QCOMPARE(frame->Document().m_graph.front().width, width);
     // The literals' style is edited after choosing it in the node-kind combo.
-    main->m_nodeTypeCombo->setCurrentIndex(1);
+    uitest::RibbonControl<QComboBox>(*main, "m_nodeTypeCombo")->setCurrentIndex(1);
     QVERIFY(commands.Run(cmd::NodeType));
     QCOMPARE(frame->m_edited, EditedNodes::Literals);
     QVERIFY(commands.Action(cmd::ShowNodeLabel)->isChecked());
     QVERIFY(commands.Action(cmd::FontSize)->isEnabled());
-    QCOMPARE(main->m_boxWidthEdit->value(), 1);
+    QCOMPARE(uitest::RibbonControl<QSpinBox>(*main, "m_boxWidthEdit")->value(), 1);
     // Bold on literals measures their boxes again.
     QVERIFY(commands.Run(cmd::FontBold));
     QCOMPARE(frame->Document().CurrentStyle().literals.fontStyle, 1);
@@ -550,7 +551,7 @@ void GraphWindowTest::saveStyleAsPutsItInTheCatalog() {
     QVERIFY(commands.Run(cmd::SaveStyleAs));
     QVERIFY(m_test->app->Catalog().g_drawStyles.empty());
     QVERIFY(!m_test->app->Catalog().IsCatalogModified());
-    main->m_fillColorButton->Pick(QColor(0, 128, 0));
+    uitest::RibbonControl<ColourButton>(*main, "m_fillColorButton")->Pick(QColor(0, 128, 0));
     m_test->prompts.styleNames.push_back(QString("green"));
     QVERIFY(commands.Run(cmd::SaveStyleAs));
     QVERIFY(m_test->app->Catalog().IsCatalogModified());
@@ -569,22 +570,23 @@ void GraphWindowTest::applyingANamedStyle() {
     big.literals.fill = 0xFFFFFF00;
     m_test->app->Catalog().g_drawStyles["big"] = big;
     // The literals are being edited; applying a style goes back to the resources.
-    main->m_nodeTypeCombo->setCurrentIndex(1);
+    uitest::RibbonControl<QComboBox>(*main, "m_nodeTypeCombo")->setCurrentIndex(1);
     QVERIFY(main->Commands().Run(cmd::NodeType));
     const auto resource =
         std::find_if(frame->Document().m_graph.begin(), frame->Document().m_graph.end(),
                      [](const layout::CGraphNode& n) { return !n.IsLiteral(); });
     const float height = resource->height;
     const float left = resource->left;
-    QVERIFY(main->ApplyStyle("big"));
+    QVERIFY(main->Styles().ApplyStyle("big"));
     QVERIFY(frame->Document().CurrentStyle() == big);
     QCOMPARE(frame->m_edited, EditedNodes::Resources);
-    QCOMPARE(main->m_nodeTypeCombo->currentText(), QString("-resources-"));
-    QCOMPARE(main->m_fontSizeEdit->value(), 16);
+    QCOMPARE(uitest::RibbonControl<QComboBox>(*main, "m_nodeTypeCombo")->currentText(),
+             QString("-resources-"));
+    QCOMPARE(uitest::RibbonControl<QSpinBox>(*main, "m_fontSizeEdit")->value(), 16);
     QVERIFY(resource->height > height);  // measured again
     QCOMPARE(resource->left, left);      // not laid out again
     // An unknown name gives the default style.
-    QVERIFY(main->ApplyStyle("unknown"));
+    QVERIFY(main->Styles().ApplyStyle("unknown"));
     QCOMPARE(frame->Document().CurrentStyle().resources, style::DefaultDrawStyle().resources);
 }
 
@@ -633,11 +635,11 @@ void GraphWindowTest::layoutsRunInTheWorkerProcess() {
     QVERIFY(worker.Start());
     CGraphFrame* frame = uitest::OpenAndWait(*worker.app, GraphUrl(*m_store, kPeople));
     QVERIFY(frame);
-    QCOMPARE(frame->Document().m_layoutKind, 291);
+    QCOMPARE(frame->Document().m_layoutKind, layout::kForceDirected);
     QVERIFY(frame->Document().m_extent.width > 50);
     QVERIFY(worker.app->MainFrame()->Commands().Run(295));
     QVERIFY(uitest::WaitForTasks(*worker.app));
-    QCOMPARE(frame->Document().m_layoutKind, 295);
+    QCOMPARE(frame->Document().m_layoutKind, layout::kCircular);
     QVERIFY(worker.messages.entries.empty());
 }
 

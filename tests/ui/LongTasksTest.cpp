@@ -50,7 +50,7 @@ struct GateState {
 class GateEngine : public layout::LayoutEngine {
 public:
     explicit GateEngine(std::shared_ptr<GateState> state) : m_state(std::move(state)) {}
-    layout::EngineResult Run(const layout::EngineGraph&, int,
+    layout::EngineResult Run(const layout::EngineGraph&, layout::LayoutKind,
                              const layout::EngineSettings&) override {
         m_state->started = true;
         while (!m_state->cancelled)

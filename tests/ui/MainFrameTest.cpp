@@ -19,6 +19,7 @@
 #include "TestSupport.h"
 #include "store/StoreConnection.h"
 #include "ui/ColourButton.h"
+#include "ui/MiniMapPlacement.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 #include "ui/MainFrame.h"
@@ -101,7 +102,7 @@ void MainFrameTest::startWithStoredStoreDoesNotAsk() {
     QCOMPARE(t.prompts.storeUrlQuestions, 0);
     QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:8080/store"));
     // Connect later asks, and a new store refreshes the lists.
-    t.app->MainFrame()->m_refreshStoreLists = [&](bool) { ++refreshed; };
+    uitest::OnStoreChanged(*t.app->MainFrame(), [&](bool) { ++refreshed; });
     t.prompts.storeUrls.push_back(std::nullopt);
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
     QCOMPARE(t.prompts.storeUrlQuestions, 1);
@@ -122,7 +123,7 @@ void MainFrameTest::connectWritesTheTypedUrlAndKeepsNoPassword() {
     TestApp t("http://127.0.0.1:8080/store");
     QVERIFY(t.Start());
     int refreshed = 0;
-    t.app->MainFrame()->m_refreshStoreLists = [&](bool) { ++refreshed; };
+    uitest::OnStoreChanged(*t.app->MainFrame(), [&](bool) { ++refreshed; });
     t.prompts.storeUrls.push_back(QString("http://reader:secret@127.0.0.1:8081/store"));
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
     QCOMPARE(refreshed, 1);
@@ -133,7 +134,7 @@ void MainFrameTest::connectWritesTheTypedUrlAndKeepsNoPassword() {
 
     // The kind chosen in the dialog is kept with the URL and used at once.
     bool newStore = false;
-    t.app->MainFrame()->m_refreshStoreLists = [&](bool isNew) { newStore = isNew; };
+    uitest::OnStoreChanged(*t.app->MainFrame(), [&](bool isNew) { newStore = isNew; });
     t.prompts.storeUrls.push_back(QString("http://127.0.0.1:8890/sparql"));
     t.prompts.storeKinds.push_back(store::StoreKind::SparqlEndpoint);
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
@@ -219,19 +220,24 @@ void MainFrameTest::ribbonLayout() {
     QCOMPARE(ribbon.Categories()->tabText(0), QString("&Home"));
     QCOMPARE(ribbon.Categories()->tabText(1), QString("Exploration"));
     QCOMPARE(ribbon.Categories()->tabText(2), QString("Style"));
-    // The controls the frame keeps pointers to exist, with their settings.
-    QVERIFY(frame->m_nodeTypeCombo && frame->m_fontCombo && frame->m_fillColorButton &&
-            frame->m_boxColorButton && frame->m_fontColorButton && frame->m_linkColorButton &&
-            frame->m_linkStyleGallery && frame->m_resourcePatternCombo &&
-            frame->m_literalPatternCombo && frame->m_datatypeCombo);
-    QCOMPARE(frame->m_boxWidthEdit->minimum(), 0);
-    QCOMPARE(frame->m_boxWidthEdit->maximum(), 5);
-    QCOMPARE(frame->m_fontSizeEdit->minimum(), 8);
-    QCOMPARE(frame->m_fontSizeEdit->maximum(), 16);
-    QCOMPARE(frame->m_fontSizeEdit->value(), 10);
-    QCOMPARE(frame->m_linkWidthEdit->value(), 1);
-    QCOMPARE(frame->m_nodeTypeCombo->count(), 2);
-    QCOMPARE(frame->m_nodeTypeCombo->currentText(), QString("-resources-"));
+    // The controls other parts bind to exist, with their settings.
+    const auto control = [frame](const char* member) { return frame->Ribbon().Control(member); };
+    for (const char* member :
+         {"m_nodeTypeCombo", "m_fontCombo", "m_fillColorButton", "m_boxColorButton",
+          "m_fontColorButton", "m_linkColorButton", "m_linkStyleGallery", "m_resourcePatternCombo",
+          "m_literalPatternCombo", "m_datatypeCombo"})
+        QVERIFY2(control(member), member);
+    auto* boxWidth = qobject_cast<QSpinBox*>(control("m_boxWidthEdit"));
+    auto* fontSize = qobject_cast<QSpinBox*>(control("m_fontSizeEdit"));
+    auto* nodeType = qobject_cast<QComboBox*>(control("m_nodeTypeCombo"));
+    QCOMPARE(boxWidth->minimum(), 0);
+    QCOMPARE(boxWidth->maximum(), 5);
+    QCOMPARE(fontSize->minimum(), 8);
+    QCOMPARE(fontSize->maximum(), 16);
+    QCOMPARE(fontSize->value(), 10);
+    QCOMPARE(qobject_cast<QSpinBox*>(control("m_linkWidthEdit"))->value(), 1);
+    QCOMPARE(nodeType->count(), 2);
+    QCOMPARE(nodeType->currentText(), QString("-resources-"));
     // The zoom buttons stand in two categories and run the same action.
     const QList<QToolButton*> zoomIn = frame->findChildren<QToolButton*>("ribbon320");
     QCOMPARE(zoomIn.size(), 2);
@@ -263,15 +269,19 @@ void MainFrameTest::ribbonToolTips() {
              QString("Zoom Fit\nFit zoom to show all the graph"));
     QCOMPARE(RibbonToolTip(frame->Commands().Action(cmd::ShowPredicate)),
              QString("Show/hide predicate label"));
-    QCOMPARE(frame->m_fillColorButton->toolTip(), QString("Background fill Color"));
-    QCOMPARE(frame->m_fontCombo->toolTip(), QString("Label font family"));
-    QCOMPARE(frame->m_boxWidthEdit->toolTip(), QString("Box width pen\n(width=0 disable box)"));
+    QCOMPARE(uitest::RibbonControl<ColourButton>(*frame, "m_fillColorButton")->toolTip(),
+             QString("Background fill Color"));
+    QCOMPARE(uitest::RibbonControl<QFontComboBox>(*frame, "m_fontCombo")->toolTip(),
+             QString("Label font family"));
+    QCOMPARE(uitest::RibbonControl<QSpinBox>(*frame, "m_boxWidthEdit")->toolTip(),
+             QString("Box width pen\n(width=0 disable box)"));
 }
 
 void MainFrameTest::colourButtonTintToolTip() {
     TestApp t("http://127.0.0.1:8080/store");
     QVERIFY(t.Start());
-    ColourButton* button = t.app->MainFrame()->m_fillColorButton;
+    ColourButton* button =
+        uitest::RibbonControl<ColourButton>(*t.app->MainFrame(), "m_fillColorButton");
     QStringList tips;
     for (QToolButton* swatch : button->PaletteMenu()->findChildren<QToolButton*>("swatch"))
         tips << swatch->toolTip();
@@ -297,9 +307,9 @@ void MainFrameTest::commandsNeedingAGraphAreDisabled() {
     for (int id : {32778, 57601, 57665, 370, 333, 190, 131, 216})
         QVERIFY2(c.Action(id)->isEnabled(), qPrintable(QString::number(id)));
     // The disabled controls follow their commands.
-    QVERIFY(!frame->m_linkColorButton->isEnabled());
-    QVERIFY(!frame->m_linkWidthEdit->isEnabled());
-    QVERIFY(!frame->m_linkStyleGallery->isEnabled());
+    QVERIFY(!uitest::RibbonControl<ColourButton>(*frame, "m_linkColorButton")->isEnabled());
+    QVERIFY(!uitest::RibbonControl<QSpinBox>(*frame, "m_linkWidthEdit")->isEnabled());
+    QVERIFY(!uitest::RibbonControl<QToolButton>(*frame, "m_linkStyleGallery")->isEnabled());
 }
 
 void MainFrameTest::accelerators_data() {
@@ -487,27 +497,27 @@ void MainFrameTest::miniMapStartsClearOfTheDrawing() {
     QVERIFY(map->isFloating());
     // It sits over the lower end of the catalog pane, inside the main window,
     // and leaves the graph area free.
-    QTRY_COMPARE(map->frameGeometry(), frame->MiniMapHome());
+    QTRY_COMPARE(map->frameGeometry(), frame->MiniMapPlace().Home());
     const QRect catalog = GlobalRect(frame->CatalogPane()->widget());
     QVERIFY(catalog.contains(map->frameGeometry()));
     QVERIFY(!map->frameGeometry().intersects(GlobalRect(frame->MdiArea())));
     QVERIFY(map->width() >= 150);
     // A taller window: it keeps to the pane's lower end.
     frame->resize(1200, 900);
-    QTRY_COMPARE(map->frameGeometry(), frame->MiniMapHome());
+    QTRY_COMPARE(map->frameGeometry(), frame->MiniMapPlace().Home());
     QCOMPARE(map->frameGeometry().bottom(), GlobalRect(frame->CatalogPane()->widget()).bottom());
     // Without the catalog pane it goes to the graph area's lower right corner.
     frame->CatalogPane()->close();
-    QTRY_COMPARE(map->frameGeometry(), frame->MiniMapHome());
+    QTRY_COMPARE(map->frameGeometry(), frame->MiniMapPlace().Home());
     const QRect area = GlobalRect(frame->MdiArea());
     QVERIFY(area.contains(map->frameGeometry()));
     QVERIFY(map->frameGeometry().center().x() > area.center().x());
     QVERIFY(map->frameGeometry().center().y() > area.center().y());
     // Once the user moved it, it stays where it was put.
-    QVERIFY(!frame->MiniMapMoved());
+    QVERIFY(!frame->MiniMapPlace().Moved());
     const QPoint put = area.topLeft() + QPoint(20, 20);
     map->move(put);
-    QTRY_VERIFY(frame->MiniMapMoved());
+    QTRY_VERIFY(frame->MiniMapPlace().Moved());
     frame->resize(1100, 850);
     frame->CatalogPane()->show();
     QTest::qWait(50);

@@ -11,7 +11,9 @@
 
 #include "rdf/MessageSink.h"
 #include "store/SettingsStore.h"
+#include "ui/MainFrame.h"
 #include "ui/OrbApp.h"
+#include "ui/Ribbon.h"
 #include "ui/UserPrompts.h"
 
 namespace uitest {
@@ -68,5 +70,18 @@ QTreeWidgetItem* FindTreeItem(const QTreeWidget& tree, const QStringList& path);
 
 // Points QSettings at a fresh temporary folder (call once in initTestCase).
 void UseTemporarySettings();
+
+// A control of the ribbon, by the member name the command table gives it.
+template <typename Widget>
+Widget* RibbonControl(ui::CMainFrame& frame, const char* member) {
+    return qobject_cast<Widget*>(frame.Ribbon().Control(member));
+}
+
+// Replaces what follows Connect (the store lists' refresh) with `then`.
+template <typename Handler>
+void OnStoreChanged(ui::CMainFrame& frame, Handler then) {
+    QObject::disconnect(&frame, &ui::CMainFrame::storeChanged, nullptr, nullptr);
+    QObject::connect(&frame, &ui::CMainFrame::storeChanged, &frame, then);
+}
 
 }  // namespace uitest

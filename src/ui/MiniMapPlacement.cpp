@@ -1,0 +1,98 @@
+#include "ui/MiniMapPlacement.h"
+
+#include <QDockWidget>
+#include <QEvent>
+#include <QMainWindow>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
+
+namespace ui {
+
+MiniMapPlacement::MiniMapPlacement(QMainWindow& window, QDockWidget& miniMap,
+                                   QDockWidget& catalogPane, QWidget& graphArea)
+    : QObject(&window),
+      m_window(window),
+      m_miniMap(miniMap),
+      m_catalogPane(catalogPane),
+      m_graphArea(graphArea) {
+    m_miniMap.resize(kSize);
+    m_miniMap.installEventFilter(this);
+    m_catalogPane.installEventFilter(this);
+    m_window.installEventFilter(this);
+    for (auto signal : {&QDockWidget::visibilityChanged, &QDockWidget::topLevelChanged})
+        connect(&m_catalogPane, signal, this, &MiniMapPlacement::PlaceLater);
+    connect(&m_catalogPane, &QDockWidget::dockLocationChanged, this, &MiniMapPlacement::PlaceLater);
+}
+
+QRect MiniMapPlacement::Home() const {
+    // Over the lower end of the catalog pane when it is docked on the left, as
+    // wide as the pane: the drawing stays free. Otherwise in the graph area's
+    // lower right corner, inside its scroll bars.
+    const QWidget* catalog = m_catalogPane.widget();
+    if (m_catalogPane.isVisible() && !m_catalogPane.isFloating() && catalog &&
+        m_window.dockWidgetArea(&m_catalogPane) == Qt::LeftDockWidgetArea &&
+        catalog->width() >= kMinWidth) {
+        const QRect pane(catalog->mapToGlobal(QPoint(0, 0)), catalog->size());
+        const int width = std::min(pane.width(), kSize.width());
+        const int height = std::min(pane.height() / 2, width * 4 / 5);
+        QRect home(0, 0, width, height);
+        home.moveBottomLeft(pane.bottomLeft());
+        return home;
+    }
+    const int scrollBar = m_window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QRect area(m_graphArea.mapToGlobal(QPoint(0, 0)), m_graphArea.size());
+    QRect home(QPoint(0, 0), kSize);
+    home.moveBottomRight(area.bottomRight() - QPoint(scrollBar + kMargin, scrollBar + kMargin));
+    // A small window: the map never leaves the graph area's top left corner.
+    home.moveLeft(std::max(home.left(), area.left()));
+    home.moveTop(std::max(home.top(), area.top()));
+    return home;
+}
+
+void MiniMapPlacement::Place() {
+    if (m_moved || !m_miniMap.isFloating() || !m_window.isVisible())
+        return;
+    m_placing = true;
+    const QRect home = Home();
+    // The home is the frame's rectangle; the dock's own geometry is inside the title.
+    const QRect frame = m_miniMap.frameGeometry();
+    const QRect inner = m_miniMap.geometry();
+    const QMargins decoration(inner.left() - frame.left(), inner.top() - frame.top(),
+                              frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    m_miniMap.setGeometry(home.marginsRemoved(decoration));
+    m_placing = false;
+}
+
+void MiniMapPlacement::PlaceLater() {
+    QTimer::singleShot(0, this, [this] { Place(); });
+}
+
+bool MiniMapPlacement::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == &m_miniMap) {
+        if ((type == QEvent::Move || type == QEvent::Resize) && !m_placing &&
+            m_miniMap.isVisible() && m_window.isVisible() && m_shown) {
+            // Moved by the user (or the window manager on the user's behalf): it stays there.
+            if (m_miniMap.frameGeometry() != Home())
+                m_moved = true;
+        }
+    } else if (watched == &m_catalogPane) {
+        if (type == QEvent::Resize)
+            PlaceLater();
+    } else if (watched == &m_window) {
+        if (type == QEvent::Show) {
+            QTimer::singleShot(0, this, [this] {
+                Place();
+                m_shown = true;
+            });
+        } else if (type == QEvent::Resize) {
+            PlaceLater();
+        } else if (type == QEvent::Move) {
+            Place();
+        }
+    }
+    return false;
+}
+
+}  // namespace ui
