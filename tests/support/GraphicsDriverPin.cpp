@@ -8,9 +8,11 @@
 
 namespace {
 
+const char* const kDriverPaths[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                     "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"};
+
 const bool kDriverPinned = [] {
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                             "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"})
+    for (const char* path : kDriverPaths)
         if (dlopen(path, RTLD_NOW | RTLD_NODELETE))
             return true;
     return false;
