@@ -133,6 +133,7 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
         m_settings.storeKind = arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
                                                          : store::StoreKind::TarnStore;
     }
+    Connection().SetStoreKind(m_settings.storeKind);
     const int look =
         m_settingsStore->ReadInt(kWorkspaceSection, "ApplicationLook").value_or(kDefaultLook);
     m_mainFrame = std::make_unique<CMainFrame>(*this, look);
@@ -166,10 +167,14 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
 }
 
 store::StoreConnection& COrbApp::Connection() {
-    if (!m_connection)
+    // Made on the window's thread before any task uses it (loads call this from
+    // their workers): the kind is set here and by SetStoreKind, never read from
+    // the settings on a worker.
+    if (!m_connection) {
         m_connection =
             std::make_unique<store::StoreConnection>(m_settings.internetSettings, m_threadSink);
-    m_connection->SetStoreKind(m_settings.storeKind);
+        m_connection->SetStoreKind(m_settings.storeKind);
+    }
     return *m_connection;
 }
 
