@@ -23,13 +23,15 @@
 #include "render/ZoomRules.h"
 #include "ui/CGraphCtrl.h"
 #include "ui/CMiniMap.h"
+#include "ui/CatalogPanel.h"
+#include "ui/CatalogTreeCtrl.h"
 #include "ui/ColourButton.h"
-#include "ui/StyleRibbonBinding.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 #include "ui/GraphFrame.h"
 #include "ui/MainFrame.h"
 #include "ui/Ribbon.h"
+#include "ui/StyleRibbonBinding.h"
 
 using namespace ui;
 
@@ -558,6 +560,14 @@ void GraphWindowTest::saveStyleAsPutsItInTheCatalog() {
     QCOMPARE(m_test->app->Catalog().g_drawStyles.at("green").resources.fill, 0xFF008000u);
     QCOMPARE(frame->Document().CurrentStyle().name, std::string("green"));
     QVERIFY(commands.Action(cmd::Save)->isEnabled());
+    // The catalog pane lists the new style at once.
+    const QList<QTreeWidgetItem*> styles =
+        m_test->app->CatalogPanel()->Tree().findItems("STYLES", Qt::MatchExactly);
+    QCOMPARE(styles.size(), 1);
+    QStringList names;
+    for (int i = 0; i < styles[0]->childCount(); ++i)
+        names << styles[0]->child(i)->text(0);
+    QVERIFY2(names.contains("green"), qPrintable(names.join(", ")));
 }
 
 void GraphWindowTest::applyingANamedStyle() {
