@@ -145,11 +145,15 @@ bool ReadLayoutRequest(std::string_view text, EngineGraph& graph, LayoutKind& ki
     };
     if (!r.Word("orb-layout-request") || !r.Word("1"))
         return fail("unknown header");
-    if (!r.Word("kind") || !r.Integer(k, CommandId(kForceDirected), CommandId(kCircular)))
+    // Only the layouts of the plane run in a worker.
+    if (!r.Word("kind") || !r.Integer(k, CommandId(kForceDirected), CommandId(k3D)))
+        return fail("kind");
+    const std::optional<LayoutKind> named = LayoutKindOfCommand(static_cast<int>(k));
+    if (!named || !IsPlaneLayout(*named))
         return fail("kind");
     if (!r.Word("quality") || !r.Integer(quality, 0, 2))
         return fail("quality");
-    kind = static_cast<LayoutKind>(k);
+    kind = *named;
     settings.quality = static_cast<int>(quality);
     LayoutParameters& p = settings.parameters;
     long long ints[6], removeOverlaps = 1;
