@@ -9,7 +9,7 @@
 namespace {
 
 const char* const kDriverPaths[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                     "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"};
+                                    "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"};
 
 const bool kDriverPinned = [] {
     for (const char* path : kDriverPaths)
