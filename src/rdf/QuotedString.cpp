@@ -4,6 +4,12 @@
 
 namespace rdf {
 
+void AppendUnicodeEscape(std::string& out, unsigned char byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "\\u%04X", byte);
+    out += text;
+}
+
 void AppendQuotedString(std::string& out, std::string_view value, QuotedStringSyntax syntax) {
     const bool nTriples = syntax == QuotedStringSyntax::NTriples;
     out += '"';
@@ -27,9 +33,7 @@ void AppendQuotedString(std::string& out, std::string_view value, QuotedStringSy
                 break;
             default:
                 if (nTriples && (byte < 0x20 || byte == 0x7F)) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-                    out += escape;
+                    AppendUnicodeEscape(out, byte);
                 } else {
                     out += c;
                 }

@@ -16,6 +16,9 @@ enum class QuotedStringSyntax {
     Sparql,
 };
 
+// Appends the N-Triples escape \u00XX of one byte (upper-case hex).
+void AppendUnicodeEscape(std::string& out, unsigned char byte);
+
 void AppendQuotedString(std::string& out, std::string_view value, QuotedStringSyntax syntax);
 std::string QuotedString(std::string_view value, QuotedStringSyntax syntax);
 

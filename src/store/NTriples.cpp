@@ -1,7 +1,6 @@
 #include "store/NTriples.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "rdf/Namespaces.h"
 #include "rdf/QuotedString.h"
@@ -10,12 +9,6 @@
 namespace store {
 
 namespace {
-
-void AppendUnicodeEscape(std::string& out, unsigned char c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "\\u%04X", c);
-    out += text;
-}
 
 // A label keeps letters, digits and '_'; any other byte becomes -XX, so that
 // different labels stay different and every label is a valid N-Triples label.
@@ -39,7 +32,7 @@ std::string Iri(std::string_view iri) {
     for (char c : iri) {
         auto byte = static_cast<unsigned char>(c);
         if (rdf::InUriClass(byte, rdf::kUriNeverInIri)) {
-            AppendUnicodeEscape(out, byte);
+            rdf::AppendUnicodeEscape(out, byte);
         } else {
             out += c;
         }
