@@ -3,13 +3,13 @@
 #include <serd/serd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
 #include "rdf/Namespaces.h"
+#include "rdf/UriText.h"
 
 namespace rdf {
 
@@ -37,16 +37,6 @@ int NoStreamError(void*) {
     return 0;
 }
 
-// True when the IRI starts with a scheme: it needs no resolving.
-bool IsAbsoluteIri(std::string_view iri) {
-    size_t i = 0;
-    while (i < iri.size() && (std::isalnum(static_cast<unsigned char>(iri[i])) || iri[i] == '+' ||
-                              iri[i] == '-' || iri[i] == '.'))
-        ++i;
-    return i > 0 && i < iri.size() && iri[i] == ':' &&
-           std::isalpha(static_cast<unsigned char>(iri[0]));
-}
-
 struct Reading {
     explicit Reading(const TurtleHandlers& given) : handlers(given) {}
     const TurtleHandlers& handlers;
@@ -65,7 +55,8 @@ struct Reading {
                 out.append(Text(node));
                 return true;
             case SERD_URI:
-                if (IsAbsoluteIri(Text(node))) {
+                // An IRI with a scheme needs no resolving.
+                if (SchemeLength(Text(node)) > 0) {
                     out.assign(Text(node));
                     return true;
                 }
