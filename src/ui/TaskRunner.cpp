@@ -68,12 +68,15 @@ void TaskRunner::Start(LongTask task) {
     emit tasksChanged();
 }
 
-bool TaskRunner::Busy(const QString& key) const {
-    const auto sameKey = [&key](const LongTask& task) { return task.key == key; };
+bool TaskRunner::KeyRunning(const QString& key) const {
     return std::any_of(m_running.begin(), m_running.end(),
-                       [&](const auto& running) { return sameKey(running->task); }) ||
+                       [&key](const auto& running) { return running->task.key == key; });
+}
+
+bool TaskRunner::Busy(const QString& key) const {
+    return KeyRunning(key) ||
            std::any_of(m_waiting.begin(), m_waiting.end(),
-                       [&](const Waiting& waiting) { return sameKey(waiting.task); });
+                       [&key](const Waiting& waiting) { return waiting.task.key == key; });
 }
 
 void TaskRunner::CancelAll() {
@@ -177,10 +180,7 @@ void TaskRunner::Finish(Running* finished) {
 
 void TaskRunner::LaunchWaiting() {
     for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-        const bool keyRunning =
-            std::any_of(m_running.begin(), m_running.end(),
-                        [&](const auto& running) { return running->task.key == it->task.key; });
-        if (keyRunning) {
+        if (KeyRunning(it->task.key)) {
             ++it;
             continue;
         }

@@ -79,6 +79,8 @@ signals:
 
 private:
     struct Running;
+    // Whether a task of this key runs now (waiting ones aside).
+    bool KeyRunning(const QString& key) const;
     void Launch(LongTask task);
     void Cancel(Running& running);
     void Finish(Running* finished);
