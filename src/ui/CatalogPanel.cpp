@@ -212,10 +212,7 @@ void CCatalogPanel::RunStoreTask(const QString& title, const QString& text,
     task.key = kStoreTaskKey;
     task.owner = this;
     task.work = [connection, work = std::move(work)](TaskProgress& progress) {
-        connection->SetProgressCallback(
-            [&progress](uint64_t, uint64_t) { return !progress.cancelled.load(); });
-        work();
-        connection->SetProgressCallback({});
+        RunWithTransferProgress(*connection, progress, work);
     };
     task.finished = [this, done = std::move(done)](const TaskProgress& progress) {
         m_busy = false;

@@ -166,6 +166,17 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     return true;
 }
 
+void RunWithTransferProgress(store::StoreConnection& connection, TaskProgress& progress,
+                             const std::function<void()>& work) {
+    connection.SetProgressCallback([&progress](uint64_t received, uint64_t expected) {
+        progress.bytes = received;
+        progress.expectedBytes = expected;
+        return !progress.cancelled.load();
+    });
+    work();
+    connection.SetProgressCallback({});
+}
+
 store::StoreConnection& COrbApp::Connection() {
     // Made on the window's thread before any task uses it (loads call this from
     // their workers): the kind is set here and by SetStoreKind, never read from
@@ -240,13 +251,8 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
     task.key = kStoreTaskKey;
     task.work = [this, doc, window, loaded, connection, address](TaskProgress& progress) {
         m_loadProgress = &progress;
-        connection->SetProgressCallback([&progress](uint64_t received, uint64_t expected) {
-            progress.bytes = received;
-            progress.expectedBytes = expected;
-            return !progress.cancelled.load();
-        });
-        *loaded = doc->OnOpenDocument(address);
-        connection->SetProgressCallback({});
+        RunWithTransferProgress(*connection, progress,
+                                [&] { *loaded = doc->OnOpenDocument(address); });
         m_loadProgress = nullptr;
     };
     task.finished = [this, url, doc, window, loaded, address,

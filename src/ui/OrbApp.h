@@ -55,6 +55,10 @@ WindowArguments ParseWindowArguments(const QStringList& arguments);
 
 // The key of the tasks that use the store connection: they run one at a time.
 inline const QString kStoreTaskKey = QStringLiteral("store");
+// Runs a store task's work with the connection's transfers reporting to the
+// task's progress (bytes received) and stopping when the task is cancelled.
+void RunWithTransferProgress(store::StoreConnection& connection, TaskProgress& progress,
+                             const std::function<void()>& work);
 
 class COrbApp : public QObject, public catalog::CatalogHost, public document::GraphLoader {
     Q_OBJECT
