@@ -65,7 +65,9 @@ ExplorationCommands::ExplorationCommands(CommandRegistry& commands, QMdiArea* do
         return frame && frame->Document().m_selectionHistory.CanGoForward();
     });
 
-    // The count follows the window in front and that window's mouse selections.
+    // The count follows the window in front, that window's mouse selections
+    // and every command (selections, and the view toggles that hide nodes).
+    connect(&m_commands, &CommandRegistry::CommandRan, this, &ExplorationCommands::UpdateCount);
     if (documents) {
         connect(documents, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
             Follow(window ? qobject_cast<CGraphFrame*>(window->widget()) : nullptr);

@@ -19,6 +19,7 @@
 
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
+#include "layout/CLayout.h"
 #include "layout/OverlapRemoval.h"
 #include "render/ZoomRules.h"
 #include "ui/CGraphCtrl.h"
@@ -467,6 +468,11 @@ void GraphWindowTest::viewTogglesLayOutWhatIsShownPerWindow() {
     main->UpdateCommandStates();
     QVERIFY(commands.Action(cmd::HideLiterals)->isChecked());
     QCOMPARE(shownLiterals(), 0);
+    // The status bar counts what is shown.
+    const auto* count = main->findChild<QLabel*>("selectionCount");
+    QVERIFY(count);
+    const QString shown = QString::number(layout::ShownNodeCount(doc.m_graph));
+    QCOMPARE(count->text(), shown + " of " + shown + " nodes selected");
     QCOMPARE(doc.m_layoutKind, layout::kEnergy);
     QVERIFY(double(doc.m_extent.width) * doc.m_extent.height < double(full.width) * full.height);
     QCOMPARE(layout::CountOverlaps(doc.m_graph), size_t(0));
