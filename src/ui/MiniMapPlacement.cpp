@@ -81,6 +81,10 @@ bool MiniMapPlacement::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::Resize)
             PlaceLater();
     } else if (watched == &m_window) {
+        if (type == QEvent::WinIdChange && m_miniMap.isFloating() && m_miniMap.isVisible()) {
+            // The first OpenGL view makes the window anew, above the floating map.
+            QTimer::singleShot(0, &m_miniMap, [this] { m_miniMap.raise(); });
+        }
         if (type == QEvent::Show) {
             QTimer::singleShot(0, this, [this] {
                 Place();
