@@ -381,8 +381,7 @@ void CMainFrame::OnConnect() {
         return;
     m_app.m_storeUrl = url->toStdString();
     m_app.SetStoreKind(kind);
-    store::SaveStoreUrl(m_app.SettingsStore(), m_app.m_storeUrl, kind);
-    m_app.SettingsStore().Sync();
+    m_app.SaveSettings();
     store::NormalizeStoreUrl(m_app.m_storeUrl);
     emit storeChanged(true);
 }
