@@ -7,6 +7,7 @@
 
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 
 namespace ui {
@@ -37,7 +38,7 @@ ExplorationCommands::ExplorationCommands(CommandRegistry& commands, QMdiArea* do
         c.SetEnableRule(m.id, hasGraph);
         c.SetCheckRule(m.id, [this, mode = m.mode] {
             CGraphFrame* frame = m_activeFrame();
-            return frame && frame->Document().m_highlightMode == mode;
+            return frame && frame->Document().HighlightMode() == mode;
         });
     }
 
@@ -48,21 +49,23 @@ ExplorationCommands::ExplorationCommands(CommandRegistry& commands, QMdiArea* do
     for (int id : {cmd::SelectResources, cmd::AddResources, cmd::SelectLiterals, cmd::AddLiterals})
         c.SetEnableRule(id, hasGraph);
 
+    // Backspace and Ctrl+Z, Ctrl+Y: a step of the selection history, or of
+    // the drawing's edits once the selections are walked (DrawingController).
     c.SetHandler(cmd::SelectionBack, [this] {
-        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Document().SelectionBack())
+        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Controller().StepBack())
             SelectionChanged(frame);
     });
     c.SetEnableRule(cmd::SelectionBack, [this] {
         CGraphFrame* frame = m_activeFrame();
-        return frame && frame->Document().m_selectionHistory.CanGoBack();
+        return frame && frame->Controller().CanStepBack();
     });
     c.SetHandler(cmd::SelectionForward, [this] {
-        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Document().SelectionForward())
+        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Controller().StepForward())
             SelectionChanged(frame);
     });
     c.SetEnableRule(cmd::SelectionForward, [this] {
         CGraphFrame* frame = m_activeFrame();
-        return frame && frame->Document().m_selectionHistory.CanGoForward();
+        return frame && frame->Controller().CanStepForward();
     });
 
     // The count follows the window in front, that window's mouse selections
@@ -114,7 +117,7 @@ void ExplorationCommands::SetHighlightMode(int mode) {
     CGraphFrame* frame = m_activeFrame();
     if (!frame)
         return;
-    frame->Document().m_highlightMode = mode;
+    frame->Document().SetHighlightMode(mode);
     frame->SceneChanged();
 }
 

@@ -20,6 +20,7 @@
 #include "ui/CMiniMap.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 #include "ui/MainFrame.h"
 #include "ui/OrbApp.h"
@@ -96,15 +97,15 @@ void CMainFrame::WireViewCommands() {
         const int id = layout::CommandId(kind);
         c.SetHandler(id, [this, kind] {
             if (CGraphFrame* frame = ActiveGraphFrame())
-                RunLayout(frame, kind);
+                frame->Controller().RunLayout(kind);
         });
         c.SetCheckRule(id, [this, kind] {
             CGraphFrame* frame = ActiveGraphFrame();
-            return frame && frame->Document().m_layoutKind == kind;
+            return frame && frame->Document().LayoutKind() == kind;
         });
         c.SetEnableRule(id, [this, kind] {
             CGraphFrame* frame = ActiveGraphFrame();
-            if (!frame || LayoutRunning(frame))
+            if (!frame || frame->Controller().LayoutRunning())
                 return false;
             const size_t nodes = layout::ShownNodeCount(frame->Document().m_graph);
             if (kind == layout::kHierarchical)
@@ -117,11 +118,11 @@ void CMainFrame::WireViewCommands() {
     // Refresh runs the current layout again, for boxes grown by a style change.
     c.SetHandler(cmd::RefreshLayout, [this, graph2D] {
         if (CGraphFrame* frame = graph2D())
-            RunLayout(frame, frame->Document().m_layoutKind);
+            frame->Controller().RunLayout(frame->Document().LayoutKind());
     });
     c.SetEnableRule(cmd::RefreshLayout, [this, graph2D] {
         CGraphFrame* frame = graph2D();
-        return frame && !LayoutRunning(frame);
+        return frame && !frame->Controller().LayoutRunning();
     });
     // The view toggles hide literal boxes or type links and lay out what is left.
     struct Toggle {
@@ -132,7 +133,7 @@ void CMainFrame::WireViewCommands() {
                                 Toggle{cmd::HideTypeLinks, &layout::ViewFilter::hideTypeLinks}}) {
         c.SetHandler(toggle.id, [this, graph2D, toggle] {
             if (CGraphFrame* frame = graph2D())
-                ToggleViewFilter(frame, toggle.flag);
+                frame->Controller().ToggleViewFilter(toggle.flag);
         });
         c.SetCheckRule(toggle.id, [this, toggle] {
             CGraphFrame* frame = ActiveGraphFrame();
@@ -140,7 +141,7 @@ void CMainFrame::WireViewCommands() {
         });
         c.SetEnableRule(toggle.id, [this, graph2D] {
             CGraphFrame* frame = graph2D();
-            return frame && !LayoutRunning(frame);
+            return frame && !frame->Controller().LayoutRunning();
         });
     }
     c.SetCheckRule(cmd::Layout3D, [this] {
@@ -149,11 +150,11 @@ void CMainFrame::WireViewCommands() {
     });
     c.SetEnableRule(cmd::Layout3D, [this] {
         CGraphFrame* frame = ActiveGraphFrame();
-        return frame && !LayoutRunning(frame);
+        return frame && !frame->Controller().LayoutRunning();
     });
     c.SetHandler(cmd::Layout3D, [this] {
         if (CGraphFrame* frame = ActiveGraphFrame())
-            Show3D(frame);
+            frame->Controller().Show3D();
     });
 
     // Zoom: nothing happens while the 3D view is shown.
@@ -185,14 +186,6 @@ void CMainFrame::WireViewCommands() {
     for (int id :
          {cmd::GraphPrefixes, cmd::SaveStyleAs, cmd::QuickPrint, cmd::Print, cmd::NewWindow})
         c.SetEnableRule(id, [this] { return ActiveGraphFrame() != nullptr; });
-}
-
-void CMainFrame::ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag) {
-    document::COrbDoc& doc = frame->Document();
-    layout::ViewFilter filter = doc.ViewFilter();
-    filter.*flag = !(filter.*flag);
-    doc.SetViewFilter(filter);
-    RunLayout(frame, doc.m_layoutKind);
 }
 
 void CMainFrame::ShowWindowsManager() {

@@ -60,24 +60,12 @@ public:
 
     // The long tasks of the window (loads, layouts, the store's lists).
     TaskRunner& Tasks() { return *m_tasks; }
-    // Starts a 2D layout of a window's document on a worker, showing that it
-    // works, with Cancel. The window shows it when it ends; a window closed
-    // meanwhile cancels it. A window runs one layout at a time: its layout
-    // commands are disabled meanwhile.
-    void RunLayout(CGraphFrame* frame, layout::LayoutKind kind);
-    // Command 296: shows a window's graph in 3D, computing the 3D layout (on a
-    // worker, with Cancel) at the window's first visit.
-    void Show3D(CGraphFrame* frame);
-    // Whether a layout of the window runs or waits.
-    bool LayoutRunning(const CGraphFrame* frame) const;
-    // Turns one view toggle of the window over and lays out what is shown.
-    void ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag);
 
     // Applies one of the looks 210 to 218 and remembers it.
     void OnApplicationLook(int id);
     int Look() const { return m_look; }
 
-    // The Connect command.
+    // The Connect command: the store session takes the store chosen.
     void OnConnect();
 
     // Refreshes every command's enabled and checked state (done when idle too).
@@ -91,10 +79,6 @@ public:
     static constexpr const char* kWebSite = "https://www.tarndb.org/";
     static constexpr const char* kWebSiteText = "www.tarndb.org";
 
-signals:
-    // Connect chose a store: its lists are wanted (newStore: a URL just entered).
-    void storeChanged(bool newStore);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -104,6 +88,8 @@ private:
     void WireFrameCommands();
     void WireViewCommands();
     void OnSubWindowActivated(QMdiSubWindow* window);
+    // A window's drawing changed: the mini-map and the commands follow.
+    void OnDrawingChanged(CGraphFrame* frame);
     void ShowWindowsManager();
     void FocusNextPane(int step);
     void ShowActiveTabClose();

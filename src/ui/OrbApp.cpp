@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include "document/StoreSession.h"
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
 #include "store/StoreConnection.h"
@@ -15,6 +16,7 @@
 #include "ui/CatalogTreeCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 
 #include "ui/GraphListBox.h"
@@ -24,6 +26,7 @@
 #include "ui/RequestExecution.h"
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
+#include "ui/StoreTaskQueue.h"
 #include "ui/StyleRibbonBinding.h"
 #include "ui/UserPrompts.h"
 
@@ -99,8 +102,7 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
 }
 
 COrbApp::COrbApp(AppOptions options)
-    : m_storeUrl(m_settings.storeUrl),
-      m_messageBoxes(std::make_unique<MessageBoxSink>()),
+    : m_messageBoxes(std::make_unique<MessageBoxSink>()),
       m_threadSink(options.messages ? *options.messages : *m_messageBoxes),
       m_layoutWorkerCommand(options.layoutWorkerCommand),
       m_givenMessages(options.messages) {
@@ -117,28 +119,31 @@ COrbApp::COrbApp(AppOptions options)
         m_settingsStore = m_ownSettings.get();
     }
     m_catalog = std::make_unique<catalog::Catalog>(m_threadSink, *this);
+    m_session = std::make_unique<document::StoreSession>(
+        m_settings, [this] { SaveSettings(); }, m_threadSink);
 }
 
 COrbApp::~COrbApp() {
     if (m_mainFrame)
         SaveSettings();
     m_mainFrame.reset();
-    m_connection.reset();
+    m_session.reset();
 }
 
 bool COrbApp::InitInstance(const WindowArguments& arguments) {
     m_recentFiles.Read(*m_settingsStore);
     store::LoadSettings(*m_settingsStore, m_settings);
     if (!arguments.storeUrl.isEmpty()) {
-        m_storeUrl = arguments.storeUrl.toStdString();
-        store::NormalizeStoreUrl(m_storeUrl);
-        m_settings.storeKind = arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
-                                                         : store::StoreKind::TarnStore;
+        m_session->SetStore(arguments.storeUrl.toStdString(),
+                            arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
+                                                      : store::StoreKind::TarnStore,
+                            false, false);
     }
-    Connection().SetStoreKind(m_settings.storeKind);
     const int look =
         m_settingsStore->ReadInt(kWorkspaceSection, "ApplicationLook").value_or(kDefaultLook);
     m_mainFrame = std::make_unique<CMainFrame>(*this, look);
+    m_storeQueue = std::make_unique<StoreTaskQueue>(m_mainFrame->Tasks(), *m_session);
+    m_session->SetWorkQueue(m_storeQueue.get());
     m_messageBoxes->SetOwner(m_mainFrame.get());
     InstallCatalogPanel();
     InstallRequestPanel();
@@ -147,7 +152,7 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
             [this](const QString& entry) { OpenDocumentFile(entry); });
 
     // The store lists, or the Connect prompt when no store is known yet.
-    if (!m_storeUrl.empty()) {
+    if (m_session->HasStore()) {
         m_catalogPanel->RefreshStoreLists(false);
     } else {
         m_mainFrame->OnConnect();
@@ -177,23 +182,6 @@ void RunWithTransferProgress(store::StoreConnection& connection, TaskProgress& p
     });
     work();
     connection.SetProgressCallback({});
-}
-
-store::StoreConnection& COrbApp::Connection() {
-    // Made on the window's thread before any task uses it (loads call this from
-    // their workers): the kind is set here and by SetStoreKind, never read from
-    // the settings on a worker.
-    if (!m_connection) {
-        m_connection =
-            std::make_unique<store::StoreConnection>(m_settings.internetSettings, m_threadSink);
-        m_connection->SetStoreKind(m_settings.storeKind);
-    }
-    return *m_connection;
-}
-
-void COrbApp::SetStoreKind(store::StoreKind kind) {
-    m_settings.storeKind = kind;
-    Connection().SetStoreKind(kind);
 }
 
 void COrbApp::SaveSettings() {
@@ -247,7 +235,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         (*window)->SetLayoutEngine(
             std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand));
     auto loaded = std::make_shared<std::atomic<bool>>(false);
-    store::StoreConnection* connection = &Connection();
+    store::StoreConnection* connection = &m_session->Connection();
     m_loadingUrls.append(url);
 
     LongTask task;
@@ -282,7 +270,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         CGraphFrame* frame = window->release();
         m_mainFrame->AddGraphFrame(frame);
         // The first update of the view runs the force-directed layout.
-        m_mainFrame->RunLayout(frame, layout::kForceDirected);
+        frame->Controller().RunLayout(layout::kForceDirected);
         if (opened)
             opened(frame);
     };
@@ -291,7 +279,8 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
 
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
     TaskProgress* progress = m_loadProgress.load();
-    CountingLoader loader(Connection(), graph, progress);
+    // The connection was made on the window's thread when the load started.
+    CountingLoader loader(m_session->Connection(), graph, progress);
     if (loader.Load(url, url))
         return true;
     if (progress && progress->cancelled) {
@@ -317,7 +306,7 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
 void COrbApp::InstallCatalogPanel() {
     m_catalogPanel = new CCatalogPanel(*this);
     m_mainFrame->SetCatalogPaneWidget(m_catalogPanel);
-    connect(m_mainFrame.get(), &CMainFrame::storeChanged, m_catalogPanel,
+    connect(m_session.get(), &document::StoreSession::storeChanged, m_catalogPanel,
             [this](bool newStore) { m_catalogPanel->RefreshStoreLists(newStore); });
     connect(&m_mainFrame->Styles(), &StyleRibbonBinding::styleSaved, m_catalogPanel,
             [this] { m_catalogPanel->RefillStyleFolder(); });
@@ -327,9 +316,10 @@ void COrbApp::InstallCatalogPanel() {
 
 void COrbApp::InstallRequestPanel() {
     CommandRegistry& commands = m_mainFrame->Commands();
-    m_requestPanel = new CRequestPanel(
-        {&m_storeUrl, &m_catalog->g_globalPrefixes, &m_threadSink, &m_settings.storeKind},
-        commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
+    m_requestPanel =
+        new CRequestPanel({[this] { return m_session->StoreUrl(); }, &m_catalog->g_globalPrefixes,
+                           &m_threadSink, [this] { return m_session->Kind(); }},
+                          commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
     m_mainFrame->SetRequestPaneWidget(m_requestPanel);
     commands.SetHandler(cmd::ExecuteRequest, [this] { ExecuteRequest(*this, *m_requestPanel); });
     commands.SetEnableRule(cmd::ExecuteRequest, [this] { return m_requestPanel->HasCode(); });

@@ -162,7 +162,7 @@ std::string CRequestPanel::EntryName() const {
 bool CRequestPanel::BuildQueryUrl(std::string& url) {
     url.clear();
     StoreRequest request;
-    request.storeUrl = m_context.storeUrl ? *m_context.storeUrl : std::string();
+    request.storeUrl = m_context.storeUrl ? m_context.storeUrl() : std::string();
     request.text = WithLineFeeds(m_codeBox->toPlainText().toStdString());
     if (request.text.find('\0') != std::string::npos) {
         // The checker reads a text only up to a NUL: what follows was never checked.
@@ -179,8 +179,7 @@ bool CRequestPanel::BuildQueryUrl(std::string& url) {
             return false;
         }
     }
-    if (m_context.storeKind != nullptr &&
-        *m_context.storeKind == store::StoreKind::SparqlEndpoint &&
+    if (m_context.storeKind && m_context.storeKind() == store::StoreKind::SparqlEndpoint &&
         sparql::UsesRuleSets(request.text)) {
         m_context.messages->ShowMessage(std::string(sparql::kRuleSetsRefused));
         return false;

@@ -31,10 +31,10 @@ class CRequestPanel : public QWidget, public RequestTarget {
 public:
     // What the pane reads from the application; everything outlives the pane.
     struct Context {
-        const std::string* storeUrl = nullptr;       // the store requests go to
+        std::function<std::string()> storeUrl;       // the store requests go to
         const rdf::PrefixTable* prefixes = nullptr;  // expands prefixed resource values
         rdf::MessageSink* messages = nullptr;
-        const store::StoreKind* storeKind = nullptr;  // how it is spoken to; null: TarnDB store
+        std::function<store::StoreKind()> storeKind;  // how it is spoken to; none: TarnDB store
     };
     // Asks the values of a request's form; false when the form was cancelled.
     using AskFormValues =
