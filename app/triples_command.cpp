@@ -1,9 +1,13 @@
-// orb triples URL [--base IRI]: loads an RDF document (http, https or
-// file:///; RDF/XML, Turtle or N-Triples) exactly as a graph window would, and
-// prints the triples that were stored as sorted N-Triples lines. With
+// orb triples URL [--base IRI] [--graph NAME]: loads an RDF document (http,
+// https, file:/// or a path; RDF/XML, Turtle, TriG, N-Triples or N-Quads,
+// gzip-compressed or not) exactly as a graph window would, and prints the
+// triples that were stored as sorted N-Triples lines. A document with several
+// graphs is printed merged, with a note naming them, unless --graph names the
+// one to print ("default" for the default graph). With
 // --endpoint URL and --graph NAME or --query FILE it asks a SPARQL 1.1
 // endpoint instead. Errors go to stderr; the exit code is 0 on
 // success, 1 when the load failed, 2 for a wrong command line.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,7 +28,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orb triples URL [--base IRI] [--timeout SECONDS]\n"
+    "usage: orb triples URL [--base IRI] [--graph NAME|default] [--timeout SECONDS]\n"
     "       orb triples --endpoint URL (--graph NAME | --query FILE) [--base IRI] "
     "[--timeout SECONDS]\n";
 
@@ -59,6 +63,13 @@ int RunTriplesCommand(int argc, char** argv) {
             return 2;
         }
     }
+    // --graph with a document (no endpoint) picks one of its graphs.
+    std::optional<std::string> graphFilter;
+    if (!url.empty() && endpoint.endpoint.empty() && endpoint.queryFile.empty() &&
+        !endpoint.graph.empty()) {
+        graphFilter = endpoint.graph == "default" ? std::string() : endpoint.graph;
+        endpoint.graph.clear();
+    }
     if (endpoint.Given()) {
         if (!url.empty()) {
             std::fputs(kUsage, stderr);
@@ -86,6 +97,7 @@ int RunTriplesCommand(int argc, char** argv) {
     rdf::CDOMRDFgraph graph;
     graph.Reset();
     store::CDOMRDFloader loader(connection, graph);
+    loader.graphFilter = graphFilter;
     if (!loader.Load(url, base)) {
         if (loader.transfer.outcome == store::TransferOutcome::HttpStatus) {
             std::fprintf(stderr, "%s answered with status %ld\n",
@@ -101,6 +113,24 @@ int RunTriplesCommand(int argc, char** argv) {
                 std::fputc('\n', stderr);
         }
         return 1;
+    }
+    if (graphFilter) {
+        // A document of triples alone has the default graph only.
+        const auto& seen = loader.graphsSeen;
+        const bool found = seen.empty()
+                               ? graphFilter->empty()
+                               : std::find(seen.begin(), seen.end(), *graphFilter) != seen.end();
+        if (!found) {
+            std::fprintf(stderr, "%s has no graph %s\n", store::StripUrlPassword(url).c_str(),
+                         graphFilter->empty() ? "default" : graphFilter->c_str());
+            return 1;
+        }
+    } else if (loader.graphsSeen.size() > 1) {
+        std::string names;
+        for (const std::string& name : loader.graphsSeen)
+            names += (names.empty() ? "" : ", ") + (name.empty() ? "default" : name);
+        std::fprintf(stderr, "note: %zu graphs merged (%s); --graph NAME prints one of them\n",
+                     loader.graphsSeen.size(), names.c_str());
     }
     for (const std::string& line : store::NTriplesLines(graph)) {
         std::fwrite(line.data(), 1, line.size(), stdout);
