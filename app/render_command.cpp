@@ -31,6 +31,7 @@
 #include "render/Scene3D.h"
 #include "store/FileUrl.h"
 #include "store/StoreConnection.h"
+#include "store/UserSettingsFile.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ int RunRenderCommand(int argc, char** argv) {
     layout::LayoutKind kind = layout::kForceDirected;
     int width = 0, height = 0;
     double scale = 0;
-    store::InternetSettings settings;
+    // The settings file the window keeps; --timeout wins over its deadline.
+    store::InternetSettings settings = store::LoadUserSettings().internetSettings;
     EndpointOption endpoint;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];

@@ -24,6 +24,7 @@
 #include "store/FileUrl.h"
 #include "store/NTriples.h"
 #include "store/StoreConnection.h"
+#include "store/UserSettingsFile.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ int RunTriplesCommand(int argc, char** argv) {
     std::string url;
     std::string base;
     bool baseGiven = false;
-    store::InternetSettings settings;
+    // The settings file the window keeps; --timeout wins over its deadline.
+    store::InternetSettings settings = store::LoadUserSettings().internetSettings;
     EndpointOption endpoint;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];

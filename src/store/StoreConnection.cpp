@@ -53,15 +53,34 @@ bool IsCertificateFailure(int code) {
 
 }  // namespace
 
+std::string_view AcceptHeaderFor(StoreKind kind) {
+    return kind == StoreKind::SparqlEndpoint ? kEndpointAcceptHeader : kAcceptHeader;
+}
+
 struct StoreConnection::Session {
     CURL* handle = nullptr;
-    curl_slist* headers = nullptr;
+    // The request headers for a TarnDB store and for an endpoint; they differ
+    // in their Accept header only.
+    curl_slist* storeHeaders = nullptr;
+    curl_slist* endpointHeaders = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Session() {
         if (handle != nullptr)
             curl_easy_cleanup(handle);
-        curl_slist_free_all(headers);
+        curl_slist_free_all(storeHeaders);
+        curl_slist_free_all(endpointHeaders);
+    }
+
+    static curl_slist* MakeHeaders(StoreKind kind) {
+        curl_slist* headers = nullptr;
+        // The store is asked afresh every time: no cached replies.
+        headers = curl_slist_append(headers, "Cache-Control: no-cache");
+        headers = curl_slist_append(headers, "Pragma: no-cache");
+        headers = curl_slist_append(headers, std::string(AcceptHeaderFor(kind)).c_str());
+        // A long form POST goes at once, without waiting for "100 Continue".
+        headers = curl_slist_append(headers, "Expect:");
+        return headers;
     }
 };
 
@@ -228,6 +247,12 @@ std::string TimedOutMessage(int seconds) {
            " seconds; the transfer was stopped";
 }
 
+std::string StalledMessage(int seconds) {
+    return "the store sent less than " + std::to_string(kStallBytesPerSecond) +
+           " bytes a second for " + std::to_string(seconds) +
+           " seconds; the transfer was stopped (setting stallSeconds)";
+}
+
 // The steps of one transfer, under a claim of the session.
 struct TransferRun {
     // Makes the session on first use and points it at the URL; gives the text
@@ -252,16 +277,11 @@ struct TransferRun {
                 std::string bypass = CurlBypassList(settings.proxyPasswd);
                 curl_easy_setopt(handle, CURLOPT_NOPROXY, bypass.c_str());  // copied by libcurl
             }
-            // The store is asked afresh every time: no cached replies.
-            session->headers = curl_slist_append(session->headers, "Cache-Control: no-cache");
-            session->headers = curl_slist_append(session->headers, "Pragma: no-cache");
-            session->headers =
-                curl_slist_append(session->headers, std::string(kAcceptHeader).c_str());
-            // A long form POST goes at once, without waiting for "100 Continue".
-            session->headers = curl_slist_append(session->headers, "Expect:");
+            session->storeHeaders = StoreConnection::Session::MakeHeaders(StoreKind::TarnStore);
+            session->endpointHeaders =
+                StoreConnection::Session::MakeHeaders(StoreKind::SparqlEndpoint);
             // Compressed replies are welcome: every encoding libcurl can undo.
             curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-            curl_easy_setopt(handle, CURLOPT_HTTPHEADER, session->headers);
             curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
             // Redirects are followed as a browser would, but never into local files.
             curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -270,11 +290,15 @@ struct TransferRun {
             // Certificates are verified unless the user turned that off.
             curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, settings.tlsInsecure ? 0L : 1L);
             curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, settings.tlsInsecure ? 0L : 2L);
-            // The platform's own limits: give up on a host that does not connect
-            // within a minute or a reply that stays silent for two.
+            // Give up on a host that does not connect within a minute, and on a
+            // reply that drips: the stallSeconds rule, or at least the
+            // platform's (silent for two minutes).
             curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
-            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 120L);
+            const bool stallRule = settings.stallSeconds > 0;
+            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT,
+                             stallRule ? static_cast<long>(kStallBytesPerSecond) : 1L);
+            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                             stallRule ? static_cast<long>(settings.stallSeconds) : 120L);
             if (settings.timeoutSeconds > 0)
                 curl_easy_setopt(handle, CURLOPT_TIMEOUT,
                                  static_cast<long>(settings.timeoutSeconds));
@@ -300,6 +324,9 @@ struct TransferRun {
             handle, CURLOPT_PASSWORD,
             url.userName.empty() && url.password.empty() ? nullptr : url.password.c_str());
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER,
+                         app.Kind() == StoreKind::SparqlEndpoint ? app.m_session->endpointHeaders
+                                                                 : app.m_session->storeHeaders);
         return true;
     }
 
@@ -323,12 +350,18 @@ struct TransferRun {
         if (code == CURLE_WRITE_ERROR && transfer.tooLarge)
             return stopWith(TransferOutcome::TooLarge,
                             ReplyTooLargeMessage(app.m_settings.maxReplyMegabytes));
-        if (code == CURLE_OPERATION_TIMEDOUT && app.m_settings.timeoutSeconds > 0) {
+        if (code == CURLE_OPERATION_TIMEDOUT) {
+            const InternetSettings& settings = app.m_settings;
             double elapsed = 0;
             curl_easy_getinfo(transfer.handle, CURLINFO_TOTAL_TIME, &elapsed);
-            if (elapsed + 0.5 >= app.m_settings.timeoutSeconds)
+            if (settings.timeoutSeconds > 0 && elapsed + 0.5 >= settings.timeoutSeconds)
                 return stopWith(TransferOutcome::TimedOut,
-                                TimedOutMessage(app.m_settings.timeoutSeconds));
+                                TimedOutMessage(settings.timeoutSeconds));
+            // Connected and then too slow: the stall rule, not the deadline.
+            double connectedAfter = 0;
+            curl_easy_getinfo(transfer.handle, CURLINFO_CONNECT_TIME, &connectedAfter);
+            if (settings.stallSeconds > 0 && connectedAfter > 0)
+                return stopWith(TransferOutcome::TimedOut, StalledMessage(settings.stallSeconds));
         }
         if (code == CURLE_WRITE_ERROR && transfer.stopped)
             return TransferOutcome::Stopped;
