@@ -24,23 +24,57 @@ struct Arity {
 
 const std::unordered_map<std::string_view, Arity>& BuiltIns() {
     static const std::unordered_map<std::string_view, Arity> table = {
-        {"STR", {1, 1}},          {"LANG", {1, 1}},      {"LANGMATCHES", {2, 2}},
-        {"DATATYPE", {1, 1}},     {"IRI", {1, 1}},       {"URI", {1, 1}},
-        {"BNODE", {0, 1}},        {"RAND", {0, 0}},      {"ABS", {1, 1}},
-        {"CEIL", {1, 1}},         {"FLOOR", {1, 1}},     {"ROUND", {1, 1}},
-        {"CONCAT", {0, -1}},      {"STRLEN", {1, 1}},    {"UCASE", {1, 1}},
-        {"LCASE", {1, 1}},        {"ENCODE_FOR_URI", {1, 1}}, {"CONTAINS", {2, 2}},
-        {"STRSTARTS", {2, 2}},    {"STRENDS", {2, 2}},   {"STRBEFORE", {2, 2}},
-        {"STRAFTER", {2, 2}},     {"YEAR", {1, 1}},      {"MONTH", {1, 1}},
-        {"DAY", {1, 1}},          {"HOURS", {1, 1}},     {"MINUTES", {1, 1}},
-        {"SECONDS", {1, 1}},      {"TIMEZONE", {1, 1}},  {"TZ", {1, 1}},
-        {"NOW", {0, 0}},          {"UUID", {0, 0}},      {"STRUUID", {0, 0}},
-        {"MD5", {1, 1}},          {"SHA1", {1, 1}},      {"SHA256", {1, 1}},
-        {"SHA384", {1, 1}},       {"SHA512", {1, 1}},    {"COALESCE", {0, -1}},
-        {"IF", {3, 3}},           {"STRLANG", {2, 2}},   {"STRDT", {2, 2}},
-        {"SAMETERM", {2, 2}},     {"ISIRI", {1, 1}},     {"ISURI", {1, 1}},
-        {"ISBLANK", {1, 1}},      {"ISLITERAL", {1, 1}}, {"ISNUMERIC", {1, 1}},
-        {"REGEX", {2, 3}},        {"SUBSTR", {2, 3}},    {"REPLACE", {3, 4}},
+        {"STR", {1, 1}},
+        {"LANG", {1, 1}},
+        {"LANGMATCHES", {2, 2}},
+        {"DATATYPE", {1, 1}},
+        {"IRI", {1, 1}},
+        {"URI", {1, 1}},
+        {"BNODE", {0, 1}},
+        {"RAND", {0, 0}},
+        {"ABS", {1, 1}},
+        {"CEIL", {1, 1}},
+        {"FLOOR", {1, 1}},
+        {"ROUND", {1, 1}},
+        {"CONCAT", {0, -1}},
+        {"STRLEN", {1, 1}},
+        {"UCASE", {1, 1}},
+        {"LCASE", {1, 1}},
+        {"ENCODE_FOR_URI", {1, 1}},
+        {"CONTAINS", {2, 2}},
+        {"STRSTARTS", {2, 2}},
+        {"STRENDS", {2, 2}},
+        {"STRBEFORE", {2, 2}},
+        {"STRAFTER", {2, 2}},
+        {"YEAR", {1, 1}},
+        {"MONTH", {1, 1}},
+        {"DAY", {1, 1}},
+        {"HOURS", {1, 1}},
+        {"MINUTES", {1, 1}},
+        {"SECONDS", {1, 1}},
+        {"TIMEZONE", {1, 1}},
+        {"TZ", {1, 1}},
+        {"NOW", {0, 0}},
+        {"UUID", {0, 0}},
+        {"STRUUID", {0, 0}},
+        {"MD5", {1, 1}},
+        {"SHA1", {1, 1}},
+        {"SHA256", {1, 1}},
+        {"SHA384", {1, 1}},
+        {"SHA512", {1, 1}},
+        {"COALESCE", {0, -1}},
+        {"IF", {3, 3}},
+        {"STRLANG", {2, 2}},
+        {"STRDT", {2, 2}},
+        {"SAMETERM", {2, 2}},
+        {"ISIRI", {1, 1}},
+        {"ISURI", {1, 1}},
+        {"ISBLANK", {1, 1}},
+        {"ISLITERAL", {1, 1}},
+        {"ISNUMERIC", {1, 1}},
+        {"REGEX", {2, 3}},
+        {"SUBSTR", {2, 3}},
+        {"REPLACE", {3, 4}},
     };
     return table;
 }
@@ -51,8 +85,8 @@ bool IsAggregate(std::string_view keyword) {
 }
 
 bool IsUpdateKeyword(std::string_view keyword) {
-    for (std::string_view update : {"INSERT", "DELETE", "LOAD", "CLEAR", "DROP", "CREATE", "ADD",
-                                    "MOVE", "COPY", "WITH"}) {
+    for (std::string_view update :
+         {"INSERT", "DELETE", "LOAD", "CLEAR", "DROP", "CREATE", "ADD", "MOVE", "COPY", "WITH"}) {
         if (keyword == update)
             return true;
     }
@@ -193,8 +227,8 @@ private:
     }
 
     [[noreturn]] void FailAt(const Mark& mark, std::string_view expected) {
-        Fail(Format(" Expected %s,found %s\r\n%s", std::string(expected).c_str(), mark.found.c_str(),
-                    QuotedLine(mark).c_str()),
+        Fail(Format(" Expected %s,found %s\r\n%s", std::string(expected).c_str(),
+                    mark.found.c_str(), QuotedLine(mark).c_str()),
              mark.line);
     }
 
@@ -599,13 +633,16 @@ private:
 
     void PatternNotTriples(VarSet& scope) {
         if (IsPunct("{")) {
-            VarSet unionVars;
-            GroupGraphPattern(unionVars);
+            // Each branch binds on its own; the group sees what any binds.
+            VarSet branch;
+            GroupGraphPattern(branch);
+            scope.insert(branch.begin(), branch.end());
             while (IsWord("UNION")) {
                 Next();
-                GroupGraphPattern(unionVars);
+                branch.clear();
+                GroupGraphPattern(branch);
+                scope.insert(branch.begin(), branch.end());
             }
-            scope.insert(unionVars.begin(), unionVars.end());
             return;
         }
         const std::string keyword = m_token.keyword;
@@ -716,9 +753,8 @@ private:
 
     bool StartsTerm() const {
         return m_token.kind == Tok::Var || StartsIri() || m_token.kind == Tok::String ||
-               IsNumber() || IsWord("TRUE") || IsWord("FALSE") ||
-               m_token.kind == Tok::BlankLabel || m_token.kind == Tok::Anon ||
-               m_token.kind == Tok::Nil;
+               IsNumber() || IsWord("TRUE") || IsWord("FALSE") || m_token.kind == Tok::BlankLabel ||
+               m_token.kind == Tok::Anon || m_token.kind == Tok::Nil;
     }
 
     bool StartsTriples() const { return StartsTerm() || IsPunct("[") || IsPunct("("); }

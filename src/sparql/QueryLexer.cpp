@@ -135,9 +135,8 @@ bool InRange(char32_t c, char32_t low, char32_t high) {
 bool IsNameBase(char32_t c) {
     return InRange(c, 'A', 'Z') || InRange(c, 'a', 'z') || InRange(c, 0xC0, 0xD6) ||
            InRange(c, 0xD8, 0xF6) || InRange(c, 0xF8, 0x2FF) || InRange(c, 0x370, 0x37D) ||
-           InRange(c, 0x37F, 0x1FFF) || InRange(c, 0x200C, 0x200D) ||
-           InRange(c, 0x2070, 0x218F) || InRange(c, 0x2C00, 0x2FEF) ||
-           InRange(c, 0x3001, 0xD7FF) || InRange(c, 0xF900, 0xFDCF) ||
+           InRange(c, 0x37F, 0x1FFF) || InRange(c, 0x200C, 0x200D) || InRange(c, 0x2070, 0x218F) ||
+           InRange(c, 0x2C00, 0x2FEF) || InRange(c, 0x3001, 0xD7FF) || InRange(c, 0xF900, 0xFDCF) ||
            InRange(c, 0xFDF0, 0xFFFD) || InRange(c, 0x10000, 0xEFFFF);
 }
 
@@ -438,7 +437,8 @@ void QueryLexer::ReadVariable(QueryToken& token) {
     const unsigned char sigil = Byte(m_pos);
     ++m_pos;
     const CodePoint first = DecodeUtf8(m_text, m_pos);
-    if (first.bytes == 0 || !(IsNameStartOrUnderscore(first.value) || InRange(first.value, '0', '9'))) {
+    if (first.bytes == 0 ||
+        !(IsNameStartOrUnderscore(first.value) || InRange(first.value, '0', '9'))) {
         if (sigil == '?') {
             token.kind = Tok::Punct;  // a path's `?`
             return;
@@ -448,8 +448,7 @@ void QueryLexer::ReadVariable(QueryToken& token) {
     m_pos += static_cast<std::size_t>(first.bytes);
     for (;;) {
         const CodePoint c = DecodeUtf8(m_text, m_pos);
-        if (c.bytes == 0 || c.value == '-' ||
-            !(IsNameChar(c.value)))
+        if (c.bytes == 0 || c.value == '-' || !(IsNameChar(c.value)))
             break;
         m_pos += static_cast<std::size_t>(c.bytes);
     }
@@ -459,7 +458,8 @@ void QueryLexer::ReadVariable(QueryToken& token) {
 void QueryLexer::ReadBlankLabel(QueryToken& token) {
     m_pos += 2;
     const CodePoint first = DecodeUtf8(m_text, m_pos);
-    if (first.bytes == 0 || !(IsNameStartOrUnderscore(first.value) || InRange(first.value, '0', '9')))
+    if (first.bytes == 0 ||
+        !(IsNameStartOrUnderscore(first.value) || InRange(first.value, '0', '9')))
         return Fail(token, "a blank node label after '_:'");
     m_pos += static_cast<std::size_t>(first.bytes);
     std::size_t lastNameEnd = m_pos;
@@ -507,7 +507,7 @@ void QueryLexer::ReadWordOrName(QueryToken& token) {
         const std::string_view word = m_text.substr(token.start, m_pos - token.start);
         if (word == "a") {
             token.kind = Tok::Word;
-            token.keyword = "a";
+            token.keyword.assign(word);
             return;
         }
         std::string upper(word);
@@ -562,9 +562,9 @@ bool QueryLexer::ReadLocalName(QueryToken& token) {
         if (c.bytes == 0)
             break;
         const bool first = m_pos == begin;
-        const bool ok = c.value == ':' || (first ? IsNameStartOrUnderscore(c.value) ||
-                                                       InRange(c.value, '0', '9')
-                                                 : IsNameChar(c.value) || c.value == '.');
+        const bool ok = c.value == ':' ||
+                        (first ? IsNameStartOrUnderscore(c.value) || InRange(c.value, '0', '9')
+                               : IsNameChar(c.value) || c.value == '.');
         if (!ok)
             break;
         m_pos += static_cast<std::size_t>(c.bytes);
@@ -595,7 +595,8 @@ void QueryLexer::Punctuation(QueryToken& token) {
     }
     static constexpr std::string_view kPairs[] = {"||", "&&", "!=", "<=", ">=", "^^"};
     for (std::string_view pair : kPairs) {
-        if (b == static_cast<unsigned char>(pair[0]) && next == static_cast<unsigned char>(pair[1])) {
+        if (b == static_cast<unsigned char>(pair[0]) &&
+            next == static_cast<unsigned char>(pair[1])) {
             m_pos += 2;
             return;
         }

@@ -23,21 +23,21 @@ enum class Tok : std::uint8_t {
     Decimal,
     Double,
     String,
-    Nil,   // ( )
-    Anon,  // [ ]
-    Word,  // a keyword (`keyword` holds it in capitals) or the word `a`
-    Punct, // one or two punctuation bytes, in `text`
+    Nil,    // ( )
+    Anon,   // [ ]
+    Word,   // a keyword (`keyword` holds it in capitals) or the word `a`
+    Punct,  // one or two punctuation bytes, in `text`
 };
 
 struct QueryToken {
     Tok kind = Tok::End;
-    std::string_view text;  // the bytes as written
+    std::string_view text;    // the bytes as written
     std::string_view prefix;  // PNameNS, PNameLN: the part before the colon
-    std::string keyword;  // Word: capitals; "a" for the word a
-    std::string value;    // IriRef: the IRI; Bad: the problem
-    bool sign = false;    // Integer, Decimal, Double written with + or -
-    int line = 1;         // line of the token's first byte
-    std::size_t start = 0;  // offset of the token's first byte
+    std::string keyword;      // Word: capitals; "a" for the word a
+    std::string value;        // IriRef: the IRI; Bad: the problem
+    bool sign = false;        // Integer, Decimal, Double written with + or -
+    int line = 1;             // line of the token's first byte
+    std::size_t start = 0;    // offset of the token's first byte
 };
 
 class QueryLexer {

@@ -16,7 +16,8 @@ struct MessageCase {
 TEST(QueryCheck, MessagesNameWhatWasExpectedAndQuoteTheLineUpToIt) {
     const MessageCase cases[] = {
         {"SELECT * WHERE { ?s ?p ?o", " Expected '}',found <EOF>\r\n\"SELECT * WHERE { ?s ?p ?o\""},
-        {"CONSTRUCT {?s ?p} WHERE {?s ?p ?o}", " Expected VARIABLE,found '}'\r\n\"CONSTRUCT {?s ?p}\""},
+        {"CONSTRUCT {?s ?p} WHERE {?s ?p ?o}",
+         " Expected VARIABLE,found '}'\r\n\"CONSTRUCT {?s ?p}\""},
         {"ASK {}\n}", "-- atline 2: Expected <EOF>, found '}'.\r\n\"}\"."},
         {"SELECT ?x\n WHERE { ?x ex:p 1 }", "prefix 'ex' not declared\r\n\" WHERE { ?x ex:p\""},
         {"SELECT ?o { ?s ?p ?o } GROUP BY ?s",
@@ -27,7 +28,8 @@ TEST(QueryCheck, MessagesNameWhatWasExpectedAndQuoteTheLineUpToIt) {
         {"SELECT * { VALUES (?a ?b) { (1) } }",
          " Expected a row of 2 values,found '('\r\n\"SELECT * { VALUES (?a ?b) { (\""},
         {"SELECT * { ?s ?p 'a\\qb' }",
-         " Expected VARIABLE,found ''a\\q' (unknown escape in a string)\r\n\"SELECT * { ?s ?p 'a\\q\""},
+         " Expected VARIABLE,found ''a\\q' (unknown escape in a string)\r\n\"SELECT * { ?s ?p "
+         "'a\\q\""},
         {"SELECT * { FILTER(COUNT(?x) > 1) }",
          " Expected an expression without aggregates,found COUNT\r\n\"SELECT * { FILTER(COUNT\""},
         {"INSERT DATA { <a:b> <a:c> <a:d> }", "INSERT not allowed.\nOnly queries could be used"},
