@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "CheckSparql.h"
 #include "QueryLexer.h"
@@ -12,7 +13,7 @@ namespace sparql {
 
 namespace {
 
-using VarSet = std::set<std::string, std::less<>>;
+using VarSet = std::unordered_set<std::string>;
 
 struct CheckFailure {};
 
@@ -144,11 +145,15 @@ private:
 
     void Next() { m_lexer.Next(m_token); }
 
+    // Both are asked many times a token: the first byte and the length
+    // decide most of them without a full comparison.
     bool IsWord(std::string_view keyword) const {
-        return m_token.kind == Tok::Word && m_token.keyword == keyword;
+        return m_token.kind == Tok::Word && m_token.keyword.size() == keyword.size() &&
+               m_token.keyword[0] == keyword[0] && m_token.keyword == keyword;
     }
     bool IsPunct(std::string_view text) const {
-        return m_token.kind == Tok::Punct && m_token.text == text;
+        return m_token.kind == Tok::Punct && m_token.text.size() == text.size() &&
+               m_token.text[0] == text[0] && (text.size() == 1 || m_token.text[1] == text[1]);
     }
 
     std::string FoundName() const {

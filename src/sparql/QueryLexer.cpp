@@ -125,6 +125,9 @@ constexpr std::string_view kKeywords[] = {
 static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords)));
 
 bool IsKeyword(std::string_view word) {
+    constexpr std::size_t kLongest = 14;  // ENCODE_FOR_URI
+    if (word.size() > kLongest)
+        return false;
     return std::binary_search(std::begin(kKeywords), std::end(kKeywords), word);
 }
 
