@@ -3,7 +3,7 @@
 // argv[0] is the subcommand name.
 
 int RunTriplesCommand(int argc, char** argv);  // orb triples URL [--base IRI] [--timeout S]
-int RunCheckCommand(int argc, char** argv);    // orb check FILE|-
+int RunCheckCommand(int argc, char** argv);    // orb check [--any-form] FILE|-
 int RunRenderCommand(int argc,
                      char** argv);  // orb render URL OUT [--layout K] [--size WxH] [--timeout S]
 int RunExportCommand(int argc, char** argv);        // orb export URL OUT.rdf|-
