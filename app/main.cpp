@@ -16,6 +16,7 @@ constexpr Subcommand kSubcommands[] = {
     {"render", RunRenderCommand},
     {"export", RunExportCommand},
     {"layout-worker", RunLayoutWorkerCommand},
+    {"search", RunSearchCommand},
 };
 
 }  // namespace

@@ -5,7 +5,10 @@
 // graphs is printed merged, with a note naming them, unless --graph names the
 // one to print ("default" for the default graph). With
 // --endpoint URL and --graph NAME or --query FILE it asks a SPARQL 1.1
-// endpoint instead. Errors go to stderr; the exit code is 0 on
+// endpoint instead. With --around IRI (and --store URL or --endpoint URL,
+// optionally --graph NAME, --depth N, --limit N) it prints the resource's
+// neighbourhood instead, and says on stderr which resources have more
+// statements than were fetched. Errors go to stderr; the exit code is 0 on
 // success, 1 when the load failed, 2 for a wrong command line.
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AroundOption.h"
 #include "EndpointOption.h"
 #include "StderrMessageSink.h"
 #include "Subcommands.h"
@@ -31,7 +35,45 @@ namespace {
 constexpr const char* kUsage =
     "usage: orb triples URL [--base IRI] [--graph NAME|default] [--timeout SECONDS]\n"
     "       orb triples --endpoint URL (--graph NAME | --query FILE) [--base IRI] "
-    "[--timeout SECONDS]\n";
+    "[--timeout SECONDS]\n"
+    "       orb triples (--store URL | --endpoint URL) [--graph NAME] --around IRI [--depth N]\n"
+    "                   [--limit N] [--timeout SECONDS]\n";
+
+void PrintLines(const rdf::CDOMRDFgraph& graph) {
+    for (const std::string& line : store::NTriplesLines(graph)) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+}
+
+// The neighbourhood of the --around resource.
+int PrintAround(AroundOption option, const EndpointOption& endpoint,
+                const store::InternetSettings& settings) {
+    option.endpoint = endpoint.endpoint;
+    option.graph = endpoint.graph;
+    if (!endpoint.queryFile.empty() || !CheckAroundOption(option, true)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    StderrMessageSink messages;
+    store::StoreConnection connection(settings, messages);
+    const store::StoreAddress address = option.Address();
+    connection.SetStoreKind(address.kind);
+    rdf::CDOMRDFgraph graph;
+    graph.Reset();
+    std::vector<store::WaitingStatements> waiting;
+    std::string error;
+    if (!store::FetchAround(connection, address, option.iri, option.graph, option.depth,
+                            option.limit, graph, waiting, error)) {
+        if (!error.empty())
+            std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    PrintLines(graph);
+    for (const store::WaitingStatements& more : waiting)
+        std::fprintf(stderr, "%lld more statements of %s\n", more.waiting, more.iri.c_str());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
 
 }  // namespace
 
@@ -42,10 +84,17 @@ int RunTriplesCommand(int argc, char** argv) {
     // The settings file the window keeps; --timeout wins over its deadline.
     store::InternetSettings settings = store::LoadUserSettings().internetSettings;
     EndpointOption endpoint;
+    AroundOption around;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
+        bool bad = false;
         if (TakeEndpointArgument(argc, argv, i, endpoint)) {
             continue;
+        } else if (TakeAroundArgument(argc, argv, i, around, bad, false)) {
+            if (bad) {
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
         } else if (argument == "--timeout" && i + 1 < argc) {
             if (!ParseTimeout(argv[++i], settings.timeoutSeconds)) {
                 std::fprintf(stderr, "bad timeout: %s (expected whole seconds, 1 or more)\n%s",
@@ -64,6 +113,13 @@ int RunTriplesCommand(int argc, char** argv) {
             std::fputs(kUsage, stderr);
             return 2;
         }
+    }
+    if (!around.iri.empty() || !around.storeUrl.empty()) {
+        if (!url.empty() || baseGiven) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        return PrintAround(around, endpoint, settings);
     }
     // --graph with a document (no endpoint) picks one of its graphs.
     std::optional<std::string> graphFilter;
@@ -134,9 +190,6 @@ int RunTriplesCommand(int argc, char** argv) {
         std::fprintf(stderr, "note: %zu graphs merged (%s); --graph NAME prints one of them\n",
                      loader.graphsSeen.size(), names.c_str());
     }
-    for (const std::string& line : store::NTriplesLines(graph)) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-    }
+    PrintLines(graph);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -379,8 +379,24 @@ struct TransferRun {
 
     // One transfer: GET, or POST of a form body when `formBody` is given.
     static bool Run(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-                    const UrlParts& url, const std::string_view* formBody, TransferResult& result);
+                    const UrlParts& url, const std::string_view* formBody, TransferResult& result,
+                    std::string_view acceptHeader = {});
 };
+
+namespace {
+
+// The session's header lines with the Accept line replaced.
+curl_slist* HeadersAccepting(const curl_slist* sessionHeaders, std::string_view acceptHeader) {
+    curl_slist* headers = nullptr;
+    for (const curl_slist* line = sessionHeaders; line != nullptr; line = line->next) {
+        const bool isAccept = std::string_view(line->data).starts_with("Accept:");
+        headers =
+            curl_slist_append(headers, isAccept ? std::string(acceptHeader).c_str() : line->data);
+    }
+    return headers;
+}
+
+}  // namespace
 
 bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
     std::string failure;
@@ -395,8 +411,8 @@ bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
 }
 
 bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-                      const UrlParts& url, const std::string_view* formBody,
-                      TransferResult& result) {
+                      const UrlParts& url, const std::string_view* formBody, TransferResult& result,
+                      std::string_view acceptHeader) {
     result = TransferResult{};
     // What to show once the session is given back: nothing is shown, and no
     // sink is called, while a lock is held.
@@ -424,8 +440,18 @@ bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConn
                 curl_easy_setopt(handle, CURLOPT_POSTFIELDS, formBody->data());
             }
             app.m_session->errorText[0] = '\0';
+            curl_slist* ownHeaders = nullptr;
+            if (!acceptHeader.empty()) {
+                ownHeaders = HeadersAccepting(app.m_session->headers, acceptHeader);
+                curl_easy_setopt(handle, CURLOPT_HTTPHEADER, ownHeaders);
+            }
 
             CURLcode code = curl_easy_perform(handle);
+
+            if (ownHeaders != nullptr) {
+                curl_easy_setopt(handle, CURLOPT_HTTPHEADER, app.m_session->headers);
+                curl_slist_free_all(ownHeaders);
+            }
 
             curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
             curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
@@ -446,6 +472,13 @@ bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& a
              const UrlParts& url, TransferResult* result) {
     TransferResult local;
     return TransferRun::Run(sink, errorBuffer, app, url, nullptr, result ? *result : local);
+}
+
+bool HttpGetAccepting(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
+                      const UrlParts& url, std::string_view acceptHeader, TransferResult* result) {
+    TransferResult local;
+    return TransferRun::Run(sink, errorBuffer, app, url, nullptr, result ? *result : local,
+                            acceptHeader);
 }
 
 bool HttpPostForm(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,

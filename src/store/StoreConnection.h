@@ -139,6 +139,12 @@ bool OpenStoreConnection(const UrlParts& url, StoreConnection& app);
 bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
              const UrlParts& url, TransferResult* result = nullptr);
 
+// The same as HttpGet with another Accept header line ("Accept: TYPE, ..."),
+// for a reply that is not RDF (a SPARQL SELECT's results).
+bool HttpGetAccepting(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
+                      const UrlParts& url, std::string_view acceptHeader,
+                      TransferResult* result = nullptr);
+
 // The same as HttpGet, but a POST of `formBody` as
 // application/x-www-form-urlencoded (for a request too long for a URL).
 bool HttpPostForm(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
