@@ -11,6 +11,8 @@
 #include "Subcommands.h"
 #include "sparql/CheckSparql.h"
 
+const char kCheckUsage[] = "usage: orb check FILE|-\n";
+
 namespace {
 
 bool ReadAll(std::istream& in, std::string& text) {
@@ -39,7 +41,7 @@ bool ReadFile(const std::string& path, std::string& text) {
 
 int RunCheckCommand(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: orb check FILE|-\n");
+        std::fputs(kCheckUsage, stderr);
         return 2;
     }
     const std::string path = argv[1];

@@ -16,9 +16,11 @@
 #include "store/FileUrl.h"
 #include "store/StoreConnection.h"
 
+const char kExportUsage[] = "usage: orb export URL OUT.rdf|-\n";
+
 namespace {
 
-constexpr const char* kUsage = "usage: orb export URL OUT.rdf|-\n";
+constexpr const char* kUsage = kExportUsage;
 
 }  // namespace
 

@@ -21,12 +21,14 @@
 #include "store/NTriples.h"
 #include "store/StoreConnection.h"
 
-namespace {
-
-constexpr const char* kUsage =
+const char kTriplesUsage[] =
     "usage: orb triples URL [--base IRI] [--timeout SECONDS]\n"
     "       orb triples --endpoint URL (--graph NAME | --query FILE) [--base IRI] "
     "[--timeout SECONDS]\n";
+
+namespace {
+
+constexpr const char* kUsage = kTriplesUsage;
 
 }  // namespace
 
