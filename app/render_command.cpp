@@ -39,15 +39,17 @@
 #include "store/StoreConnection.h"
 #include "store/UserSettingsFile.h"
 
-namespace {
-
-constexpr const char* kUsage =
+const char kRenderUsage[] =
     "usage: orb render URL OUT.(png|svg) [--layout "
     "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH | --scale F] "
     "[--timeout SECONDS]\n"
     "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg) [options]\n"
     "       orb render (--store URL | --endpoint URL) [--graph NAME] --around IRI [--depth N]\n"
     "                  [--limit N] OUT.(png|svg) [options]\n";
+
+namespace {
+
+constexpr const char* kUsage = kRenderUsage;
 
 bool ParseSize(std::string_view text, int& width, int& height) {
     const size_t x = text.find('x');

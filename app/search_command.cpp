@@ -17,11 +17,11 @@
 #include "store/StoreConnection.h"
 #include "store/StoreExploration.h"
 
-namespace {
-
-constexpr const char* kUsage =
+const char kSearchUsage[] =
     "usage: orb search (--store URL | --endpoint URL) [--graph NAME] [--limit N] [--offset N]\n"
     "                  [--timeout SECONDS] WORDS...\n";
+
+namespace {
 
 // Tabs and line breaks of a label would break the line format.
 std::string OneField(std::string text) {
@@ -44,31 +44,31 @@ int RunSearchCommand(int argc, char** argv) {
         bool bad = false;
         if (TakeAroundArgument(argc, argv, i, option, bad)) {
             if (bad || argument == "--around" || argument == "--depth") {
-                std::fputs(kUsage, stderr);
+                std::fputs(kSearchUsage, stderr);
                 return 2;
             }
         } else if (argument == "--offset" && i + 1 < argc) {
             const std::optional<int> value = ParseCount(argv[++i], 100000000);
             if (!value && std::string_view(argv[i]) != "0") {
-                std::fprintf(stderr, "bad --offset: %s\n%s", argv[i], kUsage);
+                std::fprintf(stderr, "bad --offset: %s\n%s", argv[i], kSearchUsage);
                 return 2;
             }
             offset = value.value_or(0);
         } else if (argument == "--timeout" && i + 1 < argc) {
             if (!ParseTimeout(argv[++i], settings.timeoutSeconds)) {
                 std::fprintf(stderr, "bad timeout: %s (expected whole seconds, 1 or more)\n%s",
-                             argv[i], kUsage);
+                             argv[i], kSearchUsage);
                 return 2;
             }
         } else if (!argument.empty() && argument[0] != '-') {
             words += (words.empty() ? "" : " ") + std::string(argument);
         } else {
-            std::fputs(kUsage, stderr);
+            std::fputs(kSearchUsage, stderr);
             return 2;
         }
     }
     if (words.empty() || !CheckAroundOption(option, false)) {
-        std::fputs(kUsage, stderr);
+        std::fputs(kSearchUsage, stderr);
         return 2;
     }
 

@@ -30,14 +30,14 @@
 #include "store/StoreConnection.h"
 #include "store/UserSettingsFile.h"
 
-namespace {
-
-constexpr const char* kUsage =
+const char kTriplesUsage[] =
     "usage: orb triples URL [--base IRI] [--graph NAME|default] [--timeout SECONDS]\n"
     "       orb triples --endpoint URL (--graph NAME | --query FILE) [--base IRI] "
     "[--timeout SECONDS]\n"
     "       orb triples (--store URL | --endpoint URL) [--graph NAME] --around IRI [--depth N]\n"
     "                   [--limit N] [--timeout SECONDS]\n";
+
+namespace {
 
 void PrintLines(const rdf::CDOMRDFgraph& graph) {
     for (const std::string& line : store::NTriplesLines(graph)) {
@@ -52,7 +52,7 @@ int PrintAround(AroundOption option, const EndpointOption& endpoint,
     option.endpoint = endpoint.endpoint;
     option.graph = endpoint.graph;
     if (!endpoint.queryFile.empty() || !CheckAroundOption(option, true)) {
-        std::fputs(kUsage, stderr);
+        std::fputs(kTriplesUsage, stderr);
         return 2;
     }
     StderrMessageSink messages;
@@ -92,13 +92,13 @@ int RunTriplesCommand(int argc, char** argv) {
             continue;
         } else if (TakeAroundArgument(argc, argv, i, around, bad, false)) {
             if (bad) {
-                std::fputs(kUsage, stderr);
+                std::fputs(kTriplesUsage, stderr);
                 return 2;
             }
         } else if (argument == "--timeout" && i + 1 < argc) {
             if (!ParseTimeout(argv[++i], settings.timeoutSeconds)) {
                 std::fprintf(stderr, "bad timeout: %s (expected whole seconds, 1 or more)\n%s",
-                             argv[i], kUsage);
+                             argv[i], kTriplesUsage);
                 return 2;
             }
         } else if (argument == "--base" && i + 1 < argc) {
@@ -110,13 +110,13 @@ int RunTriplesCommand(int argc, char** argv) {
         } else if (url.empty() && !argument.empty() && argument[0] != '-') {
             url = std::string(argument);
         } else {
-            std::fputs(kUsage, stderr);
+            std::fputs(kTriplesUsage, stderr);
             return 2;
         }
     }
     if (!around.iri.empty() || !around.storeUrl.empty()) {
         if (!url.empty() || baseGiven) {
-            std::fputs(kUsage, stderr);
+            std::fputs(kTriplesUsage, stderr);
             return 2;
         }
         return PrintAround(around, endpoint, settings);
@@ -130,17 +130,17 @@ int RunTriplesCommand(int argc, char** argv) {
     }
     if (endpoint.Given()) {
         if (!url.empty()) {
-            std::fputs(kUsage, stderr);
+            std::fputs(kTriplesUsage, stderr);
             return 2;
         }
         const std::optional<std::string> asked = EndpointRequestUrl(endpoint);
         if (!asked) {
-            std::fputs(kUsage, stderr);
+            std::fputs(kTriplesUsage, stderr);
             return 2;
         }
         url = *asked;
     } else if (url.empty()) {
-        std::fputs(kUsage, stderr);
+        std::fputs(kTriplesUsage, stderr);
         return 2;
     } else {
         url = store::UrlOfPathOrUrl(url);

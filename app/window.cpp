@@ -13,14 +13,12 @@ int RunWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("TarnDB"));
     QApplication::setApplicationName(QStringLiteral("Orb"));
+    QApplication::setApplicationVersion(QStringLiteral(ORB_VERSION));
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const ui::WindowArguments parsed = ui::ParseWindowArguments(arguments);
     if (!parsed.error.isEmpty()) {
-        std::fprintf(stderr,
-                     "orb: %s\nusage: orb [--store URL | --endpoint URL] [--open GRAPH-URL]... "
-                     "[CATALOG|GRAPH-URL]\n",
-                     qPrintable(parsed.error));
+        std::fprintf(stderr, "orb: %s\n%s", qPrintable(parsed.error), kWindowUsage);
         return 2;
     }
     ui::AppOptions options;
