@@ -57,12 +57,31 @@ std::string LocalFileProblem(const std::string& path) {
     return {};
 }
 
-// True when the first bytes hold a NUL: no RDF text in UTF-8 does (a UTF-16
-// document starts with its byte order mark).
+// True when the first bytes are no text: RDF in any syntax is UTF-8 text
+// unless an XML declaration or a byte order mark names another encoding.
 bool LooksBinary(std::string_view start) {
-    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
+    if (start.starts_with("<?xml") || start.starts_with("\xFF\xFE") ||
+        start.starts_with("\xFE\xFF"))
         return false;
-    return start.find('\0') != std::string_view::npos;
+    size_t at = 0;
+    while (at < start.size()) {
+        const auto c = static_cast<unsigned char>(start[at]);
+        const size_t length = c < 0x80                ? 1
+                              : c >= 0xF0 && c < 0xF5 ? 4
+                              : c >= 0xE0             ? 3
+                              : c >= 0xC2             ? 2
+                                                      : 0;
+        if (length == 0)
+            return true;
+        if (at + length > start.size())
+            return false;  // a character cut by the end of what was looked at
+        for (size_t i = 1; i < length; ++i) {
+            if ((static_cast<unsigned char>(start[at + i]) & 0xC0) != 0x80)
+                return true;
+        }
+        at += length;
+    }
+    return false;
 }
 
 }  // namespace
