@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -214,8 +215,11 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
 
     Begin(strippedBase);
     Reading reading(*this, strippedBase);
-    const uint64_t inflateLimit =
-        static_cast<uint64_t>(std::max(1, m_connection.Settings().maxReplyMegabytes)) * 1024 * 1024;
+    // Compressed data inflates within the limit a reply has (none when 0 or less).
+    const int maxMegabytes = m_connection.Settings().maxReplyMegabytes;
+    const uint64_t inflateLimit = maxMegabytes > 0
+                                      ? static_cast<uint64_t>(maxMegabytes) * 1024 * 1024
+                                      : std::numeric_limits<uint64_t>::max();
     // The reply's content type, known before its first piece, says how to
     // read it; a file is told by its name, and both by their first bytes when
     // that says nothing.
