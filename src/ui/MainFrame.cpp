@@ -407,6 +407,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The floating mini-map is a window of its own: left open, it would keep
+    // the program running with no main window.
+    if (m_miniMapDock->isFloating())
+        m_miniMapDock->hide();
     event->accept();
 }
 
