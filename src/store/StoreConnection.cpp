@@ -56,12 +56,14 @@ bool IsCertificateFailure(int code) {
 struct StoreConnection::Session {
     CURL* handle = nullptr;
     curl_slist* headers = nullptr;
+    curl_slist* resultHeaders = nullptr;  // the same, asking for a result set
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Session() {
         if (handle != nullptr)
             curl_easy_cleanup(handle);
         curl_slist_free_all(headers);
+        curl_slist_free_all(resultHeaders);
     }
 };
 
@@ -252,16 +254,17 @@ struct TransferRun {
                 std::string bypass = CurlBypassList(settings.proxyPasswd);
                 curl_easy_setopt(handle, CURLOPT_NOPROXY, bypass.c_str());  // copied by libcurl
             }
-            // The store is asked afresh every time: no cached replies.
-            session->headers = curl_slist_append(session->headers, "Cache-Control: no-cache");
-            session->headers = curl_slist_append(session->headers, "Pragma: no-cache");
-            session->headers =
-                curl_slist_append(session->headers, std::string(kAcceptHeader).c_str());
-            // A long form POST goes at once, without waiting for "100 Continue".
-            session->headers = curl_slist_append(session->headers, "Expect:");
+            // The store is asked afresh every time: no cached replies. A long
+            // form POST goes at once, without waiting for "100 Continue".
+            for (auto [list, accept] : {std::pair{&session->headers, kAcceptHeader},
+                                        std::pair{&session->resultHeaders, kResultsAcceptHeader}}) {
+                *list = curl_slist_append(*list, "Cache-Control: no-cache");
+                *list = curl_slist_append(*list, "Pragma: no-cache");
+                *list = curl_slist_append(*list, std::string(accept).c_str());
+                *list = curl_slist_append(*list, "Expect:");
+            }
             // Compressed replies are welcome: every encoding libcurl can undo.
             curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-            curl_easy_setopt(handle, CURLOPT_HTTPHEADER, session->headers);
             curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
             // Redirects are followed as a browser would, but never into local files.
             curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -346,7 +349,8 @@ struct TransferRun {
 
     // One transfer: GET, or POST of a form body when `formBody` is given.
     static bool Run(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-                    const UrlParts& url, const std::string_view* formBody, TransferResult& result);
+                    const UrlParts& url, const std::string_view* formBody, TransferResult& result,
+                    Reply wanted);
 };
 
 bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
@@ -362,8 +366,8 @@ bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
 }
 
 bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-                      const UrlParts& url, const std::string_view* formBody,
-                      TransferResult& result) {
+                      const UrlParts& url, const std::string_view* formBody, TransferResult& result,
+                      Reply wanted) {
     result = TransferResult{};
     // What to show once the session is given back: nothing is shown, and no
     // sink is called, while a lock is held.
@@ -385,6 +389,9 @@ bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConn
             transfer.bodyLimit = maxMegabytes > 0 ? static_cast<uint64_t>(maxMegabytes) << 20 : 0;
             curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
             curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+            curl_easy_setopt(
+                handle, CURLOPT_HTTPHEADER,
+                wanted == Reply::ResultSet ? app.m_session->resultHeaders : app.m_session->headers);
             if (formBody != nullptr) {
                 curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                                  static_cast<curl_off_t>(formBody->size()));
@@ -410,15 +417,17 @@ bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConn
 }
 
 bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-             const UrlParts& url, TransferResult* result) {
+             const UrlParts& url, TransferResult* result, Reply wanted) {
     TransferResult local;
-    return TransferRun::Run(sink, errorBuffer, app, url, nullptr, result ? *result : local);
+    return TransferRun::Run(sink, errorBuffer, app, url, nullptr, result ? *result : local, wanted);
 }
 
 bool HttpPostForm(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-                  const UrlParts& url, std::string_view formBody, TransferResult* result) {
+                  const UrlParts& url, std::string_view formBody, TransferResult* result,
+                  Reply wanted) {
     TransferResult local;
-    return TransferRun::Run(sink, errorBuffer, app, url, &formBody, result ? *result : local);
+    return TransferRun::Run(sink, errorBuffer, app, url, &formBody, result ? *result : local,
+                            wanted);
 }
 
 bool FetchUrl(std::string_view url, StoreConnection& app, std::string& output,
