@@ -8,4 +8,5 @@ int RunRenderCommand(int argc,
                      char** argv);  // orb render URL OUT [--layout K] [--size WxH] [--timeout S]
 int RunExportCommand(int argc, char** argv);        // orb export URL OUT.rdf|-
 int RunLayoutWorkerCommand(int argc, char** argv);  // orb layout-worker (graph in, positions out)
+int RunSelectCommand(int argc, char** argv);  // orb select (--store|--endpoint) URL (--query FILE|-)
 int RunWindow(int argc, char** argv);               // the desktop window

@@ -13,6 +13,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"triples", RunTriplesCommand},
     {"check", RunCheckCommand},
+    {"select", RunSelectCommand},
     {"render", RunRenderCommand},
     {"export", RunExportCommand},
     {"layout-worker", RunLayoutWorkerCommand},

@@ -23,4 +23,9 @@ struct ResultSet {
     std::vector<std::vector<ResultTerm>> rows;  // each as wide as `variables`
 };
 
+// Puts the columns named in `order` first, in that order; the others keep
+// their place after them. Names `order` holds that the result lacks are
+// left out.
+void OrderColumns(ResultSet& results, const std::vector<std::string>& order);
+
 }  // namespace store
