@@ -16,6 +16,8 @@ constexpr Subcommand kSubcommands[] = {
     {"layout-worker", RunLayoutWorkerCommand, kLayoutWorkerUsage, nullptr},
     {"search", RunSearchCommand, kSearchUsage,
      "search the store for resources whose label or IRI holds the words"},
+    {"select", RunSelectCommand, kSelectUsage,
+     "run a SELECT or ASK request and print its result as CSV or TSV"},
 };
 
 }  // namespace
