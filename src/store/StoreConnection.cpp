@@ -442,14 +442,17 @@ bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConn
             app.m_session->errorText[0] = '\0';
             curl_slist* ownHeaders = nullptr;
             if (!acceptHeader.empty()) {
-                ownHeaders = HeadersAccepting(app.m_session->headers, acceptHeader);
+                ownHeaders = HeadersAccepting(app.m_session->storeHeaders, acceptHeader);
                 curl_easy_setopt(handle, CURLOPT_HTTPHEADER, ownHeaders);
             }
 
             CURLcode code = curl_easy_perform(handle);
 
             if (ownHeaders != nullptr) {
-                curl_easy_setopt(handle, CURLOPT_HTTPHEADER, app.m_session->headers);
+                curl_easy_setopt(handle, CURLOPT_HTTPHEADER,
+                                 app.Kind() == StoreKind::SparqlEndpoint
+                                     ? app.m_session->endpointHeaders
+                                     : app.m_session->storeHeaders);
                 curl_slist_free_all(ownHeaders);
             }
 
