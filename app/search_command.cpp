@@ -16,6 +16,7 @@
 #include "store/ResourceSearch.h"
 #include "store/StoreConnection.h"
 #include "store/StoreExploration.h"
+#include "store/UserSettingsFile.h"
 
 const char kSearchUsage[] =
     "usage: orb search (--store URL | --endpoint URL) [--graph NAME] [--limit N] [--offset N]\n"
@@ -36,7 +37,7 @@ std::string OneField(std::string text) {
 
 int RunSearchCommand(int argc, char** argv) {
     AroundOption option;
-    store::InternetSettings settings;
+    store::InternetSettings settings = store::LoadUserSettings().internetSettings;
     std::string words;
     int offset = 0;
     for (int i = 1; i < argc; ++i) {
@@ -76,7 +77,7 @@ int RunSearchCommand(int argc, char** argv) {
     store::StoreConnection connection(settings, messages);
     const store::StoreAddress address = option.Address();
     connection.SetStoreKind(address.kind);
-    const store::SearchSettings search;
+    const store::SearchSettings search = store::LoadUserSearchSettings();
     const store::SearchMethod method = store::ChooseSearchMethod(connection, address, search);
     std::vector<store::SearchHit> hits;
     std::string error;

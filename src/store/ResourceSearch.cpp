@@ -4,6 +4,7 @@
 
 #include "rdf/QuotedString.h"
 #include "store/Neighbourhood.h"
+#include "store/UserSettingsFile.h"
 
 namespace store {
 namespace {
@@ -100,6 +101,13 @@ SearchSettings LoadSearchSettings(const SettingsStore& settings) {
     if (const auto size = settings.ReadInt("Settings", "searchPageSize"); size && *size > 0)
         search.pageSize = *size;
     return search;
+}
+
+SearchSettings LoadUserSearchSettings() {
+    const std::filesystem::path file = UserSettingsFile();
+    if (file.empty())
+        return SearchSettings{};
+    return LoadSearchSettings(IniSettingsStore(file));
 }
 
 void SaveSearchSettings(SettingsStore& settings, const SearchSettings& search) {

@@ -38,6 +38,8 @@ struct SearchSettings {
     int pageSize = 50;
 };
 SearchSettings LoadSearchSettings(const SettingsStore& settings);
+// The same from the window's settings file (UserSettingsFile), for the headless commands.
+SearchSettings LoadUserSearchSettings();
 void SaveSearchSettings(SettingsStore& settings, const SearchSettings& search);
 
 struct SearchRequest {

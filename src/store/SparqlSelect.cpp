@@ -83,9 +83,16 @@ namespace store {
 bool IsVirtuosoEndpoint(StoreConnection& connection, std::string_view endpointUrl) {
     SparqlResults results;
     std::string error;
-    return RunSparqlSelect(connection, endpointUrl, "ASK { FILTER(bif:length(\"ab\") = 2) }",
-                           results, error) &&
-           results.boolean.value_or(false);
+    TransferResult transfer;
+    const bool answered =
+        RunSparqlSelect(connection, endpointUrl, "ASK { FILTER(bif:length(\"ab\") = 2) }", results,
+                        error, &transfer);
+    // Virtuoso answers this ASK as a one-row table holding 1.
+    const rdf::StringObj* first = results.rows.empty() || results.variables.empty()
+                                      ? nullptr
+                                      : results.Find(0, results.variables[0]);
+    return transfer.server.find("Virtuoso") != std::string::npos ||
+           (answered && (results.boolean.value_or(false) || (first && first->value == "1")));
 }
 
 }  // namespace store

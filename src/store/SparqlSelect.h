@@ -26,8 +26,9 @@ bool RunSparqlSelect(StoreConnection& connection, std::string_view endpointUrl,
 
 namespace store {
 
-// True when the endpoint evaluates a request that only Virtuoso understands
-// (one of its bif: functions); other stores refuse it with an error status.
+// True when the endpoint names itself Virtuoso in its Server header, or
+// (behind a proxy that hides it) evaluates a request with one of Virtuoso's
+// bif: functions, which other stores refuse with an error status.
 bool IsVirtuosoEndpoint(StoreConnection& connection, std::string_view endpointUrl);
 
 }  // namespace store

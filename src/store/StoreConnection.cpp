@@ -114,6 +114,10 @@ struct Transfer {
         if (!isFile && curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
             contentType != nullptr)
             result->contentType = contentType;
+        curl_header* server = nullptr;
+        if (!isFile &&
+            curl_easy_header(handle, "Server", 0, CURLH_HEADER, -1, &server) == CURLHE_OK)
+            result->server = server->value;
         result->status = Status();
     }
 

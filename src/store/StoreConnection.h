@@ -56,6 +56,7 @@ struct TransferResult {
     TransferOutcome outcome = TransferOutcome::None;
     long status = 0;          // 0 when none could be read
     std::string contentType;  // the Content-Type header; empty when it had none
+    std::string server;       // the Server header ("Virtuoso/07.20 ..."); empty when it had none
 
     bool Completed() const { return outcome == TransferOutcome::Completed; }
 };
