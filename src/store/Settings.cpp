@@ -77,6 +77,7 @@ void LoadSettings(const SettingsStore& store, AppSettings& settings,
     ReadInt(store, "sessionFlags", internet.sessionFlags);
     ReadBool(store, "tlsInsecure", internet.tlsInsecure);
     ReadInt(store, "maxReplyMegabytes", internet.maxReplyMegabytes);
+    ReadInt(store, "timeoutSeconds", internet.timeoutSeconds);
     ReadString(store, "lastDefinition", settings.lastDefinition);
     ReadInt(store, "PreviewPages", settings.previewPages);
     settings.maxLoadGraphTriples = 10000;
@@ -100,6 +101,7 @@ bool SaveSettings(SettingsStore& store, const AppSettings& settings) {
     store.WriteInt(kSettingsSection, "maxLoadGraphTriples", settings.maxLoadGraphTriples);
     store.WriteInt(kSettingsSection, "maxReplyMegabytes", internet.maxReplyMegabytes);
     store.Write(kSettingsSection, "storeKind", StoreKindSetting(settings.storeKind));
+    store.WriteInt(kSettingsSection, "timeoutSeconds", internet.timeoutSeconds);
     return store.Sync();
 }
 

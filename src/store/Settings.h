@@ -30,6 +30,8 @@ struct InternetSettings {
     bool tlsInsecure = false;      // accept https certificates that do not verify
     int maxReplyMegabytes = 1024;  // a longer reply stops its load; 0 or less: no limit
     int timeoutSeconds = 0;        // a transfer still running after this is stopped; 0: none
+
+    bool operator==(const InternetSettings&) const = default;
 };
 
 // The application-wide values that LoadSettings fills.
@@ -48,7 +50,7 @@ struct AppSettings {
 std::string DefaultUiLanguage();
 
 // Start-up: reads lang, TarnStore, storeKind, the internet settings in record order,
-// tlsInsecure, maxReplyMegabytes, lastDefinition, PreviewPages and
+// tlsInsecure, maxReplyMegabytes, timeoutSeconds, lastDefinition, PreviewPages and
 // maxLoadGraphTriples (10000 when absent); a missing or unreadable value leaves the field at its
 // default.
 void LoadSettings(const SettingsStore& store, AppSettings& settings,
@@ -57,7 +59,8 @@ void LoadSettings(const SettingsStore& store, AppSettings& settings);
 
 // Exit: writes lang, TarnStore (without its password), the five internet
 // settings in record order, then tlsInsecure, maxLoadGraphTriples,
-// maxReplyMegabytes and storeKind, and syncs. False when the settings could not be made durable.
+// maxReplyMegabytes, storeKind and timeoutSeconds, and syncs. False when the settings could not be
+// made durable.
 bool SaveSettings(SettingsStore& store, const AppSettings& settings);
 
 // The Connect command keeps the typed store URL (without its password) and
