@@ -186,6 +186,11 @@ void StoreConnection::SetProgressCallback(ProgressCallback callback) {
     m_progress = std::move(callback);
 }
 
+void StoreConnection::ChangeSettings(InternetSettings settings) {
+    std::lock_guard lock(m_mutex);
+    m_changedSettings = std::move(settings);
+}
+
 int StoreConnection::SessionsCreated() const {
     std::lock_guard lock(m_mutex);
     return m_sessionsCreated;
@@ -264,6 +269,15 @@ struct TransferRun {
     // Makes the session on first use and points it at the URL; gives the text
     // to show when it fails (shown once the claim is given back).
     static bool Prepare(const UrlParts& url, StoreConnection& app, std::string& failure) {
+        {
+            // The claim is held: no transfer uses the session or the settings now.
+            std::lock_guard lock(app.m_mutex);
+            if (app.m_changedSettings) {
+                app.m_settings = std::move(*app.m_changedSettings);
+                app.m_changedSettings.reset();
+                app.m_session.reset();
+            }
+        }
         if (!app.m_session) {
             // The session: one libcurl handle with the options that hold for every request.
             InitCurlOnce();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -95,6 +96,10 @@ public:
     StoreConnection& operator=(const StoreConnection&) = delete;
 
     const InternetSettings& Settings() const { return m_settings; }
+    // Settings changed while the program runs (Preferences): the transfer in
+    // course keeps the old ones, the next one opens a new session with these.
+    // Never waits; any thread may call it.
+    void ChangeSettings(InternetSettings settings);
     rdf::MessageSink& Messages() { return m_messages; }
 
     // Applies to every transfer that starts after it; an empty callback
@@ -126,6 +131,7 @@ private:
     std::condition_variable m_released;
     bool m_sessionBusy = false;  // a transfer holds the session
     int m_sessionsCreated = 0;
+    std::optional<InternetSettings> m_changedSettings;  // waiting for the next transfer
     std::atomic<StoreKind> m_kind = StoreKind::TarnStore;
 };
 
