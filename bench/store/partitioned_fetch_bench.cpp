@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CurlTiming.h"
 #include "VirtuosoProcess.h"
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/MessageSink.h"
@@ -30,28 +31,6 @@ using Clock = std::chrono::steady_clock;
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-double CurlSeconds(const std::string& url) {
-    CURL* curl = curl_easy_init();
-    curl_slist* headers =
-        curl_slist_append(nullptr, std::string(store::kEndpointAcceptHeader).c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(
-        curl, CURLOPT_WRITEFUNCTION,
-        +[](char*, size_t size, size_t count, void*) { return size * count; });
-    const auto start = Clock::now();
-    const CURLcode code = curl_easy_perform(curl);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK) {
-        std::fprintf(stderr, "curl failed on %s: %s\n", url.c_str(), curl_easy_strerror(code));
-        std::exit(1);
-    }
-    return seconds;
 }
 
 double PartitionedSeconds(const std::string& url, long long& triples, int& parts) {
@@ -104,11 +83,13 @@ int main(int argc, char** argv) {
                                                      capped.SparqlUrl(), graph, messages);
         long long triples = 0;
         int parts = 0;
-        CurlSeconds(whole);  // one of each first, to warm caches on both sides
+        size_t bytes = 0;
+        CurlSeconds(whole, store::kEndpointAcceptHeader,
+                    bytes);  // one of each first, to warm caches on both sides
         PartitionedSeconds(cut, triples, parts);
         std::vector<double> transfer, partitioned;
         for (int run = 0; run < runs; ++run) {
-            transfer.push_back(CurlSeconds(whole));
+            transfer.push_back(CurlSeconds(whole, store::kEndpointAcceptHeader, bytes));
             partitioned.push_back(PartitionedSeconds(cut, triples, parts));
         }
         const double ratio = Median(partitioned) / Median(transfer);
