@@ -33,8 +33,10 @@ namespace {
 
 constexpr std::string_view kWorkspaceSection = "Workspace";
 
+// A file: URL is an RDF file (the desktop hands those over); a plain path is a catalog.
 bool IsGraphUrl(const QString& name) {
-    return name.startsWith(QLatin1String("http://")) || name.startsWith(QLatin1String("https://"));
+    return name.startsWith(QLatin1String("http://")) ||
+           name.startsWith(QLatin1String("https://")) || name.startsWith(QLatin1String("file:"));
 }
 
 // Counts the triples as the parser hands them over.
@@ -146,6 +148,8 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
 
+    // The window at once, so the Connect prompt and every message show over it.
+    m_mainFrame->show();
     // The store lists, or the Connect prompt when no store is known yet.
     if (!m_storeUrl.empty()) {
         m_catalogPanel->RefreshStoreLists(false);
@@ -154,13 +158,10 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     }
 
     if (!arguments.name.isEmpty()) {
-        m_mainFrame->show();
         OpenDocumentFile(arguments.name);
-    } else {
-        if (!m_settings.lastDefinition.empty() &&
-            m_catalog->OpenAtStartup(m_settings.lastDefinition))
-            RefillCatalogFolders();
-        m_mainFrame->show();
+    } else if (!m_settings.lastDefinition.empty() &&
+               m_catalog->OpenAtStartup(m_settings.lastDefinition)) {
+        RefillCatalogFolders();
     }
     for (const QString& url : arguments.openUrls)
         OpenGraphDocument(url);

@@ -103,7 +103,7 @@ public:
     void OpenGraphDocument(const QString& url, OpenedHandler opened = {});
     // Always a new window (running a request again).
     void OpenNewDocument(const QString& url, OpenedHandler opened = {});
-    // A name of the command line or the recent list: "http://" and "https://"
+    // A name of the command line or the recent list: "http://", "https://" and "file:"
     // open as graphs (false only when the load cannot start), anything else is
     // read as a catalog.
     bool OpenDocumentFile(const QString& name);
