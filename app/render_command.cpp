@@ -39,7 +39,8 @@ constexpr const char* kUsage =
     "usage: orb render URL OUT.(png|svg) [--layout "
     "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH | --scale F] "
     "[--timeout SECONDS]\n"
-    "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg) [options]\n";
+    "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg) [options] "
+    "[--allow-partial]\n";
 
 bool ParseSize(std::string_view text, int& width, int& height) {
     const size_t x = text.find('x');
@@ -187,6 +188,7 @@ int RunRenderCommand(int argc, char** argv) {
     if (endpoint.Given())
         connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
     document::StoreGraphLoader loader(connection);
+    loader.SetPartProgress(PartsNotice());
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
     document::COrbDoc doc(loader, globalPrefixes);
     const render::DrawingObjects objects = render::RebuildDrawingObjects(doc.CurrentStyle());
@@ -205,6 +207,8 @@ int RunRenderCommand(int argc, char** argv) {
                                                  : doc.LastError().c_str());
         return 1;
     }
+    if (const int code = PartialGraphExitCode(loader.LastFetch(), endpoint, messages); code != 0)
+        return code;
     if (kind == layout::k3D)
         return Render3D(doc, out, width, height);
     if (!doc.ApplyLayout(kind)) {
