@@ -17,9 +17,11 @@
 #include "store/StoreConnection.h"
 #include "store/UserSettingsFile.h"
 
+const char kExportUsage[] = "usage: orb export URL OUT.rdf|-\n";
+
 namespace {
 
-constexpr const char* kUsage = "usage: orb export URL OUT.rdf|-\n";
+constexpr const char* kUsage = kExportUsage;
 
 }  // namespace
 

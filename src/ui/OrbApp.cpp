@@ -34,8 +34,10 @@ namespace {
 
 constexpr std::string_view kWorkspaceSection = "Workspace";
 
+// A file: URL is an RDF file (the desktop hands those over); a plain path is a catalog.
 bool IsGraphUrl(const QString& name) {
-    return name.startsWith(QLatin1String("http://")) || name.startsWith(QLatin1String("https://"));
+    return name.startsWith(QLatin1String("http://")) ||
+           name.startsWith(QLatin1String("https://")) || name.startsWith(QLatin1String("file:"));
 }
 
 // Counts the triples as the parser hands them over.
@@ -86,7 +88,7 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
             parsed.openUrls.append(arguments[++i]);
         } else if (argument.startsWith(QLatin1String("--open="))) {
             parsed.openUrls.append(argument.mid(7));
-        } else if (argument.startsWith(QLatin1String("--"))) {
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             parsed.error = QStringLiteral("unknown option %1").arg(argument);
             return parsed;
         } else if (parsed.name.isEmpty()) {
@@ -121,6 +123,8 @@ COrbApp::COrbApp(AppOptions options)
 }
 
 COrbApp::~COrbApp() {
+    if (m_mainFrame)
+        SaveSettings();
     m_mainFrame.reset();
     m_connection.reset();
 }
@@ -145,6 +149,8 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
 
+    // The window at once, so the Connect prompt and every message show over it.
+    m_mainFrame->show();
     // The store lists, or the Connect prompt when no store is known yet.
     if (!m_storeUrl.empty()) {
         m_catalogPanel->RefreshStoreLists(false);
@@ -153,13 +159,10 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     }
 
     if (!arguments.name.isEmpty()) {
-        m_mainFrame->show();
         OpenDocumentFile(arguments.name);
-    } else {
-        if (!m_settings.lastDefinition.empty() &&
-            m_catalog->OpenAtStartup(m_settings.lastDefinition))
-            RefillCatalogFolders();
-        m_mainFrame->show();
+    } else if (!m_settings.lastDefinition.empty() &&
+               m_catalog->OpenAtStartup(m_settings.lastDefinition)) {
+        RefillCatalogFolders();
     }
     for (const QString& url : arguments.openUrls)
         OpenGraphDocument(url);
@@ -193,6 +196,11 @@ store::StoreConnection& COrbApp::Connection() {
 void COrbApp::SetStoreKind(store::StoreKind kind) {
     m_settings.storeKind = kind;
     Connection().SetStoreKind(kind);
+}
+
+void COrbApp::SaveSettings() {
+    if (!store::SaveSettings(*m_settingsStore, m_settings))
+        m_threadSink.ShowMessage("The settings could not be saved.");
 }
 
 void COrbApp::AddToRecentFileList(const QString& entry) {

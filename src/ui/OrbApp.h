@@ -88,6 +88,9 @@ public:
     std::string& m_storeUrl;
 
     void AddToRecentFileList(const QString& entry);
+    // Writes every setting back (whenever one changes, and at exit); settings
+    // that could not be made durable are told.
+    void SaveSettings();
 
     // Called on the window's thread once an open has ended: the window shown
     // (its first layout may still run), or null when the load failed or was
@@ -100,7 +103,7 @@ public:
     void OpenGraphDocument(const QString& url, OpenedHandler opened = {});
     // Always a new window (running a request again).
     void OpenNewDocument(const QString& url, OpenedHandler opened = {});
-    // A name of the command line or the recent list: "http://" and "https://"
+    // A name of the command line or the recent list: "http://", "https://" and "file:"
     // open as graphs (false only when the load cannot start), anything else is
     // read as a catalog.
     bool OpenDocumentFile(const QString& name);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -199,6 +200,50 @@ TEST_F(CommandLine, TriplesAndCheckRunFromTheExecutable) {
     CommandRun refused = Orb("check " + request.string());
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_EQ(refused.output.rfind("SELECT not allowed.", 0), 0u) << refused.output;
+}
+
+// Help, version and wrong options are answered before anything graphical
+// starts: with no display at all and no Qt platform chosen.
+TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (const char* value = std::getenv(name))
+            saved.emplace_back(name, value);
+        ::unsetenv(name);
+    }
+    struct Answer {
+        std::string arguments;
+        int exitCode;
+        std::vector<std::string> says;
+    };
+    const std::vector<Answer> answers = {
+        {"--help",
+         0,
+         {"usage: orb [--store URL", "--open GRAPH-URL", "usage: orb triples URL",
+          "usage: orb check FILE", "usage: orb render URL", "usage: orb export URL"}},
+        {"-h", 0, {"usage: orb [--store URL", "usage: orb render URL"}},
+        {"--store http://h:1/store --help", 0, {"usage: orb [--store URL"}},
+        {"--version", 0, {"orb " ORB_VERSION " (Qt 6."}},
+        {"triples --help", 0, {"usage: orb triples URL"}},
+        {"check -h", 0, {"usage: orb check FILE"}},
+        {"render file:///x.rdf out.png --help", 0, {"usage: orb render URL"}},
+        {"export --help", 0, {"usage: orb export URL"}},
+        {"--frobnicate", 2, {"unknown option --frobnicate", "usage: orb [--store URL"}},
+        {"-x", 2, {"unknown option -x", "usage: orb"}},
+        {"--store", 2, {"--store needs a URL", "usage: orb"}},
+        {"a.xml b.xml", 2, {"only one catalog", "usage: orb"}},
+    };
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.arguments);
+        const CommandRun run = Orb(answer.arguments);
+        EXPECT_EQ(run.exitCode, answer.exitCode) << run.output;
+        for (const std::string& text : answer.says)
+            EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+    }
+    // The internal layout worker is not offered to users.
+    EXPECT_EQ(Orb("--help").output.find("layout-worker"), std::string::npos);
+    for (const auto& [name, value] : saved)
+        ::setenv(name.c_str(), value.c_str(), 1);
 }
 
 // --endpoint with --graph or --query: the endpoint is asked a CONSTRUCT, a

@@ -41,6 +41,7 @@ public:
     std::deque<bool> openAnyway;  // none left: Cancel
     // What was asked.
     int storeUrlQuestions = 0;
+    bool storeUrlAskedOverShownWindow = false;  // the last question had a shown parent
     QStringList questions;
     QStringList warnings;  // the size warnings asked with "Open anyway"
 };
