@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
+#include "store/EndpointGraphFetch.h"
 #include "store/StoreConnection.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
@@ -292,6 +293,26 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
 
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
     TaskProgress* progress = m_loadProgress.load();
+    // A graph of an endpoint comes whole even when the endpoint caps answers.
+    const auto endpointGraph = Connection().Kind() == store::StoreKind::SparqlEndpoint
+                                   ? store::EndpointGraphOfUrl(url)
+                                   : std::nullopt;
+    if (endpointGraph) {
+        store::GraphFetchReport report;
+        const auto showPart = [progress, &graph](int done, int known) {
+            if (progress == nullptr)
+                return;
+            progress->triples = graph.TripleCount();
+            progress->partsDone = done;
+            progress->partsKnown = known;
+        };
+        if (store::FetchWholeEndpointGraph(Connection(), *endpointGraph, url, url, graph, report,
+                                           errorText, showPart))
+            return true;
+        if (progress && progress->cancelled)
+            errorText.clear();
+        return false;
+    }
     CountingLoader loader(Connection(), graph, progress);
     if (loader.Load(url, url))
         return true;

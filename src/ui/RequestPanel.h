@@ -53,8 +53,9 @@ public:
     // The URL Execute opens: the code box's text with the form's values in
     // place, and the FROM graphs unless a full SPARQL entry names its own.
     // False when the form was cancelled or a value refused (then `url` holds
-    // what was built so far, normally nothing).
-    bool BuildQueryUrl(std::string& url);
+    // what was built so far, normally nothing); `refusalShown`, when given,
+    // tells whether the reason was shown already (not for a cancelled form).
+    bool BuildQueryUrl(std::string& url, bool* refusalShown = nullptr);
 
     // Whether the code box holds a request (Execute's enable rule).
     bool HasCode() const;
