@@ -67,6 +67,12 @@ public:
     // The shown entry was edited: name and code are shown again.
     void RefreshEntry();
 
+    // How Edit changes a full SPARQL entry (the SPARQL editor); without one
+    // the Edit button stays off. The code box itself is a read-only preview.
+    using EditEntry = std::function<void(catalog::CSparqlStruct& entry)>;
+    void SetEditEntry(EditEntry edit);
+    QPushButton* EditButton() const { return m_editButton; }
+
     // Replaces the request form (tests answer it themselves).
     void SetAskFormValues(AskFormValues ask) { m_askFormValues = std::move(ask); }
 
@@ -81,6 +87,7 @@ private:
     bool MakeCurrent(catalog::CSparqlStruct* entry);
     void RefreshCode();
     void ShowCode(const std::string& text);
+    void UpdateEditButton();
 
     Context m_context;
     CGraphListBox* m_fromList = nullptr;
@@ -88,6 +95,8 @@ private:
     QPlainTextEdit* m_codeBox = nullptr;
     SparqlHighlighter* m_highlighter = nullptr;
     QPushButton* m_executeButton = nullptr;
+    QPushButton* m_editButton = nullptr;
+    EditEntry m_editEntry;
     catalog::CSparqlStruct* m_current = nullptr;
     AskFormValues m_askFormValues;
 };
