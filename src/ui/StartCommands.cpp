@@ -1,8 +1,6 @@
 // The start page of the main window and what its links do: Connect, open an
 // RDF file, connect to a recent store, open a recent graph or file.
-#include <QFileDialog>
 #include <QMdiArea>
-#include <QUrl>
 
 #include "store/UrlParts.h"
 #include "ui/CommandRegistry.h"
