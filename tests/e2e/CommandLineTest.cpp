@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "TarnStoreProcess.h"
 #include "TestHttpServer.h"
 
 namespace {
@@ -338,6 +339,51 @@ TEST_F(CommandLine, AGraphLeftShortIsToldAndFailsUnlessPartialIsAllowed) {
                 << run.output;
         }
     }
+}
+
+TEST_F(CommandLine, SearchAndAroundAskTheStore) {
+    testsupport::TarnStoreProcess tarn;
+    const std::string store = "--store " + tarn.StoreUrl();
+    const std::string person = "http://demo.tarndb.org/id/person/P002";
+
+    CommandRun search = Orb("search " + store + " tallis");
+    ASSERT_EQ(search.exitCode, 0) << search.output;
+    // Standard output holds the hit; the way of searching goes to standard error.
+    EXPECT_NE(
+        search.output.find(person + "\tGwen Tallis\thttp://demo.tarndb.org/ns/library#Author\n"),
+        std::string::npos)
+        << search.output;
+    EXPECT_NE(search.output.find("1 hits by label scan\n"), std::string::npos) << search.output;
+
+    // Its four statements and the three that point at it.
+    CommandRun around = Orb("triples " + store + " --around " + person);
+    ASSERT_EQ(around.exitCode, 0) << around.output;
+    EXPECT_EQ(std::count(around.output.begin(), around.output.end(), '\n'), 7) << around.output;
+    EXPECT_NE(
+        around.output.find("<" + person + "> <http://xmlns.com/foaf/0.1/name> \"Gwen Tallis\""),
+        std::string::npos);
+    CommandRun firstPage = Orb("triples " + store + " --around " + person + " --limit 2");
+    ASSERT_EQ(firstPage.exitCode, 0) << firstPage.output;
+    EXPECT_NE(firstPage.output.find("5 more statements of " + person), std::string::npos)
+        << firstPage.output;
+
+    const fs::path png = dir / "around.png";
+    CommandRun render =
+        Orb("render " + store + " --around " + person + " --depth 2 " + png.string());
+    ASSERT_EQ(render.exitCode, 0) << render.output;
+    EXPECT_EQ(FileStart(png, 4), "\x89PNG");
+
+    const size_t logged = tarn.LogText().size();
+    for (const std::string& wrong : {"triples " + store + " --around 'not an iri'",
+                                     "triples " + store + " --around '" + person + "> ?p ?o } #'",
+                                     "render " + store + " --around " + person,  // no output file
+                                     "search " + store, std::string("search tallis"),
+                                     "search " + store + " --graph 'g> } #' tallis"}) {
+        SCOPED_TRACE(wrong);
+        CommandRun refused = Orb(wrong);
+        EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    }
+    EXPECT_EQ(tarn.LogText().size(), logged);  // nothing was sent
 }
 
 }  // namespace
