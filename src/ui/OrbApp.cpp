@@ -344,7 +344,8 @@ bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string
         errorText.clear();
         return false;
     }
-    errorText = loader.errorBuffer;
+    // A message the loader showed already is not shown again.
+    errorText = loader.errorShown ? std::string() : loader.errorBuffer;
     return false;
 }
 
