@@ -216,6 +216,8 @@ void MainFrameTest::windowArguments_data() {
                                       << "" << true << QStringList{};
     QTest::newRow("unknown option") << QStringList{"--fast"} << ""
                                     << "" << true << QStringList{};
+    QTest::newRow("unknown short option") << QStringList{"-f"} << ""
+                                          << "" << true << QStringList{};
 }
 
 void MainFrameTest::windowArguments() {
