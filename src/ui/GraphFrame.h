@@ -15,6 +15,7 @@
 #include "ui/CGraphCtrl.h"
 #include "ui/StyleCommands.h"
 
+class QMenu;
 class QStackedLayout;
 
 namespace ui {
@@ -66,6 +67,9 @@ public:
     void SetLayoutEngine(std::unique_ptr<layout::LayoutEngine> engine);
 
     EditedNodes m_edited = EditedNodes::Resources;
+
+    // The Edit popup for a right click at `globalAt` (owned by the caller).
+    QMenu* MakeEditMenu(QPoint globalAt);
 
 signals:
     // The document's selection changed (a click, Select neighbours); the
