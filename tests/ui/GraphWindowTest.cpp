@@ -472,7 +472,7 @@ void GraphWindowTest::viewTogglesLayOutWhatIsShownPerWindow() {
     const auto* count = main->findChild<QLabel*>("selectionCount");
     QVERIFY(count);
     const QString shown = QString::number(layout::ShownNodeCount(doc.m_graph));
-    QCOMPARE(count->text(), shown + " of " + shown + " nodes selected");
+    QCOMPARE(count->text(), shown + " nodes");
     QCOMPARE(doc.m_layoutKind, layout::kEnergy);
     QVERIFY(double(doc.m_extent.width) * doc.m_extent.height < double(full.width) * full.height);
     QCOMPARE(layout::CountOverlaps(doc.m_graph), size_t(0));
