@@ -338,6 +338,11 @@ void GraphWindowTest::layoutEnableRulesFollowTheNodeCount() {
     CommandRegistry& commands = app.MainFrame()->Commands();
     QCOMPARE(commands.Action(292)->isEnabled(), forest);
     QCOMPARE(commands.Action(293)->isEnabled(), orthogonal);
+    // A layout greyed for the size says why in its tool-tip.
+    for (const auto& [id, offered] : {std::pair{292, forest}, std::pair{293, orthogonal}}) {
+        const QString tip = RibbonToolTip(commands.Action(id));
+        QCOMPARE(tip.contains("Off for graphs of"), !offered);
+    }
     for (int id : {291, 294, 295})
         QVERIFY(commands.Action(id)->isEnabled());
 }
