@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/DrawingPrefixes.h"
 #include "document/UrlTitle.h"
 #include "layout/InProcessLayoutEngine.h"
 #include "layout/LocalPlacement.h"
@@ -47,8 +48,8 @@ bool COrbDoc::OnOpenDocument(const std::string& url) {
         return false;
     }
     m_loadedTripleCount = graph.TripleCount();
-    m_graphPrefixes = graph.prefixes;
-    rdf::MergeGlobalPrefixes(m_graphPrefixes, m_globalPrefixes);
+    m_graphPrefixes =
+        DrawingPrefixes(m_globalPrefixes, graph.prefixes, WellKnownPrefixesUsedBy(graph));
     layout::BuildVisualGraph(m_graph, graph, m_graphPrefixes, Measurer(),
                              m_drawLayout.parameters.boxMargin);
     m_layout.BuildOgdfGraph(m_graph);

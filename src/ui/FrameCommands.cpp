@@ -114,16 +114,29 @@ void CMainFrame::WireViewCommands() {
             CGraphFrame* frame = ActiveGraphFrame();
             return frame && frame->Document().LayoutKind() == kind;
         });
-        c.SetEnableRule(id, [this, kind] {
+        // A layout greyed for the graph's size says why in its description
+        // (the ribbon's tool-tip), and what it said before once it is back.
+        QAction* action = c.Action(id);
+        const QString usual = action->statusTip();
+        const auto sayWhy = [action, usual](bool tooBig, int limit) {
+            const QString tip = tooBig ? QStringLiteral(
+                                             "Off for graphs of %1 nodes or more: use Force "
+                                             "Directed, Circular or Energy.")
+                                             .arg(limit)
+                                       : usual;
+            if (action->statusTip() != tip)
+                action->setStatusTip(tip);
+        };
+        c.SetEnableRule(id, [this, kind, sayWhy] {
             CGraphFrame* frame = ActiveGraphFrame();
-            if (!frame || frame->Controller().LayoutRunning())
-                return false;
-            const size_t nodes = layout::ShownNodeCount(frame->Document().m_graph);
-            if (kind == layout::kHierarchical)
-                return nodes < layout::kHierarchicalMaxNodes;
-            if (kind == layout::kOrthogonal)
-                return nodes < layout::kOrthogonalMaxNodes;
-            return true;
+            const size_t nodes = frame ? layout::ShownNodeCount(frame->Document().m_graph) : 0;
+            const int limit = kind == layout::kHierarchical ? layout::kHierarchicalMaxNodes
+                              : kind == layout::kOrthogonal ? layout::kOrthogonalMaxNodes
+                                                            : 0;
+            const bool tooBig = limit > 0 && nodes >= static_cast<size_t>(limit);
+            if (limit > 0)
+                sayWhy(tooBig, limit);
+            return frame && !frame->Controller().LayoutRunning() && !tooBig;
         });
     }
     // Refresh runs the current layout again, for boxes grown by a style change.

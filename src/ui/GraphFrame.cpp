@@ -1,5 +1,7 @@
 #include "ui/GraphFrame.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedLayout>
@@ -45,27 +47,47 @@ CGraphFrame::CGraphFrame(std::shared_ptr<document::COrbDoc> doc, QWidget* parent
     SceneChanged();
 }
 
-void CGraphFrame::ShowEditPopup(QPoint at) {
-    // Cut, Copy and Paste have no handler in the view; Select neighbours grows
-    // the selection along the highlighted links; Collapse and Remove from
-    // drawing act on the node under the pointer.
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("drawingMenu"));
-    for (const char* text : {"Cu&t", "&Copy", "&Paste"})
-        menu.addAction(QString::fromLatin1(text))->setEnabled(false);
-    menu.addSeparator();
-    QAction* neighbours = menu.addAction(QStringLiteral("Select &neighbours"));
-    neighbours->setObjectName(QStringLiteral("selectNeighbours"));
+QMenu* CGraphFrame::MakeEditMenu(QPoint globalAt) {
+    // Copy takes the node under the mouse (its IRI or literal), or the
+    // selection's statements; the drawing cannot be edited, so there is no Cut
+    // or Paste. Select neighbours grows the selection along the highlighted links.
+    auto* menu = new QMenu(this);
+    const layout::CGraphNode* node = Is3D() ? nullptr : NodeAtGlobal(globalAt);
+    QAction* copy = menu->addAction(node && node->IsLiteral() ? QStringLiteral("&Copy Literal")
+                                                              : QStringLiteral("&Copy IRI"));
+    copy->setObjectName(QStringLiteral("copyNode"));
+    copy->setEnabled(node != nullptr);
+    if (node) {
+        const QString text = QString::fromStdString(document::NodeClipboardText(*node));
+        connect(copy, &QAction::triggered, this,
+                [text] { QGuiApplication::clipboard()->setText(text); });
+    }
     const size_t selected = document::SelectedCount(m_doc->m_graph);
-    neighbours->setEnabled(selected > 0 && selected < m_doc->m_graph.size());
+    const bool partial = selected > 0 && selected < m_doc->m_graph.size();
+    QAction* statements = menu->addAction(QStringLiteral("Copy Selection as &N-Triples"));
+    statements->setObjectName(QStringLiteral("copySelection"));
+    statements->setEnabled(partial);
+    connect(statements, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(document::SelectionNTriples(m_doc->m_graph)));
+    });
+    menu->addSeparator();
+    QAction* neighbours = menu->addAction(QStringLiteral("Select &neighbours"));
+    neighbours->setObjectName(QStringLiteral("selectNeighbours"));
+    neighbours->setEnabled(partial);
     connect(neighbours, &QAction::triggered, this, [this] {
         if (m_doc->SelectNeighbours()) {
             SceneChanged();
             emit selectionChanged();
         }
     });
-    AddNodeEdits(menu, Is3D() ? nullptr : NodeAtGlobal(at));
-    menu.exec(at);
+    AddNodeEdits(*menu, node);
+    return menu;
+}
+
+void CGraphFrame::ShowEditPopup(QPoint at) {
+    std::unique_ptr<QMenu> menu(MakeEditMenu(at));
+    menu->exec(at);
 }
 
 const layout::CGraphNode* CGraphFrame::NodeAtGlobal(QPoint globalPos) const {

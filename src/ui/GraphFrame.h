@@ -71,6 +71,9 @@ public:
 
     EditedNodes m_edited = EditedNodes::Resources;
 
+    // The Edit popup for a right click at `globalAt` (owned by the caller).
+    QMenu* MakeEditMenu(QPoint globalAt);
+
 signals:
     // The document's selection changed (a click, Select neighbours); the
     // window has repainted.

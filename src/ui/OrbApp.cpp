@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QStatusBar>
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include "document/StoreSession.h"
+#include "document/DrawingPrefixes.h"
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
 #include "store/EndpointGraphFetch.h"
@@ -356,6 +358,16 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
     }
     if (!m_catalog->OpenCatalogFile(name.toStdString()))
         return false;
+    // The catalog's prefixes come first in every drawing: open ones are labelled anew.
+    if (m_mainFrame) {
+        for (CGraphFrame* frame : m_mainFrame->GraphFrames()) {
+            document::COrbDoc& doc = frame->Document();
+            doc.SetGraphPrefixes(
+                document::DrawingPrefixes(m_catalog->g_globalPrefixes, doc.m_graphPrefixes, {}));
+            frame->GraphCtrl()->InvalidateMinimap();
+            frame->SceneChanged();
+        }
+    }
     RefillCatalogFolders();
     AddToRecentFileList(name);
     return true;
@@ -389,6 +401,12 @@ void COrbApp::InstallRequestPanel() {
     });
     m_catalogPanel->SetRequestTarget(m_requestPanel);
     m_catalogPanel->SetEntryEditor(m_entryEditor.get());
+    m_requestPanel->SetEditEntry([this](catalog::CSparqlStruct& entry) {
+        catalog::CFullSparqlStruct copy;
+        catalog::CopyEntry(entry, copy);
+        if (m_entryEditor->EditEntry(m_mainFrame.get(), copy))
+            m_catalog->AcceptEditedEntry(copy, entry);
+    });
     m_catalogPanel->RegisterDropTarget(m_requestPanel->FromList()->List(), DropTarget::FromList);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->NameBox(), DropTarget::RequestName);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->CodeBox(), DropTarget::RequestText);
@@ -410,6 +428,11 @@ bool COrbApp::AskYesNo(std::string_view question) {
     return m_prompts->AskYesNo(
         m_mainFrame.get(),
         QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())));
+}
+
+void COrbApp::ShowStatus(const std::string& text) {
+    if (m_mainFrame)
+        m_mainFrame->statusBar()->showMessage(QString::fromStdString(text));
 }
 
 void COrbApp::WriteLastDefinition(const std::string& path) {

@@ -116,6 +116,7 @@ public:
     std::optional<std::string> AskSavePath(const std::string& initialPath) override;
     bool AskYesNo(std::string_view question) override;
     void WriteLastDefinition(const std::string& path) override;
+    void ShowStatus(const std::string& text) override;
 
     // GraphLoader: fetches and parses on the calling thread, reporting to the
     // progress of the load in course.

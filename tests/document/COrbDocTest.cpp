@@ -89,10 +89,12 @@ TEST_F(DocumentTest, PipelineMergesPrefixesBuildsGraphAndLayoutStructures) {
     auto doc = NewDoc();
     ASSERT_TRUE(doc->OnOpenDocument("u"));
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->m_graphPrefixes.at(kEx), "ex");  // the document's own declaration wins
+    // The catalog's name wins over the document's own declaration, so labels
+    // do not depend on which was loaded first.
+    EXPECT_EQ(doc->m_graphPrefixes.at(kEx), "globalname");
     EXPECT_EQ(doc->m_graphPrefixes.at("http://global.example/"), "glob");
     ASSERT_EQ(doc->m_graph.size(), 2u);
-    EXPECT_EQ(doc->m_graph[0].label, "ex:s");
+    EXPECT_EQ(doc->m_graph[0].label, "globalname:s");
     EXPECT_EQ(doc->m_graph[0].links[0].label, "glob:p");
     EXPECT_GT(doc->m_graph[0].width, 0);
     EXPECT_EQ(doc->m_graph[0].links[0].ogdfEdge, 0);
@@ -249,13 +251,13 @@ TEST_F(DocumentTest, PatternsUseTheDocumentsPrefixesAndAReloadForgetsTheHistory)
     ASSERT_TRUE(doc->OnOpenDocument("u"));
     EXPECT_EQ(doc->HighlightMode(), kOutEdges);
     doc->SelectByPattern(PatternKind::Resources, false, "ex:*");
-    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 nodes selected");
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 selected");
     EXPECT_TRUE(doc->SelectNeighbours());
-    EXPECT_EQ(SelectionCountText(doc->m_graph), "3 of 3 nodes selected");
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "3 nodes");
     EXPECT_TRUE(doc->SelectionBack());
-    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 nodes selected");
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 selected");
     doc->SelectByPattern(PatternKind::Literals, false, "v", "xsd:string");
-    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 nodes selected");
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 selected");
 
     ASSERT_TRUE(doc->OnOpenDocument("u"));
     EXPECT_FALSE(doc->m_selectionHistory.CanGoBack());

@@ -336,6 +336,11 @@ void GraphWindowTest::layoutEnableRulesFollowTheNodeCount() {
     CommandRegistry& commands = app.MainFrame()->Commands();
     QCOMPARE(commands.Action(292)->isEnabled(), forest);
     QCOMPARE(commands.Action(293)->isEnabled(), orthogonal);
+    // A layout greyed for the size says why in its tool-tip.
+    for (const auto& [id, offered] : {std::pair{292, forest}, std::pair{293, orthogonal}}) {
+        const QString tip = RibbonToolTip(commands.Action(id));
+        QCOMPARE(tip.contains("Off for graphs of"), !offered);
+    }
     for (int id : {291, 294, 295})
         QVERIFY(commands.Action(id)->isEnabled());
 }
@@ -471,7 +476,7 @@ void GraphWindowTest::viewTogglesLayOutWhatIsShownPerWindow() {
     const auto* count = main->findChild<QLabel*>("selectionCount");
     QVERIFY(count);
     const QString shown = QString::number(layout::ShownNodeCount(doc.m_graph));
-    QCOMPARE(count->text(), shown + " of " + shown + " nodes selected");
+    QCOMPARE(count->text(), shown + " nodes");
     QCOMPARE(doc.LayoutKind(), layout::kEnergy);
     QVERIFY(double(doc.m_extent.width) * doc.m_extent.height < double(full.width) * full.height);
     QCOMPARE(layout::CountOverlaps(doc.m_graph), size_t(0));
