@@ -9,6 +9,7 @@
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
 #include "store/StoreConnection.h"
+#include "store/StoreErrorText.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
 #include "ui/CatalogPanel.h"
@@ -291,7 +292,11 @@ bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string
         errorText.clear();
         return false;
     }
-    errorText = loader.errorBuffer;
+    // A store that refused the request: its status and the first lines of
+    // its text, not a whole grammar dump.
+    errorText = loader.transfer.outcome == store::TransferOutcome::HttpStatus
+                    ? store::CleanStoreError(loader.transfer.status, loader.errorBuffer)
+                    : loader.errorBuffer;
     return false;
 }
 

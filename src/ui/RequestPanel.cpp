@@ -40,6 +40,13 @@ CRequestPanel::CRequestPanel(Context context, QAction* execute, QAction* save, Q
     m_codeBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_highlighter = new SparqlHighlighter(m_codeBox->document());
     layout->addWidget(m_codeBox, 1);
+    // An ASK's answer, and what became of the last request.
+    m_answer = new QLabel(this);
+    m_answer->setObjectName(QStringLiteral("requestAnswer"));
+    m_answer->setWordWrap(true);
+    m_answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_answer->hide();
+    layout->addWidget(m_answer);
 
     // Two rows of two buttons, so the pane can stay narrow and leave room to the drawing.
     auto* buttons = new QGridLayout;
@@ -162,6 +169,18 @@ std::string CRequestPanel::EntryName() const {
 bool CRequestPanel::BuildQueryUrl(std::string& url) {
     url.clear();
     StoreRequest request;
+    if (!BuildRequest(request))
+        return false;
+    url = ui::BuildQueryUrl(request);
+    return true;
+}
+
+void CRequestPanel::ShowAnswer(const QString& text) {
+    m_answer->setText(text);
+    m_answer->setVisible(!text.isEmpty());
+}
+
+bool CRequestPanel::BuildRequest(StoreRequest& request) {
     request.storeUrl = m_context.storeUrl ? *m_context.storeUrl : std::string();
     request.text = WithLineFeeds(m_codeBox->toPlainText().toStdString());
     if (request.text.find('\0') != std::string::npos) {
@@ -189,7 +208,6 @@ bool CRequestPanel::BuildQueryUrl(std::string& url) {
     // code without an entry, is asked over the FROM list.
     if (!m_current || m_current->kind == catalog::kRequestKind)
         request.fromGraphs = CollectFromGraphs(m_fromList->Items());
-    url = ui::BuildQueryUrl(request);
     return true;
 }
 

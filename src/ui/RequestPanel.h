@@ -11,8 +11,10 @@
 #include "sparql/FormValues.h"
 #include "store/StoreKind.h"
 #include "ui/RequestTarget.h"
+#include "ui/StoreRequest.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -55,6 +57,19 @@ public:
     // False when the form was cancelled or a value refused (then `url` holds
     // what was built so far, normally nothing).
     bool BuildQueryUrl(std::string& url);
+    // The same request before it becomes a URL: the text with the form's
+    // values in place and the graphs it is asked over.
+    bool BuildRequest(StoreRequest& request);
+    // Shows an ASK's answer under the code; empty hides it.
+    void ShowAnswer(const QString& text);
+    QLabel* AnswerLabel() const { return m_answer; }
+    // The pane's store URL and kind.
+    std::string StoreUrl() const {
+        return m_context.storeUrl ? *m_context.storeUrl : std::string();
+    }
+    store::StoreKind Kind() const {
+        return m_context.storeKind ? *m_context.storeKind : store::StoreKind::TarnStore;
+    }
 
     // Whether the code box holds a request (Execute's enable rule).
     bool HasCode() const;
@@ -87,6 +102,7 @@ private:
     QPlainTextEdit* m_codeBox = nullptr;
     SparqlHighlighter* m_highlighter = nullptr;
     QPushButton* m_executeButton = nullptr;
+    QLabel* m_answer = nullptr;
     catalog::CSparqlStruct* m_current = nullptr;
     AskFormValues m_askFormValues;
 };
