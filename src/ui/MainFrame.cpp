@@ -253,13 +253,15 @@ QList<CGraphFrame*> CMainFrame::GraphFrames() const {
     return frames;
 }
 
-void CMainFrame::AddGraphFrame(CGraphFrame* frame) {
-    frame->Controller().Attach(*m_tasks, m_app.Messages());
-    connect(&frame->Controller(), &DrawingController::drawingChanged, this,
-            [this, frame] { OnDrawingChanged(frame); });
-    QMdiSubWindow* window = m_mdi->addSubWindow(frame);
+void CMainFrame::AddResultsWindow(QWidget* view) {
+    QMdiSubWindow* window = m_mdi->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    UseTabs();
+    window->showMaximized();
+}
+
+void CMainFrame::UseTabs() {
     if (!m_tabbed) {
         // Tabbed mode only once a window exists, or the first one never becomes active.
         m_mdi->setViewMode(QMdiArea::TabbedView);
@@ -272,6 +274,16 @@ void CMainFrame::AddGraphFrame(CGraphFrame* frame) {
         }
         m_tabbed = true;
     }
+}
+
+void CMainFrame::AddGraphFrame(CGraphFrame* frame) {
+    frame->Controller().Attach(*m_tasks, m_app.Messages());
+    connect(&frame->Controller(), &DrawingController::drawingChanged, this,
+            [this, frame] { OnDrawingChanged(frame); });
+    QMdiSubWindow* window = m_mdi->addSubWindow(frame);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    UseTabs();
     window->showMaximized();
     connect(frame, &QObject::destroyed, this, [this] {
         QTimer::singleShot(0, this, [this] {

@@ -57,6 +57,8 @@ public:
     QList<CGraphFrame*> GraphFrames() const;
     // Adds a loaded document's window as a new tab and makes it current.
     void AddGraphFrame(CGraphFrame* frame);
+    // A results table (or another view) as a tab beside the drawings.
+    void AddResultsWindow(QWidget* view);
     void ActivateGraphFrame(CGraphFrame* frame);
     // Tab titles and tool-tips from the documents.
     void UpdateFrameTitles();
@@ -95,6 +97,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Turns the area to tabs when its first window comes.
+    void UseTabs();
     void CreatePanes();
     void CreateStatusBar();
     void CreateStartPage();

@@ -8,14 +8,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include "document/StoreSession.h"
 #include "document/DrawingPrefixes.h"
+#include "document/StoreSession.h"
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
 #include "store/EndpointGraphFetch.h"
 #include "store/FileUrl.h"
 #include "store/ReplyContentType.h"
 #include "store/StoreConnection.h"
+#include "store/StoreErrorText.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
 #include "ui/CatalogPanel.h"
@@ -334,8 +335,15 @@ bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string
         errorText.clear();
         return false;
     }
-    // A message the loader showed already is not shown again.
-    errorText = loader.errorShown ? std::string() : loader.errorBuffer;
+    // A message the loader showed already is not shown again; a store that
+    // refused the request: its status and the first lines of its text, not a
+    // whole grammar dump.
+    if (loader.errorShown)
+        errorText.clear();
+    else if (loader.transfer.outcome == store::TransferOutcome::HttpStatus)
+        errorText = store::CleanStoreError(loader.transfer.status, loader.errorBuffer);
+    else
+        errorText = loader.errorBuffer;
     return false;
 }
 
