@@ -12,10 +12,13 @@ constexpr Subcommand kSubcommands[] = {
     {"check", RunCheckCommand, kCheckUsage,
      "check a CONSTRUCT request and list its form variables"},
     {"render", RunRenderCommand, kRenderUsage, "lay out a graph and draw it as PNG or SVG"},
-    {"export", RunExportCommand, kExportUsage, "write the graph Orb would draw as RDF/XML"},
+    {"export", RunExportCommand, kExportUsage,
+     "write the graph Orb would draw as RDF/XML, Turtle or N-Triples"},
     {"layout-worker", RunLayoutWorkerCommand, kLayoutWorkerUsage, nullptr},
     {"search", RunSearchCommand, kSearchUsage,
      "search the store for resources whose label or IRI holds the words"},
+    {"select", RunSelectCommand, kSelectUsage,
+     "run a SELECT or ASK request and print its result as CSV or TSV"},
 };
 
 }  // namespace

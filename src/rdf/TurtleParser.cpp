@@ -11,6 +11,7 @@
 
 #include "rdf/Namespaces.h"
 #include "rdf/TurtleStatementSplitter.h"
+#include "rdf/UriReference.h"
 #include "rdf/UriText.h"
 
 namespace rdf {
@@ -53,6 +54,17 @@ SerdSyntax SerdSyntaxOf(TurtleSyntax syntax) {
     return SERD_TURTLE;
 }
 
+// True when `text` holds a UTF-16 surrogate written as UTF-8 (what serd makes
+// of an escape such as \ud800, which names no character).
+bool HoldsSurrogate(std::string_view text) {
+    for (size_t at = text.find('\xED'); at != std::string_view::npos;
+         at = text.find('\xED', at + 1)) {
+        if (at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0xA0)
+            return true;
+    }
+    return false;
+}
+
 struct StringHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -63,10 +75,12 @@ struct StringHash {
 struct TurtleReader::State {
     explicit State(const TurtleHandlers& given) : handlers(given) {}
     const TurtleHandlers& handlers;
-    SerdEnv* env = nullptr;  // the base IRI only: prefixes are kept in `prefixes`
     SerdReader* reader = nullptr;
-    // Prefix to namespace. Serd's own table is searched from the start on
-    // every declaration, which makes a long list of prefixes quadratic.
+    // The base IRI and the prefixes are kept here, not in a serd environment:
+    // its table of prefixes is searched from the start on every declaration,
+    // which makes a long list of prefixes quadratic, and its resolving of
+    // relative IRIs leaves dot segments in.
+    std::string base;
     std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> prefixes;
     TurtleStatementSplitter splitter;
     std::string pending;    // the text after the last whole statement
@@ -87,21 +101,23 @@ struct TurtleReader::State {
                 out.assign("_");
                 out.append(Text(node));
                 return true;
-            case SERD_URI: {
+            case SERD_URI:
+                if (HoldsSurrogate(Text(node))) {
+                    errorText =
+                        "an escape in the IRI " + std::string(Text(node)) + " names no character";
+                    return false;
+                }
                 // An IRI with a scheme needs no resolving.
                 if (SchemeLength(Text(node)) > 0) {
                     out.assign(Text(node));
                     return true;
                 }
-                SerdNode expanded = serd_env_expand_node(env, node);
-                if (expanded.buf == nullptr) {
+                if (base.empty()) {
                     errorText = "cannot resolve the IRI " + std::string(Text(node));
                     return false;
                 }
-                out.assign(Text(&expanded));
-                serd_node_free(&expanded);
+                out = ResolveReference(base, Text(node));
                 return true;
-            }
             case SERD_CURIE: {
                 const std::string_view name = Text(node);
                 const size_t colon = name.find(':');
@@ -165,7 +181,13 @@ namespace {
 using State = TurtleReader::State;
 
 SerdStatus OnBase(void* handle, const SerdNode* uri) {
-    return serd_env_set_base_uri(static_cast<State*>(handle)->env, uri);
+    auto* state = static_cast<State*>(handle);
+    if (SchemeLength(Text(uri)) == 0 && state->base.empty()) {
+        state->errorText = "cannot resolve the base IRI " + std::string(Text(uri));
+        return SERD_ERR_BAD_SYNTAX;
+    }
+    state->base = ResolveReference(state->base, Text(uri));
+    return SERD_SUCCESS;
 }
 
 SerdStatus OnPrefix(void* handle, const SerdNode* name, const SerdNode* uri) {
@@ -200,6 +222,10 @@ SerdStatus OnStatement(void* handle, SerdStatementFlags, const SerdNode* graph,
     term.lang.clear();
     term.datatype.clear();
     if (object->type == SERD_LITERAL) {
+        if (HoldsSurrogate(Text(object))) {
+            state->errorText = "an escape in a literal names no character";
+            return SERD_ERR_BAD_SYNTAX;
+        }
         term.value.assign(Text(object));
         if (lang != nullptr && lang->n_bytes > 0) {
             term.lang.assign(Text(lang));
@@ -248,20 +274,18 @@ SerdStatus OnError(void* handle, const SerdError* error) {
 TurtleReader::TurtleReader(TurtleSyntax syntax, std::string_view base,
                            const TurtleHandlers& handlers)
     : m_state(std::make_unique<State>(handlers)) {
-    const std::string baseText(base);
-    SerdNode baseNode =
-        serd_node_from_string(SERD_URI, reinterpret_cast<const uint8_t*>(baseText.c_str()));
-    m_state->env = serd_env_new(base.empty() ? nullptr : &baseNode);
+    m_state->base = base;
     // Serd's own names for unnamed nodes ("b1", ...) stay apart from the
     // document's labels; both become "_" labels here.
     m_state->reader = serd_reader_new(SerdSyntaxOf(syntax), m_state.get(), nullptr, OnBase,
                                       OnPrefix, OnStatement, nullptr);
     serd_reader_set_error_sink(m_state->reader, OnError, m_state.get());
+    // Bad escapes and bytes that are not UTF-8 are errors, not replaced.
+    serd_reader_set_strict(m_state->reader, true);
 }
 
 TurtleReader::~TurtleReader() {
     serd_reader_free(m_state->reader);
-    serd_env_free(m_state->env);
 }
 
 bool TurtleReader::Feed(const char* data, size_t size) {

@@ -1,5 +1,6 @@
 #include "QueryCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -257,6 +258,8 @@ private:
         std::string name(m_token.text.substr(1));
         if (formVariable && m_token.text[0] == '$')
             m_result.formVariables.insert(name);
+        if (m_seen.insert(name).second)
+            m_appearance.push_back(name);
         Next();
         return name;
     }
@@ -422,6 +425,20 @@ private:
         } else {
             for (const Projection& column : columns)
                 projected.insert(column.name);
+        }
+        if (!subquery) {
+            if (star) {
+                for (const std::string& name : m_appearance) {
+                    if (whereVars.count(name))
+                        m_result.columns.push_back(name);
+                }
+            } else {
+                for (const Projection& column : columns) {
+                    if (std::find(m_result.columns.begin(), m_result.columns.end(), column.name) ==
+                        m_result.columns.end())
+                        m_result.columns.push_back(column.name);
+                }
+            }
         }
         if (subquery && IsWord("VALUES"))
             InlineData(projected);
@@ -1251,6 +1268,8 @@ private:
     std::string m_base;
     std::map<std::string, std::string, std::less<>> m_declared;
     std::unordered_map<std::string, int> m_labels;  // blank node label to its pattern
+    VarSet m_seen;                                  // every variable read so far
+    std::vector<std::string> m_appearance;          // the same, in the order they came
     int m_nextPattern = 0;
     int m_depth = 0;
     ExpressionUse* m_use = nullptr;  // where the expression being read reports

@@ -32,6 +32,9 @@ struct QueryCheckResult {
     int errorLine = 0;      // line of the token the error quotes, from 1
     QueryForm form = QueryForm::None;
     std::set<std::string> formVariables;  // names without `$`
+    // SELECT: the result's columns in the request's order (for `*`, the order
+    // in which the pattern names them), names without `?`.
+    std::vector<std::string> columns;
     // Prefixes the text uses from knownPrefixes without declaring them; a
     // sender puts their declarations in front of the text.
     std::set<std::string> undeclaredKnownPrefixes;

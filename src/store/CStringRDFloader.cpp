@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -57,12 +58,31 @@ std::string LocalFileProblem(const std::string& path) {
     return {};
 }
 
-// True when the first bytes hold a NUL: no RDF text in UTF-8 does (a UTF-16
-// document starts with its byte order mark).
+// True when the first bytes are no text: RDF in any syntax is UTF-8 text
+// unless an XML declaration or a byte order mark names another encoding.
 bool LooksBinary(std::string_view start) {
-    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
+    if (start.starts_with("<?xml") || start.starts_with("\xFF\xFE") ||
+        start.starts_with("\xFE\xFF"))
         return false;
-    return start.find('\0') != std::string_view::npos;
+    size_t at = 0;
+    while (at < start.size()) {
+        const auto c = static_cast<unsigned char>(start[at]);
+        const size_t length = c < 0x80                ? 1
+                              : c >= 0xF0 && c < 0xF5 ? 4
+                              : c >= 0xE0             ? 3
+                              : c >= 0xC2             ? 2
+                                                      : 0;
+        if (length == 0)
+            return true;
+        if (at + length > start.size())
+            return false;  // a character cut by the end of what was looked at
+        for (size_t i = 1; i < length; ++i) {
+            if ((static_cast<unsigned char>(start[at + i]) & 0xC0) != 0x80)
+                return true;
+        }
+        at += length;
+    }
+    return false;
 }
 
 }  // namespace
@@ -163,6 +183,7 @@ void CStringRDFloader::OnQuad(const std::string& graph, const std::string& subje
 
 bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
     errorBuffer.clear();
+    errorShown = false;
     graphsSeen.clear();
     m_graphsSeen.clear();
     m_lastGraph.clear();
@@ -186,6 +207,7 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
     const auto tell = [&](const std::string& text) {
         errorBuffer = localFile && !text.starts_with(filePath) ? filePath + ": " + text : text;
         messages.ShowMessage(errorBuffer);
+        errorShown = true;
         return false;
     };
     if (localFile) {
@@ -195,8 +217,11 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
 
     Begin(strippedBase);
     Reading reading(*this, strippedBase);
-    const uint64_t inflateLimit =
-        static_cast<uint64_t>(std::max(1, m_connection.Settings().maxReplyMegabytes)) * 1024 * 1024;
+    // Compressed data inflates within the limit a reply has (none when 0 or less).
+    const int maxMegabytes = m_connection.Settings().maxReplyMegabytes;
+    const uint64_t inflateLimit = maxMegabytes > 0
+                                      ? static_cast<uint64_t>(maxMegabytes) * 1024 * 1024
+                                      : std::numeric_limits<uint64_t>::max();
     // The reply's content type, known before its first piece, says how to
     // read it; a file is told by its name, and both by their first bytes when
     // that says nothing.
@@ -259,9 +284,7 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
     const bool htmlReply = (reading.parseFailed || transferred) && !reading.turtle &&
                            !RootIsRdf() && FormatOfContentType(contentType) == ReplyFormat::Html;
     if (htmlReply) {
-        errorBuffer = HtmlReplyMessage(transfer.status, contentType);
-        messages.ShowMessage(errorBuffer);
-        return false;
+        return tell(HtmlReplyMessage(transfer.status, contentType));
     }
     if (reading.parseFailed)
         return tell(reading.ErrorText());

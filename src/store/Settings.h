@@ -36,6 +36,8 @@ struct InternetSettings {
     // long is stopped (a store that drips its reply or stays silent); 0 or less:
     // only the platform's rule (one byte a second for two minutes).
     int stallSeconds = 60;
+
+    bool operator==(const InternetSettings&) const = default;
 };
 
 inline constexpr int kStallBytesPerSecond = 100;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "store/ResultsRequest.h"
 #include "store/StoreUrls.h"
 #include "store/UrlParts.h"
 
@@ -13,6 +14,40 @@ namespace {
 std::string FirstLine(std::string_view body) {
     const size_t end = std::min(body.find_first_of("\r\n"), size_t{200});
     return std::string(body.substr(0, end));
+}
+
+constexpr const char* kXsdString = "http://www.w3.org/2001/XMLSchema#string";
+constexpr const char* kLangString = "http://www.w3.org/1999/02/22-rdf-syntax-ns#langString";
+
+rdf::StringObj AsTerm(const ResultTerm& term) {
+    switch (term.kind) {
+    case TermKind::Iri:
+        return rdf::StringObj::Resource(term.value);
+    case TermKind::Blank:
+        return rdf::StringObj::Resource("_:" + term.value);
+    default: {
+        const std::string& datatype = !term.datatype.empty()   ? term.datatype
+                                      : !term.language.empty() ? kLangString
+                                                               : kXsdString;
+        return rdf::StringObj::Literal(term.value, datatype, term.language);
+    }
+    }
+}
+
+// The exploration requests read rows by variable name.
+SparqlResults AsSparqlResults(ResultSet set) {
+    SparqlResults results;
+    results.variables = std::move(set.variables);
+    if (set.isBoolean)
+        results.boolean = set.boolean;
+    for (const std::vector<ResultTerm>& row : set.rows) {
+        std::map<std::string, rdf::StringObj>& bound = results.rows.emplace_back();
+        for (size_t column = 0; column < row.size() && column < results.variables.size(); ++column) {
+            if (row[column].kind != TermKind::Unbound)
+                bound.emplace(results.variables[column], AsTerm(row[column]));
+        }
+    }
+    return results;
 }
 
 }  // namespace
@@ -30,32 +65,15 @@ bool RunSparqlSelect(StoreConnection& connection, std::string_view endpointUrl,
                      std::string_view requestText, SparqlResults& results, std::string& error,
                      TransferResult* transfer) {
     results = SparqlResults{};
-    const std::string url = QueryUrl(endpointUrl, requestText, {});
-    UrlParts parts;
-    if (!CrackUrl(url, parts)) {
-        error = "Bad URL: " + StripUrlPassword(endpointUrl);
+    ResultsReply reply = FetchResults(connection, endpointUrl, requestText);
+    if (transfer != nullptr)
+        *transfer = reply.transfer;
+    if (!reply.ok) {
+        error = FirstLine(reply.error);
         return false;
     }
-    std::string body;
-    std::string errorBody;
-    TransferResult local;
-    TransferResult& outcome = transfer != nullptr ? *transfer : local;
-    const ChunkSink append = [&body](const char* data, size_t size) {
-        body.append(data, size);
-        return true;
-    };
-    if (!HttpGetAccepting(append, &errorBody, connection, parts, kSparqlResultsAccept, &outcome)) {
-        if (outcome.outcome == TransferOutcome::HttpStatus) {
-            error = "the store answered with status " + std::to_string(outcome.status);
-            if (const std::string line = FirstLine(errorBody); !line.empty())
-                error += ": " + line;
-        } else {
-            // A transfer without a reply was already shown by the connection.
-            error = FirstLine(errorBody);
-        }
-        return false;
-    }
-    return ReadSparqlXmlResults(body, results, error);
+    results = AsSparqlResults(std::move(reply.result));
+    return true;
 }
 
 }  // namespace store

@@ -59,10 +59,11 @@ std::string_view AcceptHeaderFor(StoreKind kind) {
 
 struct StoreConnection::Session {
     CURL* handle = nullptr;
-    // The request headers for a TarnDB store and for an endpoint; they differ
-    // in their Accept header only.
+    // The request headers for a TarnDB store's graphs, an endpoint's graphs and
+    // a result set of either; they differ in their Accept header only.
     curl_slist* storeHeaders = nullptr;
     curl_slist* endpointHeaders = nullptr;
+    curl_slist* resultHeaders = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Session() {
@@ -70,14 +71,15 @@ struct StoreConnection::Session {
             curl_easy_cleanup(handle);
         curl_slist_free_all(storeHeaders);
         curl_slist_free_all(endpointHeaders);
+        curl_slist_free_all(resultHeaders);
     }
 
-    static curl_slist* MakeHeaders(StoreKind kind) {
+    static curl_slist* MakeHeaders(std::string_view acceptHeader) {
         curl_slist* headers = nullptr;
         // The store is asked afresh every time: no cached replies.
         headers = curl_slist_append(headers, "Cache-Control: no-cache");
         headers = curl_slist_append(headers, "Pragma: no-cache");
-        headers = curl_slist_append(headers, std::string(AcceptHeaderFor(kind)).c_str());
+        headers = curl_slist_append(headers, std::string(acceptHeader).c_str());
         // A long form POST goes at once, without waiting for "100 Continue".
         headers = curl_slist_append(headers, "Expect:");
         return headers;
@@ -184,6 +186,11 @@ void StoreConnection::SetProgressCallback(ProgressCallback callback) {
     m_progress = std::move(callback);
 }
 
+void StoreConnection::ChangeSettings(InternetSettings settings) {
+    std::lock_guard lock(m_mutex);
+    m_changedSettings = std::move(settings);
+}
+
 int StoreConnection::SessionsCreated() const {
     std::lock_guard lock(m_mutex);
     return m_sessionsCreated;
@@ -262,6 +269,15 @@ struct TransferRun {
     // Makes the session on first use and points it at the URL; gives the text
     // to show when it fails (shown once the claim is given back).
     static bool Prepare(const UrlParts& url, StoreConnection& app, std::string& failure) {
+        {
+            // The claim is held: no transfer uses the session or the settings now.
+            std::lock_guard lock(app.m_mutex);
+            if (app.m_changedSettings) {
+                app.m_settings = std::move(*app.m_changedSettings);
+                app.m_changedSettings.reset();
+                app.m_session.reset();
+            }
+        }
         if (!app.m_session) {
             // The session: one libcurl handle with the options that hold for every request.
             InitCurlOnce();
@@ -281,9 +297,11 @@ struct TransferRun {
                 std::string bypass = CurlBypassList(settings.proxyPasswd);
                 curl_easy_setopt(handle, CURLOPT_NOPROXY, bypass.c_str());  // copied by libcurl
             }
-            session->storeHeaders = StoreConnection::Session::MakeHeaders(StoreKind::TarnStore);
+            session->storeHeaders =
+                StoreConnection::Session::MakeHeaders(AcceptHeaderFor(StoreKind::TarnStore));
             session->endpointHeaders =
-                StoreConnection::Session::MakeHeaders(StoreKind::SparqlEndpoint);
+                StoreConnection::Session::MakeHeaders(AcceptHeaderFor(StoreKind::SparqlEndpoint));
+            session->resultHeaders = StoreConnection::Session::MakeHeaders(kResultsAcceptHeader);
             // Compressed replies are welcome: every encoding libcurl can undo.
             curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -384,23 +402,8 @@ struct TransferRun {
     // One transfer: GET, or POST of a form body when `formBody` is given.
     static bool Run(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
                     const UrlParts& url, const std::string_view* formBody, TransferResult& result,
-                    std::string_view acceptHeader = {});
+                    Reply wanted);
 };
-
-namespace {
-
-// The session's header lines with the Accept line replaced.
-curl_slist* HeadersAccepting(const curl_slist* sessionHeaders, std::string_view acceptHeader) {
-    curl_slist* headers = nullptr;
-    for (const curl_slist* line = sessionHeaders; line != nullptr; line = line->next) {
-        const bool isAccept = std::string_view(line->data).starts_with("Accept:");
-        headers =
-            curl_slist_append(headers, isAccept ? std::string(acceptHeader).c_str() : line->data);
-    }
-    return headers;
-}
-
-}  // namespace
 
 bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
     std::string failure;
@@ -416,7 +419,7 @@ bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
 
 bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
                       const UrlParts& url, const std::string_view* formBody, TransferResult& result,
-                      std::string_view acceptHeader) {
+                      Reply wanted) {
     result = TransferResult{};
     // What to show once the session is given back: nothing is shown, and no
     // sink is called, while a lock is held.
@@ -438,27 +441,17 @@ bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConn
             transfer.bodyLimit = maxMegabytes > 0 ? static_cast<uint64_t>(maxMegabytes) << 20 : 0;
             curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
             curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+            // Prepare chose the graph headers of the store's kind.
+            if (wanted == Reply::ResultSet)
+                curl_easy_setopt(handle, CURLOPT_HTTPHEADER, app.m_session->resultHeaders);
             if (formBody != nullptr) {
                 curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                                  static_cast<curl_off_t>(formBody->size()));
                 curl_easy_setopt(handle, CURLOPT_POSTFIELDS, formBody->data());
             }
             app.m_session->errorText[0] = '\0';
-            curl_slist* ownHeaders = nullptr;
-            if (!acceptHeader.empty()) {
-                ownHeaders = HeadersAccepting(app.m_session->storeHeaders, acceptHeader);
-                curl_easy_setopt(handle, CURLOPT_HTTPHEADER, ownHeaders);
-            }
 
             CURLcode code = curl_easy_perform(handle);
-
-            if (ownHeaders != nullptr) {
-                curl_easy_setopt(handle, CURLOPT_HTTPHEADER,
-                                 app.Kind() == StoreKind::SparqlEndpoint
-                                     ? app.m_session->endpointHeaders
-                                     : app.m_session->storeHeaders);
-                curl_slist_free_all(ownHeaders);
-            }
 
             curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
             curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
@@ -476,22 +469,17 @@ bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConn
 }
 
 bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-             const UrlParts& url, TransferResult* result) {
+             const UrlParts& url, TransferResult* result, Reply wanted) {
     TransferResult local;
-    return TransferRun::Run(sink, errorBuffer, app, url, nullptr, result ? *result : local);
-}
-
-bool HttpGetAccepting(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-                      const UrlParts& url, std::string_view acceptHeader, TransferResult* result) {
-    TransferResult local;
-    return TransferRun::Run(sink, errorBuffer, app, url, nullptr, result ? *result : local,
-                            acceptHeader);
+    return TransferRun::Run(sink, errorBuffer, app, url, nullptr, result ? *result : local, wanted);
 }
 
 bool HttpPostForm(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-                  const UrlParts& url, std::string_view formBody, TransferResult* result) {
+                  const UrlParts& url, std::string_view formBody, TransferResult* result,
+                  Reply wanted) {
     TransferResult local;
-    return TransferRun::Run(sink, errorBuffer, app, url, &formBody, result ? *result : local);
+    return TransferRun::Run(sink, errorBuffer, app, url, &formBody, result ? *result : local,
+                            wanted);
 }
 
 bool FetchUrl(std::string_view url, StoreConnection& app, std::string& output,

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,13 @@ inline constexpr std::string_view kEndpointAcceptHeader =
 // The Accept header of a request to a store of that kind.
 std::string_view AcceptHeaderFor(StoreKind kind);
 
+// A SELECT or ASK asks for a result set, JSON first, then XML.
+inline constexpr std::string_view kResultsAcceptHeader =
+    "Accept: application/sparql-results+json, application/sparql-results+xml;q=0.9";
+
+// What a transfer asks the store for: a graph or a result set.
+enum class Reply { Graph, ResultSet };
+
 inline constexpr std::string_view kCancelledText = "transfer cancelled";
 
 // At most this much of the body of a reply other than 200 goes to the error
@@ -88,6 +96,10 @@ public:
     StoreConnection& operator=(const StoreConnection&) = delete;
 
     const InternetSettings& Settings() const { return m_settings; }
+    // Settings changed while the program runs (Preferences): the transfer in
+    // course keeps the old ones, the next one opens a new session with these.
+    // Never waits; any thread may call it.
+    void ChangeSettings(InternetSettings settings);
     rdf::MessageSink& Messages() { return m_messages; }
 
     // Applies to every transfer that starts after it; an empty callback
@@ -119,6 +131,7 @@ private:
     std::condition_variable m_released;
     bool m_sessionBusy = false;  // a transfer holds the session
     int m_sessionsCreated = 0;
+    std::optional<InternetSettings> m_changedSettings;  // waiting for the next transfer
     std::atomic<StoreKind> m_kind = StoreKind::TarnStore;
 };
 
@@ -138,18 +151,13 @@ bool OpenStoreConnection(const UrlParts& url, StoreConnection& app);
 // timeoutSeconds setting or stalls (stallSeconds), is stopped; its reason is appended to
 // `errorBuffer` (shown when there is none). `result`, when given, tells how it ended.
 bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-             const UrlParts& url, TransferResult* result = nullptr);
-
-// The same as HttpGet with another Accept header line ("Accept: TYPE, ..."),
-// for a reply that is not RDF (a SPARQL SELECT's results).
-bool HttpGetAccepting(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-                      const UrlParts& url, std::string_view acceptHeader,
-                      TransferResult* result = nullptr);
+             const UrlParts& url, TransferResult* result = nullptr, Reply wanted = Reply::Graph);
 
 // The same as HttpGet, but a POST of `formBody` as
 // application/x-www-form-urlencoded (for a request too long for a URL).
 bool HttpPostForm(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
-                  const UrlParts& url, std::string_view formBody, TransferResult* result = nullptr);
+                  const UrlParts& url, std::string_view formBody, TransferResult* result = nullptr,
+                  Reply wanted = Reply::Graph);
 
 // GET of a URL text, every piece appended to `output` (text already there
 // stays in front). "Bad URL: URL" when the URL does not split; the body of a

@@ -258,7 +258,10 @@ TEST_F(CommandLine, TriplesAndRenderAskAnEndpoint) {
     CommandRun graph = Orb("triples --endpoint " + url + " --graph http://graphs.x/g");
     ASSERT_EQ(graph.exitCode, 0) << graph.output;
     EXPECT_EQ(graph.output, "<http://x/s> <http://x/p> \"from the endpoint\" .\n");
-    EXPECT_EQ(endpoint.Requests().back().target,
+    // The graph's CONSTRUCT first, then its count.
+    ASSERT_EQ(endpoint.Requests().size(), 2u);
+    EXPECT_NE(endpoint.Requests().back().target.find("COUNT"), std::string::npos);
+    EXPECT_EQ(endpoint.Requests().front().target,
               "/sparql?query=CONSTRUCT%20%7b%20%3fs%20%3fp%20%3fo%20%7d%20WHERE%20%7b%20GRAPH%20%"
               "3chttp://graphs.x/g%3e%20%7b%20%3fs%20%3fp%20%3fo%20%7d%20%7d");
 
@@ -287,6 +290,55 @@ TEST_F(CommandLine, TriplesAndRenderAskAnEndpoint) {
         EXPECT_EQ(refused.exitCode, 2) << refused.output;
     }
     EXPECT_EQ(endpoint.Requests().size(), asked);  // nothing was sent
+}
+
+// An endpoint that cuts the graph short and cannot be asked in parts (it
+// refuses the grouped count): the commands say what is missing and fail,
+// unless --allow-partial is given.
+TEST_F(CommandLine, AGraphLeftShortIsToldAndFailsUnlessPartialIsAllowed) {
+    store_test::TestHttpServer endpoint;
+    endpoint.Route("/sparql", [](const store_test::HttpRequest& request,
+                                 store_test::HttpReplyChannel& channel) {
+        const auto reply = [&](int status, const std::string& body) {
+            channel.Send("HTTP/1.1 " + std::to_string(status) +
+                         " X\r\nContent-Type: application/n-triples\r\nContent-Length: " +
+                         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        };
+        const bool counts = request.target.find("COUNT") != std::string::npos;
+        if (counts && request.target.find("MD5") != std::string::npos)
+            reply(400, "not supported");
+        else if (counts)
+            reply(200,
+                  "<http://graphs.x/g> <http://www.tarndb.org/2010/gro.rdf#tripleCount> \"3\" .\n");
+        else
+            reply(200, "<http://x/s> <http://x/p> \"one of three\" .\n");
+    });
+    const std::string graph =
+        " --endpoint " + endpoint.Url("/sparql") + " --graph http://graphs.x/g";
+    const std::string warning =
+        "warning: the endpoint returned 1 of 3 triples; it may cap results\n";
+    const fs::path png = dir / "short.png";
+    const struct {
+        std::string arguments;
+        int exitCode;
+        bool drawn;
+    } cases[] = {
+        {"triples" + graph, 1, false},
+        {"triples" + graph + " --allow-partial", 0, false},
+        {"render" + graph + " " + png.string(), 1, false},
+        {"render" + graph + " " + png.string() + " --allow-partial", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandRun run = Orb(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(warning), std::string::npos) << run.output;
+        EXPECT_EQ(fs::exists(png), c.drawn);
+        if (c.arguments.rfind("triples", 0) == 0) {
+            EXPECT_EQ(run.output.find("one of three") != std::string::npos, c.exitCode == 0)
+                << run.output;
+        }
+    }
 }
 
 TEST_F(CommandLine, SearchAndAroundAskTheStore) {

@@ -61,6 +61,20 @@ TEST(QueryCheck, EveryFormIsAcceptedAndKnown) {
     }
 }
 
+TEST(QueryCheck, ColumnsFollowTheRequest) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"SELECT ?b ?a (1 AS ?c) ?b { ?a ?p ?b }", {"b", "a", "c"}},
+        {"SELECT * { ?s ?p ?o OPTIONAL { ?o ?q ?z } { SELECT ?inner { ?inner ?r ?hidden } } }",
+         {"s", "p", "o", "q", "z", "inner"}},
+        {"ASK { ?s ?p ?o }", {}},
+    };
+    for (const auto& [text, columns] : cases) {
+        const QueryCheckResult result = CheckQuery(text);
+        ASSERT_TRUE(result.accepted) << text << ": " << result.errorText;
+        EXPECT_EQ(result.columns, columns) << text;
+    }
+}
+
 TEST(QueryCheck, GraphOnlyTargetsTakeConstructAlone) {
     QueryCheckOptions options;
     options.forms = FormRule::ConstructOnly;

@@ -210,6 +210,25 @@ TEST_F(HttpGetTest, RequestFormHeadersAndOneSession) {
     EXPECT_EQ(m_connection.SessionsCreated(), 1);
 }
 
+// Preferences change the settings while the program runs: the next transfer
+// opens a new session with them.
+TEST_F(HttpGetTest, ChangedSettingsTakeEffectAtTheNextTransfer) {
+    std::string body;
+    ASSERT_TRUE(Get(m_server.Url("/chunked"), body, nullptr));
+    InternetSettings changed;
+    changed.userAgent = "Orb-test/2";
+    m_connection.ChangeSettings(changed);
+    ASSERT_TRUE(Get(m_server.Url("/chunked"), body, nullptr));
+    ASSERT_TRUE(Get(m_server.Url("/chunked"), body, nullptr));
+    const std::vector<HttpRequest> requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].headers.at("user-agent"), "Mozilla/4.0");
+    EXPECT_EQ(requests[1].headers.at("user-agent"), "Orb-test/2");
+    EXPECT_EQ(requests[2].headers.at("user-agent"), "Orb-test/2");
+    EXPECT_EQ(m_connection.SessionsCreated(), 2);
+    EXPECT_EQ(m_connection.Settings().userAgent, "Orb-test/2");
+}
+
 TEST_F(HttpGetTest, RedirectsAreFollowedButNeverIntoLocalFiles) {
     std::string body;
     EXPECT_TRUE(Get(m_server.Url("/redirect"), body, nullptr));

@@ -69,6 +69,7 @@ TEST(Settings, SaveWritesTheExitValuesInOrderAndAllOfThemExistAfterwards) {
     EXPECT_EQ(Stored(store, "Settings", "maxLoadGraphTriples"), "10000");
     EXPECT_EQ(Stored(store, "Settings", "maxReplyMegabytes"), "1024");
     EXPECT_EQ(Stored(store, "Settings", "storeKind"), "tarndb");
+    EXPECT_EQ(Stored(store, "Settings", "timeoutSeconds"), "0");
 }
 
 TEST(Settings, TheStoreKindIsKeptWithTheStoreUrl) {
@@ -90,7 +91,8 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     written.lang = "fr";
     written.storeUrl = "http://store.example:8080/tarn";
     written.internetSettings = {"Orb/1.0", 1, "proxy.example:3128", "localhost;*.lan", 0x100, true};
-    written.internetSettings.timeoutSeconds = 0;
+    written.internetSettings.maxReplyMegabytes = 64;
+    written.internetSettings.timeoutSeconds = 90;
     written.internetSettings.stallSeconds = 15;
     written.maxLoadGraphTriples = 50000;
     ASSERT_TRUE(SaveSettings(store, written));
@@ -106,7 +108,8 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     EXPECT_EQ(read.internetSettings.proxyPasswd, "localhost;*.lan");
     EXPECT_EQ(read.internetSettings.sessionFlags, 0x100);
     EXPECT_TRUE(read.internetSettings.tlsInsecure);
-    EXPECT_EQ(read.internetSettings.timeoutSeconds, 0);
+    EXPECT_EQ(read.internetSettings.maxReplyMegabytes, 64);
+    EXPECT_EQ(read.internetSettings.timeoutSeconds, 90);
     EXPECT_EQ(read.internetSettings.stallSeconds, 15);
     EXPECT_EQ(read.maxLoadGraphTriples, 50000);
     EXPECT_EQ(read.lastDefinition, "/home/me/catalog.xml");
@@ -197,6 +200,34 @@ TEST_F(IniSettingsStoreTest, RoundTripThroughTheFile) {
     EXPECT_NE(text.find("[Settings]\n"), std::string::npos);
     EXPECT_NE(text.find("[Recent File List]\nFile1=/a b/c.xml\n"), std::string::npos);
     EXPECT_EQ(text.find("pw"), std::string::npos);
+}
+
+// A file written before storeKind, maxReplyMegabytes and timeoutSeconds
+// existed: what it holds is read, the rest takes its default, and saving it
+// again adds the new keys without losing the old ones.
+TEST_F(IniSettingsStoreTest, AnOlderFileKeepsWorking) {
+    std::ofstream(m_path) << "[Settings]\nlang=fr\nTarnStore=http://h:8080/tarn\n"
+                             "userAgent=Mozilla/4.0\nuseProxy=0\nproxyUser=\nproxyPasswd=\n"
+                             "sessionFlags=67108864\n[Recent File List]\nFile1=/c.xml\n";
+    {
+        IniSettingsStore store(m_path);
+        AppSettings settings;
+        LoadSettings(store, settings, "en");
+        EXPECT_EQ(settings.lang, "fr");
+        EXPECT_EQ(settings.storeUrl, "http://h:8080/tarn");
+        EXPECT_EQ(settings.storeKind, StoreKind::TarnStore);
+        EXPECT_EQ(settings.internetSettings.maxReplyMegabytes, 1024);
+        EXPECT_EQ(settings.internetSettings.timeoutSeconds, 0);
+        EXPECT_EQ(settings.maxLoadGraphTriples, 10000);
+        settings.internetSettings.timeoutSeconds = 30;
+        ASSERT_TRUE(SaveSettings(store, settings));
+    }
+    IniSettingsStore reread(m_path);
+    AppSettings settings;
+    LoadSettings(reread, settings, "en");
+    EXPECT_EQ(settings.storeUrl, "http://h:8080/tarn");
+    EXPECT_EQ(settings.internetSettings.timeoutSeconds, 30);
+    EXPECT_EQ(ReadRecentFiles(reread), std::vector<std::string>{"/c.xml"});
 }
 
 TEST_F(IniSettingsStoreTest, MissingFileIsEmptyAndAnUnwritablePlaceFailsToSync) {

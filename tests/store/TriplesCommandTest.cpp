@@ -234,3 +234,41 @@ TEST_F(TriplesCommandTest, WrongCommandLines) {
 }
 
 }  // namespace
+
+// A file of several graphs prints them merged with a note naming them, or the
+// one graph --graph names.
+TEST(TriplesCommandGraphs, MergedWithANoteOrOneGraph) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("orb-triples-" + std::to_string(::getpid()) + ".nq");
+    std::ofstream(file, std::ios::binary) << "<http://e/a> <http://e/p> \"d\" .\n"
+                                             "<http://e/a> <http://e/p> \"1\" <http://g/1> .\n"
+                                             "<http://e/a> <http://e/p> \"2\" <http://g/2> .\n";
+    const struct {
+        std::vector<std::string> options;
+        int exitCode;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{},
+         0,
+         "<http://e/a> <http://e/p> \"1\" .\n<http://e/a> <http://e/p> \"2\" .\n"
+         "<http://e/a> <http://e/p> \"d\" .\n",
+         "note: 3 graphs merged (default, http://g/1, http://g/2); --graph NAME prints one of "
+         "them\n"},
+        {{"--graph", "http://g/2"}, 0, "<http://e/a> <http://e/p> \"2\" .\n", ""},
+        {{"--graph", "default"}, 0, "<http://e/a> <http://e/p> \"d\" .\n", ""},
+        {{"--graph", "http://g/3"},
+         1,
+         "",
+         "file://" + file.string() + " has no graph http://g/3\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {file.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const CommandResult result = RunTriples(arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    std::filesystem::remove(file);
+}
