@@ -1,8 +1,10 @@
 #include "ui/OrbApp.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include <QLineEdit>
@@ -10,11 +12,14 @@
 #include <QPlainTextEdit>
 #include "document/DrawingPrefixes.h"
 #include "document/StoreSession.h"
+#include "document/AroundGraphLoader.h"
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
 #include "store/EndpointGraphFetch.h"
 #include "store/FileUrl.h"
+#include "store/Neighbourhood.h"
 #include "store/ReplyContentType.h"
+#include "store/SparqlSelect.h"
 #include "store/StoreConnection.h"
 #include "store/StoreErrorText.h"
 #include "store/UrlParts.h"
@@ -35,6 +40,7 @@
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
 #include "ui/StoreTaskQueue.h"
+#include "ui/SearchPanel.h"
 #include "ui/StyleRibbonBinding.h"
 #include "ui/UserPrompts.h"
 
@@ -98,6 +104,16 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
             parsed.openUrls.append(arguments[++i]);
         } else if (argument.startsWith(QLatin1String("--open="))) {
             parsed.openUrls.append(argument.mid(7));
+        } else if (argument == QLatin1String("--around")) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = QStringLiteral("--around needs an IRI");
+                return parsed;
+            }
+            parsed.aroundIri = arguments[++i];
+            if (!store::IsRequestableIri(parsed.aroundIri.toStdString())) {
+                parsed.error = QStringLiteral("not a valid IRI: %1").arg(parsed.aroundIri);
+                return parsed;
+            }
         } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             parsed.error = QStringLiteral("unknown option %1").arg(argument);
             return parsed;
@@ -157,6 +173,7 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     m_messageBoxes->SetOwner(m_mainFrame.get());
     InstallCatalogPanel();
     InstallRequestPanel();
+    InstallSearchPanel();
     m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
@@ -178,6 +195,8 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     }
     for (const QString& url : arguments.openUrls)
         OpenGraphDocument(url);
+    if (!arguments.aroundIri.isEmpty())
+        OpenAround(arguments.aroundIri.toStdString(), {});
     m_mainFrame->UpdateCommandStates();
     return true;
 }
@@ -418,6 +437,97 @@ void COrbApp::InstallRequestPanel() {
     m_catalogPanel->RegisterDropTarget(m_requestPanel->FromList()->List(), DropTarget::FromList);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->NameBox(), DropTarget::RequestName);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->CodeBox(), DropTarget::RequestText);
+}
+
+void COrbApp::InstallSearchPanel() {
+    SearchPanelContext context;
+    context.connection = &Connection();
+    context.tasks = &m_mainFrame->Tasks();
+    context.messages = &m_threadSink;
+    context.prefixes = &m_catalog->g_globalPrefixes;
+    context.address = [this] { return store::StoreAddress{m_settings.storeKind, m_storeUrl}; };
+    context.graphs = [this] {
+        std::vector<std::string> names;
+        for (const auto& [name, item] : m_catalogPanel->Tree().GraphList().items)
+            names.push_back(name);
+        return names;
+    };
+    context.settings = [this] { return store::LoadSearchSettings(*m_settingsStore); };
+    context.openAround = [this](const std::string& iri, const std::string& graph) {
+        OpenAround(iri, graph);
+    };
+    context.showStatus = [this](const QString& text) {
+        m_mainFrame->statusBar()->showMessage(text);
+    };
+    m_searchPanel = new CSearchPanel(std::move(context));
+    auto* dock = new QDockWidget(QStringLiteral("Find"), m_mainFrame.get());
+    dock->setObjectName(QStringLiteral("findPane"));
+    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable);
+    dock->setWidget(m_searchPanel);
+    m_mainFrame->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    m_mainFrame->splitDockWidget(m_mainFrame->CatalogPane(), dock, Qt::Vertical);
+    auto* find = new QShortcut(QKeySequence::Find, m_mainFrame.get());
+    connect(find, &QShortcut::activated, m_searchPanel, [this, dock] {
+        dock->show();
+        dock->raise();
+        m_searchPanel->FocusSearchBox();
+    });
+    connect(m_mainFrame.get(), &CMainFrame::storeChanged, m_searchPanel,
+            [this] { m_searchPanel->StoreChanged(); });
+}
+
+void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
+    const store::StoreAddress address{m_settings.storeKind, m_storeUrl};
+    if (address.url.empty()) {
+        m_threadSink.ShowMessage("Connect to a store first.");
+        return;
+    }
+    if (!store::IsRequestableIri(iri)) {
+        m_threadSink.ShowMessage("not a valid IRI: " + iri);
+        return;
+    }
+    const int limit = m_settingsStore->ReadInt("Settings", "neighbourLimit").value_or(50);
+    const document::AroundRequest request{address, iri, graph, 1, limit > 0 ? limit : 50};
+    const std::string url = document::AroundDrawingUrl(request);
+    OpenNewDocument(QString::fromStdString(url), [this, request](CGraphFrame* frame) {
+        if (frame == nullptr)
+            return;
+        // How many statements the drawing leaves out, counted by the store.
+        auto counts = std::make_shared<std::optional<store::NeighbourCounts>>();
+        store::StoreConnection* connection = &Connection();
+        LongTask task;
+        task.title = QStringLiteral("Open around");
+        task.workingText = QStringLiteral("Counting the statements of %1")
+                               .arg(QString::fromStdString(request.iri));
+        task.key = kStoreTaskKey;
+        task.owner = frame;
+        task.work = [connection, counts, request](TaskProgress& progress) {
+            RunWithTransferProgress(*connection, progress, [&] {
+                store::SparqlResults results;
+                std::string error;
+                const auto query = store::NeighbourCountQuery(request.iri, request.graph);
+                if (query && store::RunSparqlSelect(*connection,
+                                                    store::SparqlEndpointUrl(request.address.kind,
+                                                                             request.address.url),
+                                                    *query, results, error))
+                    *counts = store::ReadNeighbourCounts(results);
+            });
+        };
+        task.finished = [this, counts, request](const TaskProgress& progress) {
+            if (progress.cancelled || !counts->has_value())
+                return;
+            const store::NeighbourhoodPage page{request.iri, request.graph, request.limit, 0};
+            const long long waiting = store::StatementsAfter(page, **counts);
+            const long long came = (*counts)->Total() - waiting;
+            m_mainFrame->statusBar()->showMessage(
+                QStringLiteral("%1: %2 statements came, %3 more wait")
+                    .arg(QString::fromStdString(request.iri))
+                    .arg(came)
+                    .arg(waiting));
+        };
+        m_mainFrame->Tasks().Start(std::move(task));
+    });
 }
 
 void COrbApp::RefillCatalogFolders() {

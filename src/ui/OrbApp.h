@@ -33,6 +33,7 @@ namespace ui {
 
 class CCatalogPanel;
 class CRequestPanel;
+class CSearchPanel;
 class SparqlEntryEditor;
 class StoreTaskQueue;
 class CGraphFrame;
@@ -54,6 +55,7 @@ struct WindowArguments {
     bool storeIsEndpoint = false;  // given with --endpoint: a SPARQL 1.1 endpoint
     QString name;                  // a catalog file or a graph URL; empty: lastDefinition
     QStringList openUrls;          // graphs opened once the window is up (--open URL, repeatable)
+    QString aroundIri;             // --around IRI: a drawing around this resource of the store
     QString error;                 // non-empty when the arguments make no sense
 };
 WindowArguments ParseWindowArguments(const QStringList& arguments);
@@ -127,6 +129,16 @@ private:
     void InstallCatalogPanel();
     // The request pane, Execute request, and the SPARQL editor behind New and Edit.
     void InstallRequestPanel();
+    // The Find pane below the catalogs, with Ctrl+F.
+    void InstallSearchPanel();
+
+public:
+    // A new drawing of the resource and its neighbours in the store in use;
+    // the status bar then tells how many of its statements wait behind the page.
+    void OpenAround(const std::string& iri, const std::string& graph);
+    CSearchPanel* SearchPanel() const { return m_searchPanel; }
+
+private:
     // After a catalog file was read: the catalog pane shows its entries.
     void RefillCatalogFolders();
 
@@ -144,6 +156,7 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     CCatalogPanel* m_catalogPanel = nullptr;  // owned by the catalog pane
     CRequestPanel* m_requestPanel = nullptr;  // owned by the request pane
+    CSearchPanel* m_searchPanel = nullptr;    // owned by the Find pane
     std::unique_ptr<SparqlEntryEditor> m_entryEditor;
     // The progress of the load in course (set and read on its worker; loads
     // run one at a time).
