@@ -13,11 +13,13 @@ struct Subcommand {
 };
 
 int RunTriplesCommand(int argc, char** argv);  // orb triples URL [--base IRI] [--timeout S]
-int RunCheckCommand(int argc, char** argv);    // orb check FILE|-
+int RunCheckCommand(int argc, char** argv);    // orb check [--any-form] FILE|-
 int RunRenderCommand(int argc,
                      char** argv);  // orb render URL OUT [--layout K] [--size WxH] [--timeout S]
 int RunExportCommand(int argc, char** argv);        // orb export URL OUT.rdf|-
 int RunLayoutWorkerCommand(int argc, char** argv);  // orb layout-worker (graph in, positions out)
+int RunSearchCommand(int argc, char** argv);        // orb search (--store U | --endpoint U) WORDS
+int RunSelectCommand(int argc, char** argv);  // orb select (--store|--endpoint) URL (--query FILE|-)
 int RunWindow(int argc, char** argv);               // the desktop window
 
 extern const char kTriplesUsage[];
@@ -25,4 +27,6 @@ extern const char kCheckUsage[];
 extern const char kRenderUsage[];
 extern const char kExportUsage[];
 extern const char kLayoutWorkerUsage[];
+extern const char kSearchUsage[];
+extern const char kSelectUsage[];
 extern const char kWindowUsage[];

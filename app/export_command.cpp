@@ -15,6 +15,7 @@
 #include "document/StoreGraphLoader.h"
 #include "store/FileUrl.h"
 #include "store/StoreConnection.h"
+#include "store/UserSettingsFile.h"
 
 const char kExportUsage[] = "usage: orb export URL OUT.rdf|-\n";
 
@@ -47,7 +48,7 @@ int RunExportCommand(int argc, char** argv) {
     }
 
     StderrMessageSink messages;
-    store::StoreConnection connection(store::InternetSettings{}, messages);
+    store::StoreConnection connection(store::LoadUserSettings().internetSettings, messages);
     document::StoreGraphLoader loader(connection);
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
     document::COrbDoc doc(loader, globalPrefixes);

@@ -14,6 +14,10 @@ constexpr Subcommand kSubcommands[] = {
     {"render", RunRenderCommand, kRenderUsage, "lay out a graph and draw it as PNG or SVG"},
     {"export", RunExportCommand, kExportUsage, "write the graph Orb would draw as RDF/XML"},
     {"layout-worker", RunLayoutWorkerCommand, kLayoutWorkerUsage, nullptr},
+    {"search", RunSearchCommand, kSearchUsage,
+     "search the store for resources whose label or IRI holds the words"},
+    {"select", RunSelectCommand, kSelectUsage,
+     "run a SELECT or ASK request and print its result as CSV or TSV"},
 };
 
 }  // namespace

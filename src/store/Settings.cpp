@@ -78,6 +78,7 @@ void LoadSettings(const SettingsStore& store, AppSettings& settings,
     ReadBool(store, "tlsInsecure", internet.tlsInsecure);
     ReadInt(store, "maxReplyMegabytes", internet.maxReplyMegabytes);
     ReadInt(store, "timeoutSeconds", internet.timeoutSeconds);
+    ReadInt(store, "stallSeconds", internet.stallSeconds);
     ReadString(store, "lastDefinition", settings.lastDefinition);
     ReadInt(store, "PreviewPages", settings.previewPages);
     settings.maxLoadGraphTriples = 10000;
@@ -102,6 +103,7 @@ bool SaveSettings(SettingsStore& store, const AppSettings& settings) {
     store.WriteInt(kSettingsSection, "maxReplyMegabytes", internet.maxReplyMegabytes);
     store.Write(kSettingsSection, "storeKind", StoreKindSetting(settings.storeKind));
     store.WriteInt(kSettingsSection, "timeoutSeconds", internet.timeoutSeconds);
+    store.WriteInt(kSettingsSection, "stallSeconds", internet.stallSeconds);
     return store.Sync();
 }
 

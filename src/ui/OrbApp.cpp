@@ -122,6 +122,8 @@ COrbApp::COrbApp(AppOptions options)
 }
 
 COrbApp::~COrbApp() {
+    if (m_mainFrame)
+        SaveSettings();
     m_mainFrame.reset();
     m_connection.reset();
 }
@@ -193,6 +195,11 @@ store::StoreConnection& COrbApp::Connection() {
 void COrbApp::SetStoreKind(store::StoreKind kind) {
     m_settings.storeKind = kind;
     Connection().SetStoreKind(kind);
+}
+
+void COrbApp::SaveSettings() {
+    if (!store::SaveSettings(*m_settingsStore, m_settings))
+        m_threadSink.ShowMessage("The settings could not be saved.");
 }
 
 void COrbApp::AddToRecentFileList(const QString& entry) {

@@ -88,6 +88,9 @@ public:
     std::string& m_storeUrl;
 
     void AddToRecentFileList(const QString& entry);
+    // Writes every setting back (whenever one changes, and at exit); settings
+    // that could not be made durable are told.
+    void SaveSettings();
 
     // Called on the window's thread once an open has ended: the window shown
     // (its first layout may still run), or null when the load failed or was

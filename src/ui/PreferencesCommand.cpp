@@ -25,10 +25,7 @@ void CMainFrame::ApplyPreferences(const store::AppSettings& values) {
     // The transfer in course finishes with the old settings; the next one uses these.
     if (newNetwork)
         m_app.Connection().ChangeSettings(values.internetSettings);
-    if (!store::SaveSettings(m_app.SettingsStore(), settings))
-        m_app.Messages().ShowError("Preferences",
-                                   "The settings could not be saved: they hold for this run "
-                                   "only. Check that the settings folder can be written.");
+    m_app.SaveSettings();
     if (newStore && !settings.storeUrl.empty()) {
         m_recentStores.Add(QString::fromStdString(settings.storeUrl), settings.storeKind);
         m_recentStores.Write(m_app.SettingsStore());

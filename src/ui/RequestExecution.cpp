@@ -30,9 +30,8 @@ bool ExecuteRequest(COrbApp& app, CRequestPanel& pane) {
 }
 
 bool SparqlEntryEditor::EditEntry(QWidget* parent, catalog::CSparqlStruct& entry) {
-    CSPARQLeditorDialog editor(entry, m_catalog, m_messages,
-                               m_firstGraph ? m_firstGraph() : std::string(), parent);
-    return editor.exec() == QDialog::Accepted;
+    return EditCatalogEntry(parent, m_catalog, entry, m_messages,
+                            m_firstGraph ? m_firstGraph() : std::string());
 }
 
 }  // namespace ui

@@ -35,7 +35,7 @@ void CMainFrame::CreateStartPage() {
 void CMainFrame::ConnectTo(const std::string& url, store::StoreKind kind) {
     m_app.m_storeUrl = url;
     m_app.SetStoreKind(kind);
-    store::SaveStoreUrl(m_app.SettingsStore(), m_app.m_storeUrl, kind);
+    m_app.SaveSettings();
     store::NormalizeStoreUrl(m_app.m_storeUrl);
     m_recentStores.Add(QString::fromStdString(m_app.m_storeUrl), kind);
     m_recentStores.Write(m_app.SettingsStore());
@@ -46,7 +46,7 @@ void CMainFrame::ConnectTo(const std::string& url, store::StoreKind kind) {
 void CMainFrame::OnOpenRdfFile() {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open an RDF file"), QString(),
-        QStringLiteral("RDF files (*.rdf *.owl *.xml *.ttl *.nt);;All files (*)"));
+        QStringLiteral("RDF files (*.rdf *.owl *.xml *.ttl *.nt *.nq *.trig *.gz);;All files (*)"));
     if (!path.isEmpty())
         m_app.OpenGraphDocument(QUrl::fromLocalFile(path).toString());
 }

@@ -35,6 +35,7 @@
 #include "ui/MainFrame.h"
 #include "ui/RequestTarget.h"
 #include "ui/RulesDialog.h"
+#include "ui/SparqlEditorDialog.h"
 
 using namespace ui;
 using store_test::HttpReplyChannel;
@@ -192,6 +193,7 @@ private slots:
     void contextMenuPerItemKind();
     void deleteRemovesTheEntry();
     void newAndEditGoThroughTheEditor();
+    void editCancelKeepsTheFormVariablesACheckMerged();
 
 private:
     // An application on the demo store with the demo catalog.
@@ -759,7 +761,7 @@ void CatalogPanelTest::newAndEditGoThroughTheEditor() {
     QCOMPARE(catalog.g_catalogRequests.back()->name, std::string("my request"));
     QVERIFY(catalog.IsCatalogModified());
 
-    // Edit works on a copy that goes back on OK; the item keeps its text.
+    // Edit hands the editor the entry; the item keeps its text.
     QTreeWidgetItem* item = Find(tree, {"SPARQL", "Works and their authors"});
     catalog::CSparqlStruct* entry = tree.EntryOf(item);
     tree.setCurrentItem(item);
@@ -772,6 +774,30 @@ void CatalogPanelTest::newAndEditGoThroughTheEditor() {
     tree.setCurrentItem(Find(tree, {"REQUESTS", "Catalogue", "Works by an author"}));
     QVERIFY(Panel().RunCommand(catalogcmd::Edit));
     QCOMPARE(editor.opened, opened);
+}
+
+void CatalogPanelTest::editCancelKeepsTheFormVariablesACheckMerged() {
+    // The window's own SPARQL editor, not a scripted one.
+    StartOnDemo();
+    CCatalogTreeCtrl& tree = Tree();
+    QTreeWidgetItem* item = Find(tree, {"SPARQL", "Works and their authors"});
+    catalog::CSparqlStruct* entry = tree.EntryOf(item);
+    const std::string text = entry->sparql;
+    QCOMPARE(entry->formVars.count("author"), size_t(0));
+    tree.setCurrentItem(item);
+    bool checked = false;
+    QTimer::singleShot(0, [&checked] {
+        auto* editor = qobject_cast<CSPARQLeditorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        editor->TextBox()->setPlainText(
+            QStringLiteral("CONSTRUCT {$author ?p ?o} WHERE {$author ?p ?o}"));
+        checked = editor->Check();
+        editor->reject();
+    });
+    QVERIFY(Panel().RunCommand(catalogcmd::Edit));
+    QVERIFY(checked);
+    QCOMPARE(entry->sparql, text);
+    QCOMPARE(entry->formVars.count("author"), size_t(1));
 }
 
 QTEST_MAIN(CatalogPanelTest)
