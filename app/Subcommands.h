@@ -16,7 +16,7 @@ int RunTriplesCommand(int argc, char** argv);  // orb triples URL [--base IRI] [
 int RunCheckCommand(int argc, char** argv);    // orb check [--any-form] FILE|-
 int RunRenderCommand(int argc,
                      char** argv);  // orb render URL OUT [--layout K] [--size WxH] [--timeout S]
-int RunExportCommand(int argc, char** argv);        // orb export URL OUT.rdf|-
+int RunExportCommand(int argc, char** argv);        // orb export URL OUT.rdf|OUT.ttl|OUT.nt|-
 int RunLayoutWorkerCommand(int argc, char** argv);  // orb layout-worker (graph in, positions out)
 int RunSearchCommand(int argc, char** argv);        // orb search (--store U | --endpoint U) WORDS
 int RunSelectCommand(int argc, char** argv);  // orb select (--store|--endpoint) URL (--query FILE|-)

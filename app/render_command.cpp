@@ -43,7 +43,8 @@ const char kRenderUsage[] =
     "usage: orb render URL OUT.(png|svg) [--layout "
     "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH | --scale F] "
     "[--timeout SECONDS]\n"
-    "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg) [options]\n"
+    "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg) [options] "
+    "[--allow-partial]\n"
     "       orb render (--store URL | --endpoint URL) [--graph NAME] --around IRI [--depth N]\n"
     "                  [--limit N] OUT.(png|svg) [options]\n";
 
@@ -218,10 +219,15 @@ int RunRenderCommand(int argc, char** argv) {
     if (endpoint.Given())
         connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
     std::unique_ptr<document::GraphLoader> loader;
-    if (aroundGiven)
+    document::StoreGraphLoader* graphLoader = nullptr;
+    if (aroundGiven) {
         loader = std::make_unique<document::AroundGraphLoader>(connection, aroundRequest);
-    else
-        loader = std::make_unique<document::StoreGraphLoader>(connection);
+    } else {
+        auto whole = std::make_unique<document::StoreGraphLoader>(connection);
+        whole->SetPartProgress(PartsNotice());
+        graphLoader = whole.get();
+        loader = std::move(whole);
+    }
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
     document::COrbDoc doc(*loader, globalPrefixes);
     const render::DrawingObjects objects = render::RebuildDrawingObjects(doc.CurrentStyle());
@@ -239,6 +245,11 @@ int RunRenderCommand(int argc, char** argv) {
                          doc.LastError().empty() ? "the document could not be loaded"
                                                  : doc.LastError().c_str());
         return 1;
+    }
+    if (graphLoader != nullptr) {
+        if (const int code = PartialGraphExitCode(graphLoader->LastFetch(), endpoint, messages);
+            code != 0)
+            return code;
     }
     if (kind == layout::k3D)
         return Render3D(doc, out, width, height);

@@ -33,11 +33,29 @@
 const char kTriplesUsage[] =
     "usage: orb triples URL [--base IRI] [--graph NAME|default] [--timeout SECONDS]\n"
     "       orb triples --endpoint URL (--graph NAME | --query FILE) [--base IRI] "
-    "[--timeout SECONDS]\n"
+    "[--timeout SECONDS] [--allow-partial]\n"
     "       orb triples (--store URL | --endpoint URL) [--graph NAME] --around IRI [--depth N]\n"
     "                   [--limit N] [--timeout SECONDS]\n";
 
 namespace {
+
+// The failure's reason on standard error, unless it was shown already; 1.
+int ReportFailure(const std::string& url, const std::string& error,
+                  const store::TransferResult& transfer, const StderrMessageSink& messages) {
+    if (transfer.outcome == store::TransferOutcome::HttpStatus) {
+        std::fprintf(stderr, "%s answered with status %ld\n", store::StripUrlPassword(url).c_str(),
+                     transfer.status);
+    }
+    bool alreadyShown = false;
+    for (const std::string& text : messages.shown)
+        alreadyShown = alreadyShown || text == error;
+    if (!error.empty() && !alreadyShown) {
+        std::fwrite(error.data(), 1, error.size(), stderr);
+        if (error.back() != '\n')
+            std::fputc('\n', stderr);
+    }
+    return 1;
+}
 
 void PrintLines(const rdf::CDOMRDFgraph& graph) {
     for (const std::string& line : store::NTriplesLines(graph)) {
@@ -154,24 +172,24 @@ int RunTriplesCommand(int argc, char** argv) {
         connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
     rdf::CDOMRDFgraph graph;
     graph.Reset();
+    // A graph of an endpoint comes whole, in parts when the endpoint caps
+    // its answers.
+    if (endpoint.Given() && !endpoint.graph.empty()) {
+        store::GraphFetchReport report;
+        std::string error;
+        const store::EndpointGraphUrl asked{endpoint.endpoint, endpoint.graph};
+        if (!store::FetchWholeEndpointGraph(connection, asked, url, base, graph, report, error,
+                                            PartsNotice()))
+            return ReportFailure(url, error, report.first, messages);
+        if (const int code = PartialGraphExitCode(report, endpoint, messages); code != 0)
+            return code;
+        PrintLines(graph);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     store::CDOMRDFloader loader(connection, graph);
     loader.graphFilter = graphFilter;
-    if (!loader.Load(url, base)) {
-        if (loader.transfer.outcome == store::TransferOutcome::HttpStatus) {
-            std::fprintf(stderr, "%s answered with status %ld\n",
-                         store::StripUrlPassword(url).c_str(), loader.transfer.status);
-        }
-        const std::string& error = loader.errorBuffer;
-        bool alreadyShown = false;
-        for (const std::string& text : messages.shown)
-            alreadyShown = alreadyShown || text == error;
-        if (!error.empty() && !alreadyShown) {
-            std::fwrite(error.data(), 1, error.size(), stderr);
-            if (error.back() != '\n')
-                std::fputc('\n', stderr);
-        }
-        return 1;
-    }
+    if (!loader.Load(url, base))
+        return ReportFailure(url, loader.errorBuffer, loader.transfer, messages);
     if (graphFilter) {
         // A document of triples alone has the default graph only.
         const auto& seen = loader.graphsSeen;

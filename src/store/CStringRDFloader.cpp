@@ -183,6 +183,7 @@ void CStringRDFloader::OnQuad(const std::string& graph, const std::string& subje
 
 bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
     errorBuffer.clear();
+    errorShown = false;
     graphsSeen.clear();
     m_graphsSeen.clear();
     m_lastGraph.clear();
@@ -206,6 +207,7 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
     const auto tell = [&](const std::string& text) {
         errorBuffer = localFile && !text.starts_with(filePath) ? filePath + ": " + text : text;
         messages.ShowMessage(errorBuffer);
+        errorShown = true;
         return false;
     };
     if (localFile) {
@@ -282,9 +284,7 @@ bool CStringRDFloader::Load(std::string_view url, std::string_view base) {
     const bool htmlReply = (reading.parseFailed || transferred) && !reading.turtle &&
                            !RootIsRdf() && FormatOfContentType(contentType) == ReplyFormat::Html;
     if (htmlReply) {
-        errorBuffer = HtmlReplyMessage(transfer.status, contentType);
-        messages.ShowMessage(errorBuffer);
-        return false;
+        return tell(HtmlReplyMessage(transfer.status, contentType));
     }
     if (reading.parseFailed)
         return tell(reading.ErrorText());

@@ -35,6 +35,9 @@ public:
 
     // The collected error text; read it after a failed Load.
     std::string errorBuffer;
+    // True when the loader showed errorBuffer through the connection's sink
+    // already (a caller then need not show it again).
+    bool errorShown = false;
     // How the transfer of the last Load ended.
     TransferResult transfer;
 

@@ -68,6 +68,18 @@ ReplyFormat FormatOfFileName(std::string_view path) {
     return ReplyFormat::None;
 }
 
+bool IsRdfFileName(std::string_view path) {
+    const ReplyFormat format = FormatOfFileName(path);
+    if (format == ReplyFormat::None)
+        return false;
+    if (format != ReplyFormat::RdfXml)
+        return true;
+    std::string tail(path.substr(path.size() >= 8 ? path.size() - 8 : 0));
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return !tail.ends_with(".xml") && !tail.ends_with(".xml.gz");
+}
+
 namespace {
 
 bool IsBlank(char c) {

@@ -26,6 +26,10 @@ ReplyFormat FormatOfContentType(std::string_view contentType);
 // .owl, .xml, .ttl, .n3, .nt, .nq, .trig); None for any other ending.
 ReplyFormat FormatOfFileName(std::string_view path);
 
+// True for a name whose ending is one only RDF files have (.rdf, .owl, .ttl,
+// .n3, .nt, .nq, .trig, each also with ".gz"); ".xml" is shared with catalogs.
+bool IsRdfFileName(std::string_view path);
+
 // The format of a document told by its first bytes, for a file or reply whose
 // name and type say nothing: RDF/XML for XML, N-Quads when the first
 // statement has a graph term, TriG otherwise (it reads Turtle and N-Triples too).

@@ -70,6 +70,17 @@ bool ResultsBuilder::Complete(std::string& error) {
         }
     }
     m_result.variables = m_head;
+    // Virtuoso answers an ASK in JSON as a table of one column: a row holding
+    // 1 for yes, no row for no.
+    if (m_head.size() == 1 && (m_head[0] == "__ask_retval" || m_head[0] == "__ASK_RETVAL") &&
+        m_result.rows.size() <= 1) {
+        const bool yes = m_result.rows.size() == 1 && !m_result.rows[0].empty() &&
+                         (m_result.rows[0][0].value == "1" || m_result.rows[0][0].value == "true");
+        SetBoolean(yes);
+        m_result.variables.clear();
+        m_result.rows.clear();
+        return true;
+    }
     if (m_rowColumns.size() == m_head.size() &&
         std::equal(m_head.begin(), m_head.end(), m_rowColumns.begin())) {
         return true;

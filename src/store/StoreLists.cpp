@@ -41,7 +41,12 @@ bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, Store
                                  : "Failure in retrieving rules from RDF store '";
     message += StripUrlPassword(url);
     message += "'\n";
-    message += loader.errorBuffer;
+    // The cause: the store's status when it answered with an error, then its
+    // text (or curl's message when no answer came).
+    const long status = loader.transfer.status;
+    if (status != 0 && status != 200)
+        message += "(status " + std::to_string(status) + ") ";
+    message += loader.errorBuffer.empty() ? std::string("no reason was given") : loader.errorBuffer;
     connection.Messages().ShowMessage(message);
     return false;
 }

@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "catalog/Catalog.h"
@@ -136,6 +138,12 @@ void CCatalogPanel::MakeActions() {
             m_toolBar->addSeparator();
         else
             m_toolBar->addAction(m_actions[id]);
+    }
+    // Opening a graph is the first thing a user looks for: its button says its name.
+    if (auto* loadButton =
+            qobject_cast<QToolButton*>(m_toolBar->widgetForAction(m_actions[c::LoadGraph]))) {
+        loadButton->setObjectName(QStringLiteral("loadGraphButton"));
+        loadButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
 }
 
@@ -415,6 +423,14 @@ void CCatalogPanel::DoubleClick(QTreeWidgetItem* item) {
         return;
     switch (DoubleClickActionFor(*info)) {
         case DoubleClickAction::AddFromGraph:
+            HandToRequestPane(item);
+            // The double click only adds to the request: say so, and how to open the graph.
+            if (CMainFrame* frame = m_app.MainFrame(); frame && m_requestTarget)
+                frame->statusBar()->showMessage(
+                    QStringLiteral("Added %1 to the request's FROM graphs. To open the graph, "
+                                   "use Load Graph (Ctrl+L).")
+                        .arg(QString::fromStdString(m_tree->NameOf(item))));
+            break;
         case DoubleClickAction::ShowEntry:
         case DoubleClickAction::LoadRequest:
             HandToRequestPane(item);

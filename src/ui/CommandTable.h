@@ -81,6 +81,7 @@ std::string_view ElementLabel(const RibbonElement& element);
 namespace cmd {
 inline constexpr int Connect = 32778;
 inline constexpr int Open = 57601;
+inline constexpr int OpenRdfFile = 57610;
 inline constexpr int Close = 57602;
 inline constexpr int Save = 57603;
 inline constexpr int SaveAs = 57604;

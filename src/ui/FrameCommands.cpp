@@ -41,6 +41,10 @@ void CMainFrame::WireFrameCommands() {
         if (auto path = m_app.Prompts().AskOpenPath(this))
             m_app.OpenDocumentFile(*path);
     });
+    c.SetHandler(cmd::OpenRdfFile, [this] {
+        if (auto path = m_app.Prompts().AskOpenRdfPath(this))
+            m_app.OpenRdfFile(*path);
+    });
     c.SetHandler(cmd::Close, [this] {
         if (QMdiSubWindow* window = m_mdi->currentSubWindow())
             window->close();

@@ -421,13 +421,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    m_app.SettingsStore().Write(kWorkspaceSection, kGeometryKey,
-                                saveGeometry().toBase64().toStdString());
-    m_app.SettingsStore().Sync();
     // The floating mini-map is a window of its own: left open, it would keep
     // the program running with no main window.
     if (m_miniMapDock->isFloating())
         m_miniMapDock->hide();
+    m_app.SettingsStore().Write(kWorkspaceSection, kGeometryKey,
+                                saveGeometry().toBase64().toStdString());
+    m_app.SettingsStore().Sync();
     event->accept();
 }
 

@@ -85,7 +85,6 @@ public:
     void OnConnect();
     void ConnectTo(const std::string& url, store::StoreKind kind);
     // Asks for an RDF file and opens it as a graph.
-    void OnOpenRdfFile();
     // The page the drawing area shows while no graph is open.
     StartPage* StartPageWidget() const { return m_startPage; }
     // The Preferences command, and what its OK does: the settings put to work

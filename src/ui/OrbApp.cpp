@@ -1,6 +1,7 @@
 #include "ui/OrbApp.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 
 #include <QLineEdit>
@@ -8,6 +9,9 @@
 #include <QPlainTextEdit>
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
+#include "store/EndpointGraphFetch.h"
+#include "store/FileUrl.h"
+#include "store/ReplyContentType.h"
 #include "store/StoreConnection.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
@@ -21,6 +25,7 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
 #include "ui/QtSettingsStore.h"
+#include "ui/RdfFileDrop.h"
 #include "ui/RequestExecution.h"
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
@@ -36,7 +41,7 @@ constexpr std::string_view kWorkspaceSection = "Workspace";
 // A file: URL is an RDF file (the desktop hands those over); a plain path is a catalog.
 bool IsGraphUrl(const QString& name) {
     return name.startsWith(QLatin1String("http://")) ||
-           name.startsWith(QLatin1String("https://")) || name.startsWith(QLatin1String("file:"));
+           name.startsWith(QLatin1String("https://")) || name.startsWith(QLatin1String("file://"));
 }
 
 // Counts the triples as the parser hands them over.
@@ -277,6 +282,23 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
                 opened(nullptr);
             return;
         }
+        // A file of several graphs: the user says which to draw; one graph
+        // is read again alone.
+        const GraphChoices::Found found = m_graphChoices.TakeFound(address);
+        if (found.graphs.size() > 1 && !found.chosen) {
+            const std::optional<GraphChoice> choice =
+                m_prompts->AskGraphToDraw(m_mainFrame.get(), url, found.graphs);
+            if (!choice || !choice->all) {
+                window->reset();
+                if (choice) {
+                    m_graphChoices.Choose(address, choice->graph);
+                    LoadNewWindow(url, opened);
+                } else if (opened) {
+                    opened(nullptr);
+                }
+                return;
+            }
+        }
         if (doc->PathName() != address)
             doc->SetPathName(address);
         AddToRecentFileList(url);
@@ -292,18 +314,54 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
 
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
     TaskProgress* progress = m_loadProgress.load();
+    // A graph of an endpoint comes whole even when the endpoint caps answers.
+    const auto endpointGraph = Connection().Kind() == store::StoreKind::SparqlEndpoint
+                                   ? store::EndpointGraphOfUrl(url)
+                                   : std::nullopt;
+    if (endpointGraph) {
+        store::GraphFetchReport report;
+        const auto showPart = [progress, &graph](int done, int known) {
+            if (progress == nullptr)
+                return;
+            progress->triples = graph.TripleCount();
+            progress->partsDone = done;
+            progress->partsKnown = known;
+        };
+        if (store::FetchWholeEndpointGraph(Connection(), *endpointGraph, url, url, graph, report,
+                                           errorText, showPart))
+            return true;
+        if (progress && progress->cancelled)
+            errorText.clear();
+        return false;
+    }
     CountingLoader loader(Connection(), graph, progress);
-    if (loader.Load(url, url))
+    loader.graphFilter = m_graphChoices.TakeChoice(url);
+    const bool loaded = loader.Load(url, url);
+    m_graphChoices.SetFound(url, {loader.graphsSeen, loader.graphFilter.has_value()});
+    if (loaded)
         return true;
     if (progress && progress->cancelled) {
         errorText.clear();
         return false;
     }
-    errorText = loader.errorBuffer;
+    // A message the loader showed already is not shown again.
+    errorText = loader.errorShown ? std::string() : loader.errorBuffer;
     return false;
 }
 
+void COrbApp::OpenRdfFile(const QString& pathOrUrl) {
+    // A relative path is taken from the working folder, whether the file exists or not.
+    const QString path = pathOrUrl.contains(QLatin1String("://"))
+                             ? pathOrUrl
+                             : QFileInfo(pathOrUrl).absoluteFilePath();
+    OpenGraphDocument(QString::fromStdString(store::UrlOfPathOrUrl(path.toStdString())));
+}
+
 bool COrbApp::OpenDocumentFile(const QString& name) {
+    if (!IsGraphUrl(name) && store::IsRdfFileName(name.toStdString())) {
+        OpenRdfFile(name);
+        return m_mainFrame != nullptr;
+    }
     if (IsGraphUrl(name)) {
         OpenGraphDocument(name);
         return m_mainFrame != nullptr;
@@ -324,6 +382,8 @@ void COrbApp::InstallCatalogPanel() {
             [this] { m_catalogPanel->RefillStyleFolder(); });
     // A catalog request dropped anywhere in the window is shown in the request pane.
     m_catalogPanel->RegisterDropTarget(m_mainFrame.get(), DropTarget::FrameClient);
+    // So are files from a file manager: RDF files open as graphs.
+    new RdfFileDrop(m_mainFrame.get(), [this](const QString& path) { OpenDocumentFile(path); });
 }
 
 void COrbApp::InstallRequestPanel() {

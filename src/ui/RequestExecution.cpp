@@ -12,8 +12,11 @@ namespace ui {
 
 bool ExecuteRequest(COrbApp& app, CRequestPanel& pane) {
     std::string url;
-    if (!pane.BuildQueryUrl(url)) {
-        app.Messages().ShowMessage("error:\n" + url);
+    bool refusalShown = false;
+    if (!pane.BuildQueryUrl(url, &refusalShown)) {
+        // A refusal the pane explained is not followed by a second, empty box.
+        if (!refusalShown)
+            app.Messages().ShowMessage("error:\n" + url);
         return false;
     }
     // The name as it is now: the pane may show another request by the time

@@ -25,6 +25,7 @@
 #include "ui/ColourButton.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/RecentFileList.h"
 #include "ui/RibbonIcons.h"
 
 namespace ui {
@@ -505,10 +506,14 @@ void RibbonBar::RebuildRecentSection() {
     for (const QString& entry : m_recent) {
         if (entry.isEmpty())
             continue;
-        // The whole entry is shown, unshortened (but never a password).
-        const QString shown = QString::fromStdString(store::StripUrlPassword(entry.toStdString()));
+        // The graph name or the request's start is shown, the whole entry in
+        // the tool-tip (never a password).
+        const QString whole = QString::fromStdString(store::StripUrlPassword(entry.toStdString()));
+        QString shown = RecentEntryLabel(whole);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* action =
             new QAction(QStringLiteral("&%1 %2").arg(number++).arg(shown), m_applicationMenu);
+        action->setToolTip(whole);
         action->setData(entry);
         connect(action, &QAction::triggered, this,
                 [this, entry] { emit RecentDocumentChosen(entry); });

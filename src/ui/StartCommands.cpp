@@ -1,8 +1,6 @@
 // The start page of the main window and what its links do: Connect, open an
 // RDF file, connect to a recent store, open a recent graph or file.
-#include <QFileDialog>
 #include <QMdiArea>
-#include <QUrl>
 
 #include "store/UrlParts.h"
 #include "ui/CommandRegistry.h"
@@ -24,7 +22,8 @@ void CMainFrame::CreateStartPage() {
         return content;
     });
     connect(m_startPage, &StartPage::connectAsked, this, [this] { m_commands->Run(cmd::Connect); });
-    connect(m_startPage, &StartPage::openFileAsked, this, &CMainFrame::OnOpenRdfFile);
+    connect(m_startPage, &StartPage::openFileAsked, this,
+            [this] { m_commands->Run(cmd::OpenRdfFile); });
     connect(m_startPage, &StartPage::storeChosen, this, [this](const RecentStore& chosen) {
         ConnectTo(chosen.url.toStdString(), chosen.kind);
     });
@@ -41,14 +40,6 @@ void CMainFrame::ConnectTo(const std::string& url, store::StoreKind kind) {
     m_recentStores.Write(m_app.SettingsStore());
     m_app.SettingsStore().Sync();
     emit storeChanged(true);
-}
-
-void CMainFrame::OnOpenRdfFile() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open an RDF file"), QString(),
-        QStringLiteral("RDF files (*.rdf *.owl *.xml *.ttl *.nt *.nq *.trig *.gz);;All files (*)"));
-    if (!path.isEmpty())
-        m_app.OpenGraphDocument(QUrl::fromLocalFile(path).toString());
 }
 
 }  // namespace ui

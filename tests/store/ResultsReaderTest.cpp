@@ -98,6 +98,13 @@ TEST(ResultsReader, AskAnswersInBothFormats) {
     ASSERT_TRUE(xml.ok) << xml.error;
     EXPECT_TRUE(xml.result.isBoolean);
     EXPECT_FALSE(xml.result.boolean);
+    // Virtuoso's JSON answer to an ASK: a one-cell table.
+    const Read table = ReadDocument(
+        R"({"head":{"vars":["__ASK_RETVAL"]},"results":{"bindings":[{"__ASK_RETVAL":{"type":"literal","value":"1"}}]}})",
+        "application/sparql-results+json", 4096);
+    ASSERT_TRUE(table.ok) << table.error;
+    EXPECT_TRUE(table.result.isBoolean);
+    EXPECT_TRUE(table.result.boolean);
 }
 
 TEST(ResultsReader, BadDocumentsGiveOneMessageAndNoTable) {

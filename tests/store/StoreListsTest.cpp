@@ -96,10 +96,10 @@ TEST_F(StoreListsTest, FailedGraphListStopsTheRefresh) {
     EXPECT_TRUE(m_graphs.items.empty());
     EXPECT_EQ(m_rules.items.count("kept"), 1u);
     EXPECT_EQ(m_server.Requests().size(), 1u);
-    EXPECT_EQ(Shown(),
-              std::vector<std::string>{
-                  "Failure in retrieving graphs from RDF store 'http://127.0.0.1:" +
-                  std::to_string(m_server.Port()) + "/down?graphs&format=rdf'\nstore is starting"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{
+                           "Failure in retrieving graphs from RDF store 'http://127.0.0.1:" +
+                           std::to_string(m_server.Port()) +
+                           "/down?graphs&format=rdf'\n(status 503) store is starting"});
 }
 
 TEST_F(StoreListsTest, FailedRuleListKeepsTheGraphs) {
@@ -109,8 +109,9 @@ TEST_F(StoreListsTest, FailedRuleListKeepsTheGraphs) {
     EXPECT_FALSE(loaded.rules);
     EXPECT_EQ(m_graphs.items.size(), 2u);  // a graph described by nothing is not an item
     EXPECT_TRUE(m_rules.items.empty());
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Failure in retrieving rules from RDF store '" +
-                                                store + "?rules&format=rdf'\nrules unavailable"});
+    EXPECT_EQ(Shown(),
+              std::vector<std::string>{"Failure in retrieving rules from RDF store '" + store +
+                                       "?rules&format=rdf'\n(status 500) rules unavailable"});
 }
 
 TEST(ReadDecimalCount, DigitsUpToTheFirstOtherCharacter) {

@@ -15,8 +15,10 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 #include <map>
 
@@ -484,7 +486,7 @@ void CatalogPanelTest::graphListFailureAsksForNoRules() {
     QVERIFY(m_test->Start());
     QCOMPARE(m_test->messages.Texts(),
              std::vector<std::string>{"Failure in retrieving graphs from RDF store '" + fake.Url() +
-                                      "?graphs&format=rdf'\nthe store is resting"});
+                                      "?graphs&format=rdf'\n(status 500) the store is resting"});
     QCOMPARE(fake.Asked("rules"), 0);
     QCOMPARE(Find(Tree(), {"GRAPHS"})->childCount(), 0);
     QCOMPARE(Find(Tree(), {"RULES"})->childCount(), 0);
@@ -519,7 +521,7 @@ void CatalogPanelTest::ruleListFailureKeepsTheGraphs() {
     QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(m_test->messages.Texts(),
              std::vector<std::string>{"Failure in retrieving rules from RDF store '" + fake.Url() +
-                                      "?rules&format=rdf'\nrules are private"});
+                                      "?rules&format=rdf'\n(status 403) rules are private"});
     QCOMPARE(ChildTexts(Find(Tree(), {"GRAPHS", "http://g/a/"})), QStringList({"x"}));
     QCOMPARE(Find(Tree(), {"RULES"})->childCount(), 0);
     QCOMPARE(Tree().RuleList().items.size(), size_t(0));
@@ -627,6 +629,15 @@ void CatalogPanelTest::doubleClicksHandItemsToTheRequestPane() {
     QCOMPARE(target.calls,
              QStringList({"from " + kLibrary + "people", "show Works and their authors",
                           "load Branches and staff"}));
+    // The graph's double click says what it did and how to open the graph.
+    const QString said = m_test->app->MainFrame()->statusBar()->currentMessage();
+    QVERIFY2(said.contains(kLibrary + "people") && said.contains("FROM") &&
+                 said.contains("Load Graph (Ctrl+L)"),
+             qPrintable(said));
+    const auto* loadButton = Panel().findChild<QToolButton*>("loadGraphButton");
+    QVERIFY(loadButton);
+    QCOMPARE(loadButton->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QVERIFY(loadButton->text().contains("Load Graph"));
     // Enter does the same.
     tree.setCurrentItem(Find(tree, {"GRAPHS", kLibrary, "vocabulary"}));
     QTest::keyClick(&tree, Qt::Key_Return);

@@ -65,6 +65,24 @@ std::optional<ui::ExportFileAnswer> ScriptedPrompts::AskExportFile(
     return answer;
 }
 
+std::optional<QString> ScriptedPrompts::AskOpenRdfPath(QWidget*) {
+    if (rdfPaths.empty())
+        return std::nullopt;
+    QString path = rdfPaths.front();
+    rdfPaths.pop_front();
+    return path;
+}
+
+std::optional<ui::GraphChoice> ScriptedPrompts::AskGraphToDraw(
+    QWidget*, const QString&, const std::vector<std::string>& graphs) {
+    graphQuestions.push_back(graphs);
+    if (graphChoices.empty())
+        return std::nullopt;
+    ui::GraphChoice choice = graphChoices.front();
+    graphChoices.pop_front();
+    return choice;
+}
+
 bool ScriptedPrompts::AskOpenAnyway(QWidget*, const QString& warning) {
     warnings.push_back(warning);
     if (openAnyway.empty())
