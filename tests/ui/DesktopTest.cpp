@@ -155,6 +155,7 @@ void DesktopTest::preferencesAreKeptAfterARestart() {
         AnswerPreferences([](PreferencesDialog& dialog) {
             Named<QSpinBox>(dialog, "maxLoadGraphTriples")->setValue(2500);
             Named<QSpinBox>(dialog, "timeoutSeconds")->setValue(45);
+            Named<QSpinBox>(dialog, "stallSeconds")->setValue(0);
             Named<QCheckBox>(dialog, "checkCertificates")->setChecked(false);
         });
         QVERIFY(app.MainFrame()->Commands().Run(cmd::Preferences));
@@ -167,6 +168,7 @@ void DesktopTest::preferencesAreKeptAfterARestart() {
     QVERIFY(again.InitInstance({}));
     QCOMPARE(again.Settings().maxLoadGraphTriples, 2500);
     QCOMPARE(again.Settings().internetSettings.timeoutSeconds, 45);
+    QCOMPARE(again.Settings().internetSettings.stallSeconds, 0);
     QVERIFY(again.Settings().internetSettings.tlsInsecure);
     QCOMPARE(again.Settings().internetSettings.maxReplyMegabytes, 1024);
     QCOMPARE(prompts.storeUrlQuestions, 0);
@@ -216,7 +218,8 @@ void DesktopTest::preferencesKeepAPasswordOutOfSight() {
     QCOMPARE(dialog.Values().storeUrl, settings.storeUrl);
     QVERIFY(dialog.Values().internetSettings == settings.internetSettings);
     // Each setting says what it does and its default.
-    for (const char* name : {"maxLoadGraphTriples", "maxReplyMegabytes", "timeoutSeconds"}) {
+    for (const char* name :
+         {"maxLoadGraphTriples", "maxReplyMegabytes", "timeoutSeconds", "stallSeconds"}) {
         const QString help = Named<QLabel>(dialog, (std::string(name) + "Help").c_str())->text();
         QVERIFY2(help.contains("Default:"), name);
     }
