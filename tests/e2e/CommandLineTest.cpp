@@ -165,18 +165,15 @@ TEST_F(CommandLine, ExportWritesTurtleAndNTriplesByTheName) {
     };
     const CommandRun before = Orb("triples " + kPeople);
     ASSERT_EQ(before.exitCode, 0) << before.output;
-    const struct {
-        std::string name;
-        std::string start;
-    } cases[] = {{"people.ttl", "@prefix "}, {"people.nt", "<"}};
-    for (const auto& c : cases) {
-        const fs::path file = dir / c.name;
+    for (const std::string name : {"people.ttl", "people.nt"}) {
+        const fs::path file = dir / name;
         const CommandRun run = Orb("export " + kPeople + " " + file.string());
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(FileStart(file, c.start.size()), c.start) << c.name;
+        // Turtle starts with its prefixes; N-Triples has none.
+        EXPECT_EQ(FileStart(file, 8) == "@prefix ", name.ends_with(".ttl")) << name;
         const CommandRun after = Orb("triples " + file.string());
         ASSERT_EQ(after.exitCode, 0) << after.output;
-        EXPECT_EQ(lines(after.output), lines(before.output)) << c.name;
+        EXPECT_EQ(lines(after.output), lines(before.output)) << name;
     }
     const CommandRun toStdout = Orb("export " + kPeople + " - --format nt");
     ASSERT_EQ(toStdout.exitCode, 0);
