@@ -17,11 +17,14 @@
 #include "document/TextRdfExport.h"
 #include "store/FileUrl.h"
 #include "store/StoreConnection.h"
+#include "store/UserSettingsFile.h"
+
+const char kExportUsage[] =
+    "usage: orb export URL OUT.rdf|OUT.ttl|OUT.nt|- [--format rdf|ttl|nt]\n";
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orb export URL OUT.rdf|OUT.ttl|OUT.nt|- [--format rdf|ttl|nt]\n";
+constexpr const char* kUsage = kExportUsage;
 
 }  // namespace
 
@@ -56,7 +59,7 @@ int RunExportCommand(int argc, char** argv) {
     }
 
     StderrMessageSink messages;
-    store::StoreConnection connection(store::InternetSettings{}, messages);
+    store::StoreConnection connection(store::LoadUserSettings().internetSettings, messages);
     document::StoreGraphLoader loader(connection);
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
     document::COrbDoc doc(loader, globalPrefixes);

@@ -6,6 +6,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(GRAPHVIZ REQUIRED IMPORTED_TARGET libgvc libcgraph)
 # libserd-dev: Turtle and N-Triples replies.
 pkg_check_modules(SERD REQUIRED IMPORTED_TARGET serd-0)
+# libyajl-dev: SPARQL result sets in JSON, read as they arrive.
+pkg_check_modules(YAJL REQUIRED IMPORTED_TARGET yajl)
 pkg_check_modules(IGRAPH IMPORTED_TARGET igraph)
 
 option(ORB_BUILD_GUI "Build the Qt parts (render, ui, window)" ON)

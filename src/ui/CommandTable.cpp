@@ -98,6 +98,10 @@ constexpr CommandInfo kCommands[] = {
     {360, "Width", "", "Link (predicate) line width", "", false, O::None},
     {361, "style", "", "Link line style", "", false, O::None},
     {362, "Color", "", "Link line color", "", false, O::None},
+    {1101, "Preferences...", "Change the store, the size and time limits and the network settings",
+     "Preferences", "Ctrl+,", false, O::Application},
+    {1102, "Keyboard Shortcuts", "List the keys of every command", "Keyboard shortcuts", "", false,
+     O::Application},
     {1007, "Execute request", "", "", "", false, O::Frame},
     {1010, "Save", "", "", "", false, O::Frame},
     {210, "Windows &2000", "", "", "", true, O::Frame},
@@ -127,6 +131,7 @@ constexpr RibbonElement kApplicationMenu[] = {
     {"File", "", K::MenuItem, 337, nullptr, 0, 0, 0, nullptr, ""},
     {"File", "", K::MenuItem, 338, nullptr, 0, 0, 0, nullptr, ""},
     {"File", "", K::Separator, 0, nullptr, 0, 0, 0, nullptr, ""},
+    {"File", "", K::LargeButton, 1101, nullptr, 0, 0, 0, nullptr, ""},
     {"File", "", K::LargeButton, 57602, nullptr, 0, 0, 0, nullptr, ""},
     {"File", "", K::LargeButton, 57665, nullptr, 0, 0, 0, nullptr, ""},
 };

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QStatusBar>
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include "document/StoreSession.h"
+#include "document/DrawingPrefixes.h"
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
+#include "store/EndpointGraphFetch.h"
 #include "store/FileUrl.h"
 #include "store/ReplyContentType.h"
 #include "store/StoreConnection.h"
@@ -18,6 +22,7 @@
 #include "ui/CatalogTreeCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 
 #include "ui/GraphListBox.h"
@@ -28,6 +33,7 @@
 #include "ui/RequestExecution.h"
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
+#include "ui/StoreTaskQueue.h"
 #include "ui/StyleRibbonBinding.h"
 #include "ui/UserPrompts.h"
 
@@ -37,6 +43,7 @@ namespace {
 
 constexpr std::string_view kWorkspaceSection = "Workspace";
 
+// A file: URL is an RDF file (the desktop hands those over); a plain path is a catalog.
 bool IsGraphUrl(const QString& name) {
     return name.startsWith(QLatin1String("http://")) ||
            name.startsWith(QLatin1String("https://")) || name.startsWith(QLatin1String("file://"));
@@ -90,7 +97,7 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
             parsed.openUrls.append(arguments[++i]);
         } else if (argument.startsWith(QLatin1String("--open="))) {
             parsed.openUrls.append(argument.mid(7));
-        } else if (argument.startsWith(QLatin1String("--"))) {
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             parsed.error = QStringLiteral("unknown option %1").arg(argument);
             return parsed;
         } else if (parsed.name.isEmpty()) {
@@ -104,8 +111,7 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
 }
 
 COrbApp::COrbApp(AppOptions options)
-    : m_storeUrl(m_settings.storeUrl),
-      m_messageBoxes(std::make_unique<MessageBoxSink>()),
+    : m_messageBoxes(std::make_unique<MessageBoxSink>()),
       m_threadSink(options.messages ? *options.messages : *m_messageBoxes),
       m_layoutWorkerCommand(options.layoutWorkerCommand),
       m_givenMessages(options.messages) {
@@ -122,26 +128,31 @@ COrbApp::COrbApp(AppOptions options)
         m_settingsStore = m_ownSettings.get();
     }
     m_catalog = std::make_unique<catalog::Catalog>(m_threadSink, *this);
+    m_session = std::make_unique<document::StoreSession>(
+        m_settings, [this] { SaveSettings(); }, m_threadSink);
 }
 
 COrbApp::~COrbApp() {
+    if (m_mainFrame)
+        SaveSettings();
     m_mainFrame.reset();
-    m_connection.reset();
+    m_session.reset();
 }
 
 bool COrbApp::InitInstance(const WindowArguments& arguments) {
     m_recentFiles.Read(*m_settingsStore);
     store::LoadSettings(*m_settingsStore, m_settings);
     if (!arguments.storeUrl.isEmpty()) {
-        m_storeUrl = arguments.storeUrl.toStdString();
-        store::NormalizeStoreUrl(m_storeUrl);
-        m_settings.storeKind = arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
-                                                         : store::StoreKind::TarnStore;
+        m_session->SetStore(arguments.storeUrl.toStdString(),
+                            arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
+                                                      : store::StoreKind::TarnStore,
+                            false, false);
     }
-    Connection().SetStoreKind(m_settings.storeKind);
     const int look =
         m_settingsStore->ReadInt(kWorkspaceSection, "ApplicationLook").value_or(kDefaultLook);
     m_mainFrame = std::make_unique<CMainFrame>(*this, look);
+    m_storeQueue = std::make_unique<StoreTaskQueue>(m_mainFrame->Tasks(), *m_session);
+    m_session->SetWorkQueue(m_storeQueue.get());
     m_messageBoxes->SetOwner(m_mainFrame.get());
     InstallCatalogPanel();
     InstallRequestPanel();
@@ -149,21 +160,20 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
 
+    // The window at once, so the Connect prompt and every message show over it.
+    m_mainFrame->show();
     // The store lists, or the Connect prompt when no store is known yet.
-    if (!m_storeUrl.empty()) {
+    if (m_session->HasStore()) {
         m_catalogPanel->RefreshStoreLists(false);
     } else {
         m_mainFrame->OnConnect();
     }
 
     if (!arguments.name.isEmpty()) {
-        m_mainFrame->show();
         OpenDocumentFile(arguments.name);
-    } else {
-        if (!m_settings.lastDefinition.empty() &&
-            m_catalog->OpenAtStartup(m_settings.lastDefinition))
-            RefillCatalogFolders();
-        m_mainFrame->show();
+    } else if (!m_settings.lastDefinition.empty() &&
+               m_catalog->OpenAtStartup(m_settings.lastDefinition)) {
+        RefillCatalogFolders();
     }
     for (const QString& url : arguments.openUrls)
         OpenGraphDocument(url);
@@ -182,21 +192,9 @@ void RunWithTransferProgress(store::StoreConnection& connection, TaskProgress& p
     connection.SetProgressCallback({});
 }
 
-store::StoreConnection& COrbApp::Connection() {
-    // Made on the window's thread before any task uses it (loads call this from
-    // their workers): the kind is set here and by SetStoreKind, never read from
-    // the settings on a worker.
-    if (!m_connection) {
-        m_connection =
-            std::make_unique<store::StoreConnection>(m_settings.internetSettings, m_threadSink);
-        m_connection->SetStoreKind(m_settings.storeKind);
-    }
-    return *m_connection;
-}
-
-void COrbApp::SetStoreKind(store::StoreKind kind) {
-    m_settings.storeKind = kind;
-    Connection().SetStoreKind(kind);
+void COrbApp::SaveSettings() {
+    if (!store::SaveSettings(*m_settingsStore, m_settings))
+        m_threadSink.ShowMessage("The settings could not be saved.");
 }
 
 void COrbApp::AddToRecentFileList(const QString& entry) {
@@ -245,7 +243,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         (*window)->SetLayoutEngine(
             std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand));
     auto loaded = std::make_shared<std::atomic<bool>>(false);
-    store::StoreConnection* connection = &Connection();
+    store::StoreConnection* connection = &m_session->Connection();
     m_loadingUrls.append(url);
 
     LongTask task;
@@ -297,7 +295,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         CGraphFrame* frame = window->release();
         m_mainFrame->AddGraphFrame(frame);
         // The first update of the view runs the force-directed layout.
-        m_mainFrame->RunLayout(frame, layout::kForceDirected);
+        frame->Controller().RunLayout(layout::kForceDirected);
         if (opened)
             opened(frame);
     };
@@ -306,7 +304,27 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
 
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
     TaskProgress* progress = m_loadProgress.load();
-    CountingLoader loader(Connection(), graph, progress);
+    // A graph of an endpoint comes whole even when the endpoint caps answers.
+    const auto endpointGraph = m_session->Connection().Kind() == store::StoreKind::SparqlEndpoint
+                                   ? store::EndpointGraphOfUrl(url)
+                                   : std::nullopt;
+    if (endpointGraph) {
+        store::GraphFetchReport report;
+        const auto showPart = [progress, &graph](int done, int known) {
+            if (progress == nullptr)
+                return;
+            progress->triples = graph.TripleCount();
+            progress->partsDone = done;
+            progress->partsKnown = known;
+        };
+        if (store::FetchWholeEndpointGraph(m_session->Connection(), *endpointGraph, url, url, graph,
+                                           report, errorText, showPart))
+            return true;
+        if (progress && progress->cancelled)
+            errorText.clear();
+        return false;
+    }
+    CountingLoader loader(m_session->Connection(), graph, progress);
     loader.graphFilter = m_graphChoices.TakeChoice(url);
     const bool loaded = loader.Load(url, url);
     m_graphChoices.SetFound(url, {loader.graphsSeen, loader.graphFilter.has_value()});
@@ -340,6 +358,16 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
     }
     if (!m_catalog->OpenCatalogFile(name.toStdString()))
         return false;
+    // The catalog's prefixes come first in every drawing: open ones are labelled anew.
+    if (m_mainFrame) {
+        for (CGraphFrame* frame : m_mainFrame->GraphFrames()) {
+            document::COrbDoc& doc = frame->Document();
+            doc.SetGraphPrefixes(
+                document::DrawingPrefixes(m_catalog->g_globalPrefixes, doc.m_graphPrefixes, {}));
+            frame->GraphCtrl()->InvalidateMinimap();
+            frame->SceneChanged();
+        }
+    }
     RefillCatalogFolders();
     AddToRecentFileList(name);
     return true;
@@ -348,7 +376,7 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
 void COrbApp::InstallCatalogPanel() {
     m_catalogPanel = new CCatalogPanel(*this);
     m_mainFrame->SetCatalogPaneWidget(m_catalogPanel);
-    connect(m_mainFrame.get(), &CMainFrame::storeChanged, m_catalogPanel,
+    connect(m_session.get(), &document::StoreSession::storeChanged, m_catalogPanel,
             [this](bool newStore) { m_catalogPanel->RefreshStoreLists(newStore); });
     connect(&m_mainFrame->Styles(), &StyleRibbonBinding::styleSaved, m_catalogPanel,
             [this] { m_catalogPanel->RefillStyleFolder(); });
@@ -360,9 +388,10 @@ void COrbApp::InstallCatalogPanel() {
 
 void COrbApp::InstallRequestPanel() {
     CommandRegistry& commands = m_mainFrame->Commands();
-    m_requestPanel = new CRequestPanel(
-        {&m_storeUrl, &m_catalog->g_globalPrefixes, &m_threadSink, &m_settings.storeKind},
-        commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
+    m_requestPanel =
+        new CRequestPanel({[this] { return m_session->StoreUrl(); }, &m_catalog->g_globalPrefixes,
+                           &m_threadSink, [this] { return m_session->Kind(); }},
+                          commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
     m_mainFrame->SetRequestPaneWidget(m_requestPanel);
     commands.SetHandler(cmd::ExecuteRequest, [this] { ExecuteRequest(*this, *m_requestPanel); });
     commands.SetEnableRule(cmd::ExecuteRequest, [this] { return m_requestPanel->HasCode(); });
@@ -372,6 +401,12 @@ void COrbApp::InstallRequestPanel() {
     });
     m_catalogPanel->SetRequestTarget(m_requestPanel);
     m_catalogPanel->SetEntryEditor(m_entryEditor.get());
+    m_requestPanel->SetEditEntry([this](catalog::CSparqlStruct& entry) {
+        catalog::CFullSparqlStruct copy;
+        catalog::CopyEntry(entry, copy);
+        if (m_entryEditor->EditEntry(m_mainFrame.get(), copy))
+            m_catalog->AcceptEditedEntry(copy, entry);
+    });
     m_catalogPanel->RegisterDropTarget(m_requestPanel->FromList()->List(), DropTarget::FromList);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->NameBox(), DropTarget::RequestName);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->CodeBox(), DropTarget::RequestText);
@@ -393,6 +428,11 @@ bool COrbApp::AskYesNo(std::string_view question) {
     return m_prompts->AskYesNo(
         m_mainFrame.get(),
         QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())));
+}
+
+void COrbApp::ShowStatus(const std::string& text) {
+    if (m_mainFrame)
+        m_mainFrame->statusBar()->showMessage(QString::fromStdString(text));
 }
 
 void COrbApp::WriteLastDefinition(const std::string& path) {

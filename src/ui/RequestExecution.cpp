@@ -12,8 +12,11 @@ namespace ui {
 
 bool ExecuteRequest(COrbApp& app, CRequestPanel& pane) {
     std::string url;
-    if (!pane.BuildQueryUrl(url)) {
-        app.Messages().ShowMessage("error:\n" + url);
+    bool refusalShown = false;
+    if (!pane.BuildQueryUrl(url, &refusalShown)) {
+        // A refusal the pane explained is not followed by a second, empty box.
+        if (!refusalShown)
+            app.Messages().ShowMessage("error:\n" + url);
         return false;
     }
     // The name as it is now: the pane may show another request by the time
@@ -30,9 +33,8 @@ bool ExecuteRequest(COrbApp& app, CRequestPanel& pane) {
 }
 
 bool SparqlEntryEditor::EditEntry(QWidget* parent, catalog::CSparqlStruct& entry) {
-    CSPARQLeditorDialog editor(entry, m_catalog, m_messages,
-                               m_firstGraph ? m_firstGraph() : std::string(), parent);
-    return editor.exec() == QDialog::Accepted;
+    return EditCatalogEntry(parent, m_catalog, entry, m_messages,
+                            m_firstGraph ? m_firstGraph() : std::string());
 }
 
 }  // namespace ui

@@ -31,10 +31,10 @@ class CRequestPanel : public QWidget, public RequestTarget {
 public:
     // What the pane reads from the application; everything outlives the pane.
     struct Context {
-        const std::string* storeUrl = nullptr;       // the store requests go to
+        std::function<std::string()> storeUrl;       // the store requests go to
         const rdf::PrefixTable* prefixes = nullptr;  // expands prefixed resource values
         rdf::MessageSink* messages = nullptr;
-        const store::StoreKind* storeKind = nullptr;  // how it is spoken to; null: TarnDB store
+        std::function<store::StoreKind()> storeKind;  // how it is spoken to; none: TarnDB store
     };
     // Asks the values of a request's form; false when the form was cancelled.
     using AskFormValues =
@@ -53,8 +53,9 @@ public:
     // The URL Execute opens: the code box's text with the form's values in
     // place, and the FROM graphs unless a full SPARQL entry names its own.
     // False when the form was cancelled or a value refused (then `url` holds
-    // what was built so far, normally nothing).
-    bool BuildQueryUrl(std::string& url);
+    // what was built so far, normally nothing); `refusalShown`, when given,
+    // tells whether the reason was shown already (not for a cancelled form).
+    bool BuildQueryUrl(std::string& url, bool* refusalShown = nullptr);
 
     // Whether the code box holds a request (Execute's enable rule).
     bool HasCode() const;
@@ -65,6 +66,12 @@ public:
     void EntryDeleted(const catalog::CSparqlStruct* entry) override;
     // The shown entry was edited: name and code are shown again.
     void RefreshEntry();
+
+    // How Edit changes a full SPARQL entry (the SPARQL editor); without one
+    // the Edit button stays off. The code box itself is a read-only preview.
+    using EditEntry = std::function<void(catalog::CSparqlStruct& entry)>;
+    void SetEditEntry(EditEntry edit);
+    QPushButton* EditButton() const { return m_editButton; }
 
     // Replaces the request form (tests answer it themselves).
     void SetAskFormValues(AskFormValues ask) { m_askFormValues = std::move(ask); }
@@ -80,6 +87,7 @@ private:
     bool MakeCurrent(catalog::CSparqlStruct* entry);
     void RefreshCode();
     void ShowCode(const std::string& text);
+    void UpdateEditButton();
 
     Context m_context;
     CGraphListBox* m_fromList = nullptr;
@@ -87,6 +95,8 @@ private:
     QPlainTextEdit* m_codeBox = nullptr;
     SparqlHighlighter* m_highlighter = nullptr;
     QPushButton* m_executeButton = nullptr;
+    QPushButton* m_editButton = nullptr;
+    EditEntry m_editEntry;
     catalog::CSparqlStruct* m_current = nullptr;
     AskFormValues m_askFormValues;
 };

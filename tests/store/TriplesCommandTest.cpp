@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -194,6 +195,28 @@ TEST_F(TriplesCommandTest, TimeoutStopsADrippingReply) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "no complete reply within 1 seconds; the transfer was stopped\n");
+}
+
+// The command reads the settings file the window keeps: its reply limit
+// stops a reply the default limit would take whole.
+TEST_F(TriplesCommandTest, TheSettingsFileIsHonoured) {
+    TestHttpServer server;
+    server.Route("/big", TestHttpServer::Fixed(200, std::string(2u << 20, ' ')));
+    const std::filesystem::path config = m_file.string() + ".config";
+    std::filesystem::create_directories(config / "TarnDB");
+    std::ofstream(config / "TarnDB" / "Orb.ini") << "[Settings]\nmaxReplyMegabytes=1\n";
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    CommandResult result = RunTriples({server.Url("/big")});
+    if (before)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(config);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "the reply is larger than 1 MB (setting maxReplyMegabytes); the load was stopped\n");
 }
 
 TEST_F(TriplesCommandTest, WrongCommandLines) {

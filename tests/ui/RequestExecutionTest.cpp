@@ -12,6 +12,7 @@
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
 #include "catalog/CSparqlStruct.h"
+#include "sparql/RuleSetUse.h"
 #include "ui/CatalogItems.h"
 #include "ui/CatalogPanel.h"
 #include "ui/CatalogTreeCtrl.h"
@@ -58,6 +59,7 @@ private slots:
     void cleanup();
     void demoRequestWithAFormOpensItsResult();
     void cancelledFormShowsErrorAndOpensNothing();
+    void refusalsShowOneMessage();
     void newEntryEditedSavedAndRun();
     void refusedRequestShowsTheStoresMessage();
     void longRequestRuns();
@@ -130,6 +132,25 @@ void RequestExecutionTest::cancelledFormShowsErrorAndOpensNothing() {
     Execute();
     QCOMPARE(m_test->messages.Texts(), std::vector<std::string>{"error:\n"});
     QVERIFY(Main().GraphFrames().isEmpty());
+}
+
+// A request the pane refuses, with its reason shown, gets no second box.
+void RequestExecutionTest::refusalsShowOneMessage() {
+    catalog::CFullSparqlStruct rules;
+    rules.name = "rules";
+    rules.sparql =
+        "CONSTRUCT { ?s ?p ?o } FROM RULES <http://rules.tarndb.org/x> WHERE { ?s ?p ?o }";
+    // The same store spoken to as an endpoint, its lists left as they are.
+    document::StoreSession& session = m_test->app->Session();
+    uitest::OnStoreChanged(*m_test->app, [](bool) {});
+    session.SetStore(session.StoreUrl(), store::StoreKind::SparqlEndpoint, false, false);
+    Pane().ShowEntry(&rules);
+    Execute();
+    QCOMPARE(m_test->messages.Texts(),
+             std::vector<std::string>{std::string(sparql::kRuleSetsRefused)});
+    QVERIFY(Main().GraphFrames().isEmpty());
+    Pane().ShowEntry(nullptr);
+    session.SetStore(session.StoreUrl(), store::StoreKind::TarnStore, false, false);
 }
 
 void RequestExecutionTest::newEntryEditedSavedAndRun() {

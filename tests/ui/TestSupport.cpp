@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include "ui/MainFrame.h"
 #include "ui/TaskRunner.h"
@@ -21,9 +22,10 @@ std::optional<QString> Next(std::deque<std::optional<QString>>& answers) {
 }
 }  // namespace
 
-std::optional<QString> ScriptedPrompts::AskStoreUrl(QWidget*, const QString&,
+std::optional<QString> ScriptedPrompts::AskStoreUrl(QWidget* parent, const QString&,
                                                     store::StoreKind& kind) {
     ++storeUrlQuestions;
+    storeUrlAskedOverShownWindow = parent != nullptr && parent->isVisible();
     if (!storeKinds.empty()) {
         kind = storeKinds.front();
         storeKinds.pop_front();
