@@ -1,8 +1,9 @@
-// orb check FILE|-: runs the request checker on a request text (a file, or
-// standard input for "-") and prints "OK" followed by the sorted form
-// variable names, one a line, or the checker's error text. The exit code is 0
-// when the request is accepted, 1 when it is refused, 2 for a wrong command
-// line or an unreadable file.
+// orb check [--any-form] FILE|-: runs the request checker on a request text
+// (a file, or standard input for "-") and prints "OK" followed by the sorted
+// form variable names, one a line, or the checker's error text. Without
+// --any-form the CONSTRUCT checker runs; with it, the full-query checker takes
+// every query form. The exit code is 0 when the request is accepted, 1 when
+// it is refused, 2 for a wrong command line or an unreadable file.
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -10,6 +11,9 @@
 
 #include "Subcommands.h"
 #include "sparql/CheckSparql.h"
+#include "sparql/QueryCheck.h"
+
+const char kCheckUsage[] = "usage: orb check [--any-form] FILE|-\n";
 
 namespace {
 
@@ -38,11 +42,13 @@ bool ReadFile(const std::string& path, std::string& text) {
 }  // namespace
 
 int RunCheckCommand(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: orb check FILE|-\n");
+    const bool anyForm = argc == 3 && std::string(argv[1]) == "--any-form";
+    const bool option = argc == 2 && std::string(argv[1]).rfind("--", 0) == 0;
+    if ((argc != 2 && !anyForm) || option) {
+        std::fputs(kCheckUsage, stderr);
         return 2;
     }
-    const std::string path = argv[1];
+    const std::string path = argv[argc - 1];
     std::string text;
     if (path == "-") {
         if (!ReadAll(std::cin, text)) {
@@ -55,7 +61,15 @@ int RunCheckCommand(int argc, char** argv) {
             return 2;
         }
     }
-    const sparql::CheckResult result = sparql::CheckRequest(text);
+    sparql::CheckResult result;
+    if (anyForm) {
+        sparql::QueryCheckResult full = sparql::CheckQuery(text);
+        result.accepted = full.accepted;
+        result.errorText = std::move(full.errorText);
+        result.formVariables = std::move(full.formVariables);
+    } else {
+        result = sparql::CheckRequest(text);
+    }
     if (!result.accepted) {
         std::fwrite(result.errorText.data(), 1, result.errorText.size(), stdout);
         std::fputc('\n', stdout);

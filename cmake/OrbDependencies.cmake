@@ -1,10 +1,13 @@
 # Every dependency comes from a Debian package that scripts/setup installs.
 find_package(EXPAT REQUIRED)
 find_package(CURL REQUIRED)
+find_package(ZLIB REQUIRED)  # zlib1g-dev: gzip-compressed RDF files
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GRAPHVIZ REQUIRED IMPORTED_TARGET libgvc libcgraph)
 # libserd-dev: Turtle and N-Triples replies.
 pkg_check_modules(SERD REQUIRED IMPORTED_TARGET serd-0)
+# libyajl-dev: SPARQL result sets in JSON, read as they arrive.
+pkg_check_modules(YAJL REQUIRED IMPORTED_TARGET yajl)
 pkg_check_modules(IGRAPH IMPORTED_TARGET igraph)
 
 option(ORB_BUILD_GUI "Build the Qt parts (render, ui, window)" ON)

@@ -126,22 +126,26 @@ std::optional<long long> GraphTripleCount(const rdf::CDOMRDFgraph& graphList,
     return ReadDecimalCount(value);
 }
 
-GraphSizeCheck CheckGraphSize(const rdf::CDOMRDFgraph& graphList, std::string_view graphName,
-                              long long maxTriples, rdf::MessageSink& messages) {
+GraphSize CheckGraphSize(const rdf::CDOMRDFgraph& graphList, std::string_view graphName,
+                         long long maxTriples, rdf::MessageSink& messages) {
+    GraphSize size;
     if (graphList.FindItem(graphName) == graphList.items.end())
-        return GraphSizeCheck::NotListed;
+        return size;
     std::optional<long long> count = GraphTripleCount(graphList, graphName);
     if (!count) {
         messages.ShowMessage("tripleCount not found");
-        return GraphSizeCheck::NoTripleCount;
+        size.check = GraphSizeCheck::NoTripleCount;
+        return size;
     }
+    size.triples = *count;
+    size.check = GraphSizeCheck::Loadable;
     if (*count > maxTriples) {
-        messages.ShowWarning("this graph has " + std::to_string(*count) +
-                             " triples\nmax allowed for LoadGraph is " +
-                             std::to_string(maxTriples) + " triples");
-        return GraphSizeCheck::TooLarge;
+        size.check = GraphSizeCheck::TooLarge;
+        size.warning = "this graph has " + std::to_string(*count) +
+                       " triples\nmax allowed for LoadGraph is " + std::to_string(maxTriples) +
+                       " triples";
     }
-    return GraphSizeCheck::Loadable;
+    return size;
 }
 
 }  // namespace store

@@ -14,6 +14,7 @@
 #include "ui/CGraphCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 
 namespace ui {
@@ -32,6 +33,9 @@ ExplorationCommands::ExplorationCommands(CommandRegistry& commands, QMdiArea* do
       m_controls(controls) {
     CommandRegistry& c = m_commands;
     auto hasGraph = [this] { return m_activeFrame() != nullptr; };
+    if (m_controls.datatype)
+        m_controls.datatype->setToolTip(
+            QStringLiteral("Datatype of the literals to select (xsd:date, ...)\nEmpty: any"));
 
     const struct {
         int id;
@@ -44,7 +48,7 @@ ExplorationCommands::ExplorationCommands(CommandRegistry& commands, QMdiArea* do
         c.SetEnableRule(m.id, hasGraph);
         c.SetCheckRule(m.id, [this, mode = m.mode] {
             CGraphFrame* frame = m_activeFrame();
-            return frame && frame->Document().m_highlightMode == mode;
+            return frame && frame->Document().HighlightMode() == mode;
         });
     }
 
@@ -67,21 +71,23 @@ ExplorationCommands::ExplorationCommands(CommandRegistry& commands, QMdiArea* do
         }
     }
 
+    // Backspace and Ctrl+Z, Ctrl+Y: a step of the selection history, or of
+    // the drawing's edits once the selections are walked (DrawingController).
     c.SetHandler(cmd::SelectionBack, [this] {
-        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Document().SelectionBack())
+        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Controller().StepBack())
             SelectionChanged(frame);
     });
     c.SetEnableRule(cmd::SelectionBack, [this] {
         CGraphFrame* frame = m_activeFrame();
-        return frame && frame->Document().m_selectionHistory.CanGoBack();
+        return frame && frame->Controller().CanStepBack();
     });
     c.SetHandler(cmd::SelectionForward, [this] {
-        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Document().SelectionForward())
+        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Controller().StepForward())
             SelectionChanged(frame);
     });
     c.SetEnableRule(cmd::SelectionForward, [this] {
         CGraphFrame* frame = m_activeFrame();
-        return frame && frame->Document().m_selectionHistory.CanGoForward();
+        return frame && frame->Controller().CanStepForward();
     });
 
     // The count follows the window in front, that window's mouse selections
@@ -188,7 +194,7 @@ void ExplorationCommands::SetHighlightMode(int mode) {
     CGraphFrame* frame = m_activeFrame();
     if (!frame)
         return;
-    frame->Document().m_highlightMode = mode;
+    frame->Document().SetHighlightMode(mode);
     frame->SceneChanged();
 }
 

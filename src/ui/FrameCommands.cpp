@@ -16,11 +16,16 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <memory>
+
+#include "ui/AboutBox.h"
 #include "ui/CGraphCtrl.h"
 #include "ui/CMiniMap.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
+#include "ui/KeyboardShortcuts.h"
 #include "ui/MainFrame.h"
 #include "ui/OrbApp.h"
 #include "ui/StyleCommands.h"
@@ -37,15 +42,22 @@ void CMainFrame::WireFrameCommands() {
         if (auto path = m_app.Prompts().AskOpenPath(this))
             m_app.OpenDocumentFile(*path);
     });
+    c.SetHandler(cmd::OpenRdfFile, [this] {
+        if (auto path = m_app.Prompts().AskOpenRdfPath(this))
+            m_app.OpenRdfFile(*path);
+    });
     c.SetHandler(cmd::Close, [this] {
         if (QMdiSubWindow* window = m_mdi->currentSubWindow())
             window->close();
     });
     c.SetEnableRule(cmd::Close, hasGraph);
     c.SetHandler(cmd::Exit, [this] { close(); });
-    c.SetHandler(cmd::About, [this] {
-        QMessageBox::about(this, QStringLiteral("About Orb"), QStringLiteral("Orb, Version 1.0"));
+    c.SetHandler(cmd::About, [this] { ShowAboutBox(this); });
+    c.SetHandler(cmd::KeyboardShortcuts, [this] {
+        std::unique_ptr<QDialog> dialog(MakeShortcutsDialog(*m_commands, this));
+        dialog->exec();
     });
+    c.SetHandler(cmd::Preferences, [this] { OnPreferences(); });
 
     // Save and Save As of a graph window save the catalog.
     c.SetHandler(cmd::Save,
@@ -96,11 +108,11 @@ void CMainFrame::WireViewCommands() {
         const int id = layout::CommandId(kind);
         c.SetHandler(id, [this, kind] {
             if (CGraphFrame* frame = ActiveGraphFrame())
-                RunLayout(frame, kind);
+                frame->Controller().RunLayout(kind);
         });
         c.SetCheckRule(id, [this, kind] {
             CGraphFrame* frame = ActiveGraphFrame();
-            return frame && frame->Document().m_layoutKind == kind;
+            return frame && frame->Document().LayoutKind() == kind;
         });
         // A layout greyed for the graph's size says why in its description
         // (the ribbon's tool-tip), and what it said before once it is back.
@@ -124,17 +136,17 @@ void CMainFrame::WireViewCommands() {
             const bool tooBig = limit > 0 && nodes >= static_cast<size_t>(limit);
             if (limit > 0)
                 sayWhy(tooBig, limit);
-            return frame && !LayoutRunning(frame) && !tooBig;
+            return frame && !frame->Controller().LayoutRunning() && !tooBig;
         });
     }
     // Refresh runs the current layout again, for boxes grown by a style change.
     c.SetHandler(cmd::RefreshLayout, [this, graph2D] {
         if (CGraphFrame* frame = graph2D())
-            RunLayout(frame, frame->Document().m_layoutKind);
+            frame->Controller().RunLayout(frame->Document().LayoutKind());
     });
     c.SetEnableRule(cmd::RefreshLayout, [this, graph2D] {
         CGraphFrame* frame = graph2D();
-        return frame && !LayoutRunning(frame);
+        return frame && !frame->Controller().LayoutRunning();
     });
     // The view toggles hide literal boxes or type links and lay out what is left.
     struct Toggle {
@@ -145,7 +157,7 @@ void CMainFrame::WireViewCommands() {
                                 Toggle{cmd::HideTypeLinks, &layout::ViewFilter::hideTypeLinks}}) {
         c.SetHandler(toggle.id, [this, graph2D, toggle] {
             if (CGraphFrame* frame = graph2D())
-                ToggleViewFilter(frame, toggle.flag);
+                frame->Controller().ToggleViewFilter(toggle.flag);
         });
         c.SetCheckRule(toggle.id, [this, toggle] {
             CGraphFrame* frame = ActiveGraphFrame();
@@ -153,7 +165,7 @@ void CMainFrame::WireViewCommands() {
         });
         c.SetEnableRule(toggle.id, [this, graph2D] {
             CGraphFrame* frame = graph2D();
-            return frame && !LayoutRunning(frame);
+            return frame && !frame->Controller().LayoutRunning();
         });
     }
     c.SetCheckRule(cmd::Layout3D, [this] {
@@ -162,11 +174,11 @@ void CMainFrame::WireViewCommands() {
     });
     c.SetEnableRule(cmd::Layout3D, [this] {
         CGraphFrame* frame = ActiveGraphFrame();
-        return frame && !LayoutRunning(frame);
+        return frame && !frame->Controller().LayoutRunning();
     });
     c.SetHandler(cmd::Layout3D, [this] {
         if (CGraphFrame* frame = ActiveGraphFrame())
-            Show3D(frame);
+            frame->Controller().Show3D();
     });
 
     // Zoom: nothing happens while the 3D view is shown.
@@ -198,14 +210,6 @@ void CMainFrame::WireViewCommands() {
     for (int id :
          {cmd::GraphPrefixes, cmd::SaveStyleAs, cmd::QuickPrint, cmd::Print, cmd::NewWindow})
         c.SetEnableRule(id, [this] { return ActiveGraphFrame() != nullptr; });
-}
-
-void CMainFrame::ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag) {
-    document::COrbDoc& doc = frame->Document();
-    layout::ViewFilter filter = doc.ViewFilter();
-    filter.*flag = !(filter.*flag);
-    doc.SetViewFilter(filter);
-    RunLayout(frame, doc.m_layoutKind);
 }
 
 void CMainFrame::ShowWindowsManager() {

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QStackedLayout>
 
+#include "ui/DrawingController.h"
 #include "ui/GraphView3D.h"
 
 #include "document/UrlTitle.h"
@@ -25,7 +26,8 @@ CGraphFrame::CGraphFrame(std::shared_ptr<document::COrbDoc> doc, QWidget* parent
       m_doc(std::move(doc)),
       m_serial(NextFrameSerial()),
       m_ctrl(new ui::CGraphCtrl(this)),
-      m_stack(new QStackedLayout(this)) {
+      m_stack(new QStackedLayout(this)),
+      m_controller(new DrawingController(*this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     m_objects = render::RebuildDrawingObjects(m_doc->CurrentStyle());
     m_measurer = std::make_unique<render::QtTextMeasurer>(m_objects);
@@ -50,8 +52,7 @@ QMenu* CGraphFrame::MakeEditMenu(QPoint globalAt) {
     // selection's statements; the drawing cannot be edited, so there is no Cut
     // or Paste. Select neighbours grows the selection along the highlighted links.
     auto* menu = new QMenu(this);
-    const layout::CGraphNode* node =
-        Is3D() ? nullptr : m_ctrl->NodeAtWindow(m_ctrl->viewport()->mapFromGlobal(globalAt));
+    const layout::CGraphNode* node = Is3D() ? nullptr : NodeAtGlobal(globalAt);
     QAction* copy = menu->addAction(node && node->IsLiteral() ? QStringLiteral("&Copy Literal")
                                                               : QStringLiteral("&Copy IRI"));
     copy->setObjectName(QStringLiteral("copyNode"));
@@ -80,12 +81,40 @@ QMenu* CGraphFrame::MakeEditMenu(QPoint globalAt) {
             emit selectionChanged();
         }
     });
+    AddNodeEdits(*menu, node);
     return menu;
 }
 
 void CGraphFrame::ShowEditPopup(QPoint at) {
     std::unique_ptr<QMenu> menu(MakeEditMenu(at));
     menu->exec(at);
+}
+
+const layout::CGraphNode* CGraphFrame::NodeAtGlobal(QPoint globalPos) const {
+    const QPoint drawing = m_ctrl->WindowToDrawing(m_ctrl->viewport()->mapFromGlobal(globalPos));
+    return m_doc->NodeAt(static_cast<float>(drawing.x()), static_cast<float>(drawing.y()));
+}
+
+void CGraphFrame::AddNodeEdits(QMenu& menu, const layout::CGraphNode* node) {
+    menu.addSeparator();
+    QAction* collapse = menu.addAction(QStringLiteral("Co&llapse"));
+    collapse->setObjectName(QStringLiteral("collapseNode"));
+    collapse->setEnabled(node && m_controller->CanCollapse(*node));
+    QAction* remove = menu.addAction(QStringLiteral("&Remove from drawing"));
+    remove->setObjectName(QStringLiteral("removeFromDrawing"));
+    remove->setEnabled(node && m_controller->CanEdit());
+    if (!node)
+        return;
+    // The menu runs its own loop: the node is found again by its place when chosen.
+    const size_t index = *document::IndexOf(m_doc->m_graph, node);
+    connect(collapse, &QAction::triggered, this, [this, index] {
+        if (index < m_doc->m_graph.size())
+            m_controller->Collapse(m_doc->m_graph[index]);
+    });
+    connect(remove, &QAction::triggered, this, [this, index] {
+        if (index < m_doc->m_graph.size())
+            m_controller->RemoveFromDrawing(m_doc->m_graph[index]);
+    });
 }
 
 CGraphFrame::~CGraphFrame() {
@@ -156,8 +185,9 @@ void CGraphFrame::SceneChanged() {
     scene.graph = &m_doc->m_graph;
     scene.objects = &m_objects;
     scene.extent = QSize(m_doc->m_extent.width, m_doc->m_extent.height);
-    scene.layoutKind = m_doc->m_layoutKind;
-    scene.highlightMode = m_doc->m_highlightMode;
+    scene.layoutKind = m_doc->LayoutKind();
+    scene.highlightMode = m_doc->HighlightMode();
+    scene.generation = m_doc->DrawingGeneration();
     m_ctrl->SetScene(scene);
     if (Is3D()) {
         Make3DPage();

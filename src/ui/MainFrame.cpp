@@ -23,12 +23,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "document/StoreSession.h"
 #include "render/TypeColours.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
 #include "ui/CMiniMap.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/ExplorationCommands.h"
 #include "ui/ExportCommands.h"
 #include "ui/GraphFrame.h"
@@ -36,6 +38,7 @@
 #include "ui/NamespaceCommands.h"
 #include "ui/OrbApp.h"
 #include "ui/Ribbon.h"
+#include "ui/StartPage.h"
 #include "ui/StyleRibbonBinding.h"
 #include "ui/TaskRunner.h"
 #include "ui/UserPrompts.h"
@@ -44,6 +47,9 @@
 namespace ui {
 
 namespace {
+
+constexpr std::string_view kWorkspaceSection = "Workspace";
+constexpr std::string_view kGeometryKey = "WindowGeometry";
 
 // The catalog pane until its tree is built: the five roots, empty.
 QWidget* CatalogPlaceholder(QWidget* parent) {
@@ -96,11 +102,7 @@ QWidget* RequestPlaceholder(QWidget* parent, QAction* execute) {
 CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("Orb"));
-    resize(1280, 860);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // Most of a large screen.
-        resize(size().expandedTo(screen->availableGeometry().size() * 9 / 10));
-    }
+    PlaceOnScreen();
     ApplyLook(m_look);
 
     m_commands = new CommandRegistry(this, app.Messages());
@@ -115,6 +117,7 @@ CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
 
     CreatePanes();
     CreateStatusBar();
+    CreateStartPage();
     m_tasks = std::make_unique<TaskRunner>(this, m_progressBar);
     connect(m_tasks.get(), &TaskRunner::tasksChanged, this, &CMainFrame::UpdateCommandStates);
     WireFrameCommands();
@@ -250,10 +253,15 @@ QList<CGraphFrame*> CMainFrame::GraphFrames() const {
     return frames;
 }
 
-void CMainFrame::AddGraphFrame(CGraphFrame* frame) {
-    QMdiSubWindow* window = m_mdi->addSubWindow(frame);
+void CMainFrame::AddResultsWindow(QWidget* view) {
+    QMdiSubWindow* window = m_mdi->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    UseTabs();
+    window->showMaximized();
+}
+
+void CMainFrame::UseTabs() {
     if (!m_tabbed) {
         // Tabbed mode only once a window exists, or the first one never becomes active.
         m_mdi->setViewMode(QMdiArea::TabbedView);
@@ -266,6 +274,16 @@ void CMainFrame::AddGraphFrame(CGraphFrame* frame) {
         }
         m_tabbed = true;
     }
+}
+
+void CMainFrame::AddGraphFrame(CGraphFrame* frame) {
+    frame->Controller().Attach(*m_tasks, m_app.Messages());
+    connect(&frame->Controller(), &DrawingController::drawingChanged, this,
+            [this, frame] { OnDrawingChanged(frame); });
+    QMdiSubWindow* window = m_mdi->addSubWindow(frame);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    UseTabs();
     window->showMaximized();
     connect(frame, &QObject::destroyed, this, [this] {
         QTimer::singleShot(0, this, [this] {
@@ -318,7 +336,7 @@ void CMainFrame::ShowActiveTabClose() {
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     CGraphFrame* frame = window ? qobject_cast<CGraphFrame*>(window->widget()) : nullptr;
-    if (frame && frame->Document().m_layoutKind == layout::k3D)
+    if (frame && frame->Is3D())
         frame = nullptr;
     m_miniMap->SetView(frame ? frame->GraphCtrl() : nullptr);
     m_styles->Refresh(false);
@@ -326,42 +344,10 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     UpdateCommandStates();
 }
 
-bool CMainFrame::LayoutRunning(const CGraphFrame* frame) const {
-    return m_tasks && m_tasks->Busy(frame->LayoutTaskKey());
-}
-
-void CMainFrame::RunLayout(CGraphFrame* frame, layout::LayoutKind kind) {
-    const std::shared_ptr<document::COrbDoc> doc = frame->DocumentHandle();
-    const QSize view = frame->GraphCtrl()->ClientSize();
-    if (view.width() > 0 && view.height() > 0)
-        doc->m_drawLayout.parameters.viewAspect = float(view.width()) / float(view.height());
-    // The worker gets a copy of what it lays out, and the engine with whatever keeps it alive.
-    auto request = std::make_shared<const layout::LayoutRequest>(doc->PrepareLayout(kind));
-    auto result = std::make_shared<layout::EngineResult>();
-    const std::shared_ptr<layout::LayoutEngine> engine = frame->EngineHandle();
-    layout::LayoutEngine* run = &doc->Engine();
-    LongTask task;
-    task.title = QStringLiteral("Layout");
-    task.workingText =
-        QStringLiteral("Computing the layout of %1 nodes...").arg(doc->m_graph.size());
-    task.key = frame->LayoutTaskKey();
-    task.owner = frame;
-    task.work = [request, result, doc, engine, run](TaskProgress&) {
-        *result = run->Run(request->graph, request->kind, request->settings);
-    };
-    task.cancel = [doc, engine, run] { run->Cancel(); };
-    QPointer<CGraphFrame> target(frame);
-    task.finished = [this, target, request, result](const TaskProgress& progress) {
-        document::COrbDoc& document = target->Document();
-        const bool ok = document.FinishLayout(*request, *result);
-        if (!ok && !progress.cancelled && !document.LastError().empty())
-            m_app.Messages().ShowMessage(document.LastError());
-        target->LayoutApplied();
-        if (target == ActiveGraphFrame() && !target->Is3D())
-            m_miniMap->SetView(target->GraphCtrl());
-        UpdateCommandStates();
-    };
-    m_tasks->Start(std::move(task));
+void CMainFrame::OnDrawingChanged(CGraphFrame* frame) {
+    if (frame == ActiveGraphFrame())
+        m_miniMap->SetView(frame->Is3D() ? nullptr : frame->GraphCtrl());
+    UpdateCommandStates();
 }
 
 void CMainFrame::OnApplicationLook(int id) {
@@ -374,21 +360,18 @@ void CMainFrame::OnApplicationLook(int id) {
 }
 
 void CMainFrame::OnConnect() {
-    store::StoreKind kind = m_app.StoreKind();
+    document::StoreSession& session = m_app.Session();
+    store::StoreKind kind = session.Kind();
     const auto url =
-        m_app.Prompts().AskStoreUrl(this, QString::fromStdString(m_app.m_storeUrl), kind);
-    if (!url)
-        return;
-    m_app.m_storeUrl = url->toStdString();
-    m_app.SetStoreKind(kind);
-    store::SaveStoreUrl(m_app.SettingsStore(), m_app.m_storeUrl, kind);
-    m_app.SettingsStore().Sync();
-    store::NormalizeStoreUrl(m_app.m_storeUrl);
-    emit storeChanged(true);
+        m_app.Prompts().AskStoreUrl(this, QString::fromStdString(session.StoreUrl()), kind);
+    if (url)
+        ConnectTo(url->toStdString(), kind);
 }
 
 void CMainFrame::UpdateCommandStates() {
     m_commands->UpdateStates();
+    if (m_startPage)
+        m_startPage->Refresh();
     CGraphFrame* frame = ActiveGraphFrame();
     m_zoomElement->setText(frame && !frame->Is3D()
                                ? QStringLiteral("%1 %").arg(frame->GraphCtrl()->Zoom())
@@ -403,6 +386,22 @@ void CMainFrame::UpdateCommandStates() {
         m_legendElement->setText(legend);
 }
 
+void CMainFrame::PlaceOnScreen() {
+    // Where the user left the window last time, when that still fits a screen.
+    const std::optional<std::string> saved =
+        m_app.SettingsStore().Read(kWorkspaceSection, kGeometryKey);
+    if (saved && restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*saved))))
+        return;
+    // Else most of the screen, centred, never larger than it.
+    resize(1280, 860);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize wanted = size().expandedTo(available.size() * 9 / 10);
+        resize(wanted.boundedTo(available.size()));
+        move(available.center() - rect().center());
+    }
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!m_app.Catalog().ConfirmClose()) {
         event->ignore();
@@ -412,6 +411,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     // the program running with no main window.
     if (m_miniMapDock->isFloating())
         m_miniMapDock->hide();
+    m_app.SettingsStore().Write(kWorkspaceSection, kGeometryKey,
+                                saveGeometry().toBase64().toStdString());
+    m_app.SettingsStore().Sync();
     event->accept();
 }
 

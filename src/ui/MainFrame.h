@@ -10,6 +10,8 @@
 
 #include "layout/LayoutKind.h"
 #include "layout/ViewFilter.h"
+#include "store/Settings.h"
+#include "ui/RecentStores.h"
 
 class QDockWidget;
 class QLabel;
@@ -25,6 +27,7 @@ class CGraphFrame;
 class CommandRegistry;
 class MiniMapPlacement;
 class RibbonBar;
+class StartPage;
 class StyleRibbonBinding;
 class TaskRunner;
 
@@ -54,31 +57,30 @@ public:
     QList<CGraphFrame*> GraphFrames() const;
     // Adds a loaded document's window as a new tab and makes it current.
     void AddGraphFrame(CGraphFrame* frame);
+    // A results table (or another view) as a tab beside the drawings.
+    void AddResultsWindow(QWidget* view);
     void ActivateGraphFrame(CGraphFrame* frame);
     // Tab titles and tool-tips from the documents.
     void UpdateFrameTitles();
 
     // The long tasks of the window (loads, layouts, the store's lists).
     TaskRunner& Tasks() { return *m_tasks; }
-    // Starts a 2D layout of a window's document on a worker, showing that it
-    // works, with Cancel. The window shows it when it ends; a window closed
-    // meanwhile cancels it. A window runs one layout at a time: its layout
-    // commands are disabled meanwhile.
-    void RunLayout(CGraphFrame* frame, layout::LayoutKind kind);
-    // Command 296: shows a window's graph in 3D, computing the 3D layout (on a
-    // worker, with Cancel) at the window's first visit.
-    void Show3D(CGraphFrame* frame);
-    // Whether a layout of the window runs or waits.
-    bool LayoutRunning(const CGraphFrame* frame) const;
-    // Turns one view toggle of the window over and lays out what is shown.
-    void ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag);
 
     // Applies one of the looks 210 to 218 and remembers it.
     void OnApplicationLook(int id);
     int Look() const { return m_look; }
 
-    // The Connect command.
+    // The Connect command, and connecting to a store known already (the start
+    // page's recent stores): kept in the settings, its lists read.
     void OnConnect();
+    void ConnectTo(const std::string& url, store::StoreKind kind);
+    // Asks for an RDF file and opens it as a graph.
+    // The page the drawing area shows while no graph is open.
+    StartPage* StartPageWidget() const { return m_startPage; }
+    // The Preferences command, and what its OK does: the settings put to work
+    // and saved (a new store's lists are read).
+    void OnPreferences();
+    void ApplyPreferences(const store::AppSettings& values);
 
     // Refreshes every command's enabled and checked state (done when idle too).
     void UpdateCommandStates();
@@ -91,19 +93,22 @@ public:
     static constexpr const char* kWebSite = "https://www.tarndb.org/";
     static constexpr const char* kWebSiteText = "www.tarndb.org";
 
-signals:
-    // Connect chose a store: its lists are wanted (newStore: a URL just entered).
-    void storeChanged(bool newStore);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Turns the area to tabs when its first window comes.
+    void UseTabs();
     void CreatePanes();
     void CreateStatusBar();
+    void CreateStartPage();
+    // The window's first size and place: as the user left it, else most of the screen.
+    void PlaceOnScreen();
     void WireFrameCommands();
     void WireViewCommands();
     void OnSubWindowActivated(QMdiSubWindow* window);
+    // A window's drawing changed: the mini-map and the commands follow.
+    void OnDrawingChanged(CGraphFrame* frame);
     void ShowWindowsManager();
     void FocusNextPane(int step);
     void ShowActiveTabClose();
@@ -124,6 +129,8 @@ private:
     QProgressBar* m_progressBar = nullptr;
     StyleRibbonBinding* m_styles = nullptr;
     MiniMapPlacement* m_miniMapPlacement = nullptr;
+    StartPage* m_startPage = nullptr;
+    RecentStores m_recentStores;
     int m_look;
     bool m_tabbed = false;
 };

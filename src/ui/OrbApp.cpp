@@ -1,31 +1,46 @@
 #include "ui/OrbApp.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include "document/DrawingPrefixes.h"
+#include "document/StoreSession.h"
+#include "document/AroundGraphLoader.h"
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
+#include "store/EndpointGraphFetch.h"
+#include "store/FileUrl.h"
+#include "store/Neighbourhood.h"
+#include "store/ReplyContentType.h"
+#include "store/SparqlSelect.h"
 #include "store/StoreConnection.h"
+#include "store/StoreErrorText.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
 #include "ui/CatalogPanel.h"
 #include "ui/CatalogTreeCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 
 #include "ui/GraphListBox.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
 #include "ui/QtSettingsStore.h"
+#include "ui/RdfFileDrop.h"
 #include "ui/RequestExecution.h"
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
+#include "ui/StoreTaskQueue.h"
+#include "ui/SearchPanel.h"
 #include "ui/StyleRibbonBinding.h"
 #include "ui/UserPrompts.h"
 
@@ -35,8 +50,10 @@ namespace {
 
 constexpr std::string_view kWorkspaceSection = "Workspace";
 
+// A file: URL is an RDF file (the desktop hands those over); a plain path is a catalog.
 bool IsGraphUrl(const QString& name) {
-    return name.startsWith(QLatin1String("http://")) || name.startsWith(QLatin1String("https://"));
+    return name.startsWith(QLatin1String("http://")) ||
+           name.startsWith(QLatin1String("https://")) || name.startsWith(QLatin1String("file://"));
 }
 
 // Counts the triples as the parser hands them over.
@@ -87,7 +104,17 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
             parsed.openUrls.append(arguments[++i]);
         } else if (argument.startsWith(QLatin1String("--open="))) {
             parsed.openUrls.append(argument.mid(7));
-        } else if (argument.startsWith(QLatin1String("--"))) {
+        } else if (argument == QLatin1String("--around")) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = QStringLiteral("--around needs an IRI");
+                return parsed;
+            }
+            parsed.aroundIri = arguments[++i];
+            if (!store::IsRequestableIri(parsed.aroundIri.toStdString())) {
+                parsed.error = QStringLiteral("not a valid IRI: %1").arg(parsed.aroundIri);
+                return parsed;
+            }
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             parsed.error = QStringLiteral("unknown option %1").arg(argument);
             return parsed;
         } else if (parsed.name.isEmpty()) {
@@ -101,8 +128,7 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
 }
 
 COrbApp::COrbApp(AppOptions options)
-    : m_storeUrl(m_settings.storeUrl),
-      m_messageBoxes(std::make_unique<MessageBoxSink>()),
+    : m_messageBoxes(std::make_unique<MessageBoxSink>()),
       m_threadSink(options.messages ? *options.messages : *m_messageBoxes),
       m_layoutWorkerCommand(options.layoutWorkerCommand),
       m_givenMessages(options.messages) {
@@ -119,51 +145,58 @@ COrbApp::COrbApp(AppOptions options)
         m_settingsStore = m_ownSettings.get();
     }
     m_catalog = std::make_unique<catalog::Catalog>(m_threadSink, *this);
+    m_session = std::make_unique<document::StoreSession>(
+        m_settings, [this] { SaveSettings(); }, m_threadSink);
 }
 
 COrbApp::~COrbApp() {
+    if (m_mainFrame)
+        SaveSettings();
     m_mainFrame.reset();
-    m_connection.reset();
+    m_session.reset();
 }
 
 bool COrbApp::InitInstance(const WindowArguments& arguments) {
     m_recentFiles.Read(*m_settingsStore);
     store::LoadSettings(*m_settingsStore, m_settings);
     if (!arguments.storeUrl.isEmpty()) {
-        m_storeUrl = arguments.storeUrl.toStdString();
-        store::NormalizeStoreUrl(m_storeUrl);
-        m_settings.storeKind = arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
-                                                         : store::StoreKind::TarnStore;
+        m_session->SetStore(arguments.storeUrl.toStdString(),
+                            arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
+                                                      : store::StoreKind::TarnStore,
+                            false, false);
     }
-    Connection().SetStoreKind(m_settings.storeKind);
     const int look =
         m_settingsStore->ReadInt(kWorkspaceSection, "ApplicationLook").value_or(kDefaultLook);
     m_mainFrame = std::make_unique<CMainFrame>(*this, look);
+    m_storeQueue = std::make_unique<StoreTaskQueue>(m_mainFrame->Tasks(), *m_session);
+    m_session->SetWorkQueue(m_storeQueue.get());
     m_messageBoxes->SetOwner(m_mainFrame.get());
     InstallCatalogPanel();
     InstallRequestPanel();
+    InstallSearchPanel();
     m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
 
+    // The window at once, so the Connect prompt and every message show over it.
+    m_mainFrame->show();
     // The store lists, or the Connect prompt when no store is known yet.
-    if (!m_storeUrl.empty()) {
+    if (m_session->HasStore()) {
         m_catalogPanel->RefreshStoreLists(false);
     } else {
         m_mainFrame->OnConnect();
     }
 
     if (!arguments.name.isEmpty()) {
-        m_mainFrame->show();
         OpenDocumentFile(arguments.name);
-    } else {
-        if (!m_settings.lastDefinition.empty() &&
-            m_catalog->OpenAtStartup(m_settings.lastDefinition))
-            RefillCatalogFolders();
-        m_mainFrame->show();
+    } else if (!m_settings.lastDefinition.empty() &&
+               m_catalog->OpenAtStartup(m_settings.lastDefinition)) {
+        RefillCatalogFolders();
     }
     for (const QString& url : arguments.openUrls)
         OpenGraphDocument(url);
+    if (!arguments.aroundIri.isEmpty())
+        OpenAround(arguments.aroundIri.toStdString(), {});
     m_mainFrame->UpdateCommandStates();
     return true;
 }
@@ -179,21 +212,9 @@ void RunWithTransferProgress(store::StoreConnection& connection, TaskProgress& p
     connection.SetProgressCallback({});
 }
 
-store::StoreConnection& COrbApp::Connection() {
-    // Made on the window's thread before any task uses it (loads call this from
-    // their workers): the kind is set here and by SetStoreKind, never read from
-    // the settings on a worker.
-    if (!m_connection) {
-        m_connection =
-            std::make_unique<store::StoreConnection>(m_settings.internetSettings, m_threadSink);
-        m_connection->SetStoreKind(m_settings.storeKind);
-    }
-    return *m_connection;
-}
-
-void COrbApp::SetStoreKind(store::StoreKind kind) {
-    m_settings.storeKind = kind;
-    Connection().SetStoreKind(kind);
+void COrbApp::SaveSettings() {
+    if (!store::SaveSettings(*m_settingsStore, m_settings))
+        m_threadSink.ShowMessage("The settings could not be saved.");
 }
 
 void COrbApp::AddToRecentFileList(const QString& entry) {
@@ -242,7 +263,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         (*window)->SetLayoutEngine(
             std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand));
     auto loaded = std::make_shared<std::atomic<bool>>(false);
-    store::StoreConnection* connection = &Connection();
+    store::StoreConnection* connection = &m_session->Connection();
     m_loadingUrls.append(url);
 
     LongTask task;
@@ -271,13 +292,30 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
                 opened(nullptr);
             return;
         }
+        // A file of several graphs: the user says which to draw; one graph
+        // is read again alone.
+        const GraphChoices::Found found = m_graphChoices.TakeFound(address);
+        if (found.graphs.size() > 1 && !found.chosen) {
+            const std::optional<GraphChoice> choice =
+                m_prompts->AskGraphToDraw(m_mainFrame.get(), url, found.graphs);
+            if (!choice || !choice->all) {
+                window->reset();
+                if (choice) {
+                    m_graphChoices.Choose(address, choice->graph);
+                    LoadNewWindow(url, opened);
+                } else if (opened) {
+                    opened(nullptr);
+                }
+                return;
+            }
+        }
         if (doc->PathName() != address)
             doc->SetPathName(address);
         AddToRecentFileList(url);
         CGraphFrame* frame = window->release();
         m_mainFrame->AddGraphFrame(frame);
         // The first update of the view runs the force-directed layout.
-        m_mainFrame->RunLayout(frame, layout::kForceDirected);
+        frame->Controller().RunLayout(layout::kForceDirected);
         if (opened)
             opened(frame);
     };
@@ -286,18 +324,61 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
 
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
     TaskProgress* progress = m_loadProgress.load();
-    CountingLoader loader(Connection(), graph, progress);
-    if (loader.Load(url, url))
+    // A graph of an endpoint comes whole even when the endpoint caps answers.
+    const auto endpointGraph = m_session->Connection().Kind() == store::StoreKind::SparqlEndpoint
+                                   ? store::EndpointGraphOfUrl(url)
+                                   : std::nullopt;
+    if (endpointGraph) {
+        store::GraphFetchReport report;
+        const auto showPart = [progress, &graph](int done, int known) {
+            if (progress == nullptr)
+                return;
+            progress->triples = graph.TripleCount();
+            progress->partsDone = done;
+            progress->partsKnown = known;
+        };
+        if (store::FetchWholeEndpointGraph(m_session->Connection(), *endpointGraph, url, url, graph,
+                                           report, errorText, showPart))
+            return true;
+        if (progress && progress->cancelled)
+            errorText.clear();
+        return false;
+    }
+    CountingLoader loader(m_session->Connection(), graph, progress);
+    loader.graphFilter = m_graphChoices.TakeChoice(url);
+    const bool loaded = loader.Load(url, url);
+    m_graphChoices.SetFound(url, {loader.graphsSeen, loader.graphFilter.has_value()});
+    if (loaded)
         return true;
     if (progress && progress->cancelled) {
         errorText.clear();
         return false;
     }
-    errorText = loader.errorBuffer;
+    // A message the loader showed already is not shown again; a store that
+    // refused the request: its status and the first lines of its text, not a
+    // whole grammar dump.
+    if (loader.errorShown)
+        errorText.clear();
+    else if (loader.transfer.outcome == store::TransferOutcome::HttpStatus)
+        errorText = store::CleanStoreError(loader.transfer.status, loader.errorBuffer);
+    else
+        errorText = loader.errorBuffer;
     return false;
 }
 
+void COrbApp::OpenRdfFile(const QString& pathOrUrl) {
+    // A relative path is taken from the working folder, whether the file exists or not.
+    const QString path = pathOrUrl.contains(QLatin1String("://"))
+                             ? pathOrUrl
+                             : QFileInfo(pathOrUrl).absoluteFilePath();
+    OpenGraphDocument(QString::fromStdString(store::UrlOfPathOrUrl(path.toStdString())));
+}
+
 bool COrbApp::OpenDocumentFile(const QString& name) {
+    if (!IsGraphUrl(name) && store::IsRdfFileName(name.toStdString())) {
+        OpenRdfFile(name);
+        return m_mainFrame != nullptr;
+    }
     if (IsGraphUrl(name)) {
         OpenGraphDocument(name);
         return m_mainFrame != nullptr;
@@ -322,19 +403,22 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
 void COrbApp::InstallCatalogPanel() {
     m_catalogPanel = new CCatalogPanel(*this);
     m_mainFrame->SetCatalogPaneWidget(m_catalogPanel);
-    connect(m_mainFrame.get(), &CMainFrame::storeChanged, m_catalogPanel,
+    connect(m_session.get(), &document::StoreSession::storeChanged, m_catalogPanel,
             [this](bool newStore) { m_catalogPanel->RefreshStoreLists(newStore); });
     connect(&m_mainFrame->Styles(), &StyleRibbonBinding::styleSaved, m_catalogPanel,
             [this] { m_catalogPanel->RefillStyleFolder(); });
     // A catalog request dropped anywhere in the window is shown in the request pane.
     m_catalogPanel->RegisterDropTarget(m_mainFrame.get(), DropTarget::FrameClient);
+    // So are files from a file manager: RDF files open as graphs.
+    new RdfFileDrop(m_mainFrame.get(), [this](const QString& path) { OpenDocumentFile(path); });
 }
 
 void COrbApp::InstallRequestPanel() {
     CommandRegistry& commands = m_mainFrame->Commands();
-    m_requestPanel = new CRequestPanel(
-        {&m_storeUrl, &m_catalog->g_globalPrefixes, &m_threadSink, &m_settings.storeKind},
-        commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
+    m_requestPanel =
+        new CRequestPanel({[this] { return m_session->StoreUrl(); }, &m_catalog->g_globalPrefixes,
+                           &m_threadSink, [this] { return m_session->Kind(); }},
+                          commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
     m_mainFrame->SetRequestPaneWidget(m_requestPanel);
     commands.SetHandler(cmd::ExecuteRequest, [this] { ExecuteRequest(*this, *m_requestPanel); });
     commands.SetEnableRule(cmd::ExecuteRequest, [this] { return m_requestPanel->HasCode(); });
@@ -353,6 +437,97 @@ void COrbApp::InstallRequestPanel() {
     m_catalogPanel->RegisterDropTarget(m_requestPanel->FromList()->List(), DropTarget::FromList);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->NameBox(), DropTarget::RequestName);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->CodeBox(), DropTarget::RequestText);
+}
+
+void COrbApp::InstallSearchPanel() {
+    SearchPanelContext context;
+    context.connection = &Connection();
+    context.tasks = &m_mainFrame->Tasks();
+    context.messages = &m_threadSink;
+    context.prefixes = &m_catalog->g_globalPrefixes;
+    context.address = [this] { return store::StoreAddress{m_settings.storeKind, m_storeUrl}; };
+    context.graphs = [this] {
+        std::vector<std::string> names;
+        for (const auto& [name, item] : m_catalogPanel->Tree().GraphList().items)
+            names.push_back(name);
+        return names;
+    };
+    context.settings = [this] { return store::LoadSearchSettings(*m_settingsStore); };
+    context.openAround = [this](const std::string& iri, const std::string& graph) {
+        OpenAround(iri, graph);
+    };
+    context.showStatus = [this](const QString& text) {
+        m_mainFrame->statusBar()->showMessage(text);
+    };
+    m_searchPanel = new CSearchPanel(std::move(context));
+    auto* dock = new QDockWidget(QStringLiteral("Find"), m_mainFrame.get());
+    dock->setObjectName(QStringLiteral("findPane"));
+    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable);
+    dock->setWidget(m_searchPanel);
+    m_mainFrame->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    m_mainFrame->splitDockWidget(m_mainFrame->CatalogPane(), dock, Qt::Vertical);
+    auto* find = new QShortcut(QKeySequence::Find, m_mainFrame.get());
+    connect(find, &QShortcut::activated, m_searchPanel, [this, dock] {
+        dock->show();
+        dock->raise();
+        m_searchPanel->FocusSearchBox();
+    });
+    connect(m_mainFrame.get(), &CMainFrame::storeChanged, m_searchPanel,
+            [this] { m_searchPanel->StoreChanged(); });
+}
+
+void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
+    const store::StoreAddress address{m_settings.storeKind, m_storeUrl};
+    if (address.url.empty()) {
+        m_threadSink.ShowMessage("Connect to a store first.");
+        return;
+    }
+    if (!store::IsRequestableIri(iri)) {
+        m_threadSink.ShowMessage("not a valid IRI: " + iri);
+        return;
+    }
+    const int limit = m_settingsStore->ReadInt("Settings", "neighbourLimit").value_or(50);
+    const document::AroundRequest request{address, iri, graph, 1, limit > 0 ? limit : 50};
+    const std::string url = document::AroundDrawingUrl(request);
+    OpenNewDocument(QString::fromStdString(url), [this, request](CGraphFrame* frame) {
+        if (frame == nullptr)
+            return;
+        // How many statements the drawing leaves out, counted by the store.
+        auto counts = std::make_shared<std::optional<store::NeighbourCounts>>();
+        store::StoreConnection* connection = &Connection();
+        LongTask task;
+        task.title = QStringLiteral("Open around");
+        task.workingText = QStringLiteral("Counting the statements of %1")
+                               .arg(QString::fromStdString(request.iri));
+        task.key = kStoreTaskKey;
+        task.owner = frame;
+        task.work = [connection, counts, request](TaskProgress& progress) {
+            RunWithTransferProgress(*connection, progress, [&] {
+                store::SparqlResults results;
+                std::string error;
+                const auto query = store::NeighbourCountQuery(request.iri, request.graph);
+                if (query && store::RunSparqlSelect(*connection,
+                                                    store::SparqlEndpointUrl(request.address.kind,
+                                                                             request.address.url),
+                                                    *query, results, error))
+                    *counts = store::ReadNeighbourCounts(results);
+            });
+        };
+        task.finished = [this, counts, request](const TaskProgress& progress) {
+            if (progress.cancelled || !counts->has_value())
+                return;
+            const store::NeighbourhoodPage page{request.iri, request.graph, request.limit, 0};
+            const long long waiting = store::StatementsAfter(page, **counts);
+            const long long came = (*counts)->Total() - waiting;
+            m_mainFrame->statusBar()->showMessage(
+                QStringLiteral("%1: %2 statements came, %3 more wait")
+                    .arg(QString::fromStdString(request.iri))
+                    .arg(came)
+                    .arg(waiting));
+        };
+        m_mainFrame->Tasks().Start(std::move(task));
+    });
 }
 
 void COrbApp::RefillCatalogFolders() {

@@ -16,10 +16,14 @@
 #include "catalog/CatalogHost.h"
 #include "document/GraphLoader.h"
 #include "store/Settings.h"
+#include "ui/GraphChoices.h"
 #include "ui/GuiThreadSink.h"
 #include "ui/RecentFileList.h"
 #include "ui/TaskRunner.h"
 
+namespace document {
+class StoreSession;
+}
 namespace store {
 class SettingsStore;
 class StoreConnection;
@@ -29,7 +33,9 @@ namespace ui {
 
 class CCatalogPanel;
 class CRequestPanel;
+class CSearchPanel;
 class SparqlEntryEditor;
+class StoreTaskQueue;
 class CGraphFrame;
 class CMainFrame;
 class MessageBoxSink;
@@ -49,6 +55,7 @@ struct WindowArguments {
     bool storeIsEndpoint = false;  // given with --endpoint: a SPARQL 1.1 endpoint
     QString name;                  // a catalog file or a graph URL; empty: lastDefinition
     QStringList openUrls;          // graphs opened once the window is up (--open URL, repeatable)
+    QString aroundIri;             // --around IRI: a drawing around this resource of the store
     QString error;                 // non-empty when the arguments make no sense
 };
 WindowArguments ParseWindowArguments(const QStringList& arguments);
@@ -79,15 +86,13 @@ public:
     MyRecentFileList& RecentFiles() { return m_recentFiles; }
     rdf::MessageSink& Messages() { return m_threadSink; }
     UserPrompts& Prompts() { return *m_prompts; }
-    store::StoreConnection& Connection();
-    // How the store in use is spoken to; set by the Connect command.
-    store::StoreKind StoreKind() const { return m_settings.storeKind; }
-    void SetStoreKind(store::StoreKind kind);
-
-    // The store URL in use (may hold a password: never write or show it).
-    std::string& m_storeUrl;
+    // The store in use, its connection and its requests.
+    document::StoreSession& Session() { return *m_session; }
 
     void AddToRecentFileList(const QString& entry);
+    // Writes every setting back (whenever one changes, and at exit); settings
+    // that could not be made durable are told.
+    void SaveSettings();
 
     // Called on the window's thread once an open has ended: the window shown
     // (its first layout may still run), or null when the load failed or was
@@ -100,10 +105,14 @@ public:
     void OpenGraphDocument(const QString& url, OpenedHandler opened = {});
     // Always a new window (running a request again).
     void OpenNewDocument(const QString& url, OpenedHandler opened = {});
-    // A name of the command line or the recent list: "http://" and "https://"
-    // open as graphs (false only when the load cannot start), anything else is
-    // read as a catalog.
+    // A name of the command line or the recent list: "http://", "https://"
+    // and "file://" URLs and paths of RDF files (by their ending) open as
+    // graphs (false only when the load cannot start), anything else is read
+    // as a catalog.
     bool OpenDocumentFile(const QString& name);
+    // An RDF file, by path or file:// URL, opened as a graph; a file of
+    // several graphs asks which to draw.
+    void OpenRdfFile(const QString& pathOrUrl);
 
     // CatalogHost
     std::optional<std::string> AskSavePath(const std::string& initialPath) override;
@@ -120,6 +129,16 @@ private:
     void InstallCatalogPanel();
     // The request pane, Execute request, and the SPARQL editor behind New and Edit.
     void InstallRequestPanel();
+    // The Find pane below the catalogs, with Ctrl+F.
+    void InstallSearchPanel();
+
+public:
+    // A new drawing of the resource and its neighbours in the store in use;
+    // the status bar then tells how many of its statements wait behind the page.
+    void OpenAround(const std::string& iri, const std::string& graph);
+    CSearchPanel* SearchPanel() const { return m_searchPanel; }
+
+private:
     // After a catalog file was read: the catalog pane shows its entries.
     void RefillCatalogFolders();
 
@@ -131,16 +150,19 @@ private:
     store::SettingsStore* m_settingsStore;
     store::AppSettings m_settings;
     std::unique_ptr<catalog::Catalog> m_catalog;
-    std::unique_ptr<store::StoreConnection> m_connection;
+    std::unique_ptr<document::StoreSession> m_session;
+    std::unique_ptr<StoreTaskQueue> m_storeQueue;
     MyRecentFileList m_recentFiles;
     std::unique_ptr<CMainFrame> m_mainFrame;
     CCatalogPanel* m_catalogPanel = nullptr;  // owned by the catalog pane
     CRequestPanel* m_requestPanel = nullptr;  // owned by the request pane
+    CSearchPanel* m_searchPanel = nullptr;    // owned by the Find pane
     std::unique_ptr<SparqlEntryEditor> m_entryEditor;
     // The progress of the load in course (set and read on its worker; loads
     // run one at a time).
     std::atomic<TaskProgress*> m_loadProgress{nullptr};
     QStringList m_loadingUrls;  // graph URLs loading or waiting to load
+    GraphChoices m_graphChoices;
     std::vector<std::string> m_layoutWorkerCommand;
     rdf::MessageSink* m_givenMessages;  // the options' sink, or null for message boxes
 };

@@ -304,9 +304,23 @@ RibbonBar::RibbonBar(CommandRegistry& commands, QWidget* parent)
     styleButton->setMenu(m_lookMenu);
     tabRow->addWidget(styleButton);
 
-    auto* about = MakeButton(commands.Action(cmd::About), QString(), false, this);
-    about->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    tabRow->addWidget(about);
+    // Help: the keys of every command and the About box.
+    auto* helpButton = new QToolButton(this);
+    helpButton->setObjectName(QStringLiteral("helpButton"));
+    helpButton->setText(QStringLiteral("Help"));
+    helpButton->setIcon(CommandIcon(cmd::About));
+    helpButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    helpButton->setToolTip(QStringLiteral("Help\nKeyboard shortcuts, and the version of Orb"));
+    helpButton->setPopupMode(QToolButton::InstantPopup);
+    helpButton->setAutoRaise(true);
+    m_helpMenu = new QMenu(helpButton);
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    m_helpMenu->addAction(commands.Action(cmd::KeyboardShortcuts));
+    m_helpMenu->addSeparator();
+    commands.Action(cmd::About)->setIcon(CommandIcon(cmd::About));
+    m_helpMenu->addAction(commands.Action(cmd::About));
+    helpButton->setMenu(m_helpMenu);
+    tabRow->addWidget(helpButton);
     layout->addLayout(tabRow);
 
     std::vector<QString> categories;

@@ -269,8 +269,8 @@ Graph ModelGraph(const CDOMRDFgraph& graph) {
     return g;
 }
 
-Graph ReadNTriples(std::string_view text) {
-    Graph g;
+Dataset ReadNQuads(std::string_view text) {
+    Dataset d;
     std::istringstream in{std::string(text)};
     std::string line;
     while (std::getline(in, line)) {
@@ -283,10 +283,33 @@ Graph ReadNTriples(std::string_view text) {
         t.s = reader.ReadTerm();
         t.p = reader.ReadTerm();
         t.o = reader.ReadTerm();
+        std::string graph;
+        if (reader.Peek() != '.') {
+            const Term g = reader.ReadTerm();
+            graph = g.kind == Term::Blank ? "_:" : g.text;
+        }
         reader.Expect('.');
-        g.insert(std::move(t));
+        d[graph].insert(std::move(t));
     }
-    return g;
+    return d;
+}
+
+Graph ReadNTriples(std::string_view text) {
+    Dataset d = ReadNQuads(text);
+    if (d.size() > 1 || (d.size() == 1 && !d.begin()->first.empty()))
+        throw std::runtime_error("N-Triples: a statement names a graph");
+    return d.empty() ? Graph() : std::move(d.begin()->second);
+}
+
+bool Isomorphic(const Dataset& a, const Dataset& b) {
+    if (a.size() != b.size())
+        return false;
+    for (const auto& [name, graph] : a) {
+        const auto it = b.find(name);
+        if (it == b.end() || !Isomorphic(graph, it->second))
+            return false;
+    }
+    return true;
 }
 
 bool Isomorphic(const Graph& a, const Graph& b) {

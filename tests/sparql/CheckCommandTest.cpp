@@ -84,6 +84,24 @@ TEST_F(CheckCommandTest, ReadsStandardInputForADash) {
     EXPECT_EQ(refused.out, " Expected '}',found <EOF>\r\n\n");
 }
 
+TEST_F(CheckCommandTest, AnyFormChecksEveryQueryForm) {
+    const struct {
+        const char* text;
+        int exitCode;
+        const char* out;
+    } cases[] = {
+        {"SELECT ?s (COUNT(*) AS ?n) { ?s ?p $o } GROUP BY ?s", 0, "OK\no\n"},
+        {"ASK { <urn:a> <urn:b>+ ?x }", 0, "OK\n"},
+        {"SELECT * { ?s ?p ?o", 1, " Expected '}',found <EOF>\r\n\"SELECT * { ?s ?p ?o\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CommandResult result = RunCheck({"--any-form", WriteRequest(c.text)});
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
 TEST_F(CheckCommandTest, WrongCommandLinesAndUnreadableFiles) {
     const std::filesystem::path missing =
         std::filesystem::temp_directory_path() / "orb-check-no-such-file.rq";
@@ -91,8 +109,10 @@ TEST_F(CheckCommandTest, WrongCommandLinesAndUnreadableFiles) {
         std::vector<std::string> arguments;
         const char* errStart;
     } cases[] = {
-        {{}, "usage: orb check FILE|-"},
-        {{"a.rq", "b.rq"}, "usage: orb check FILE|-"},
+        {{}, "usage: orb check [--any-form] FILE|-"},
+        {{"--any-form"}, "usage: orb check [--any-form] FILE|-"},
+        {{"--every-form", "a.rq"}, "usage: orb check [--any-form] FILE|-"},
+        {{"a.rq", "b.rq"}, "usage: orb check [--any-form] FILE|-"},
         {{missing.string()}, "orb check: cannot read "},
         {{std::filesystem::temp_directory_path().string()}, "orb check: cannot read "},
     };

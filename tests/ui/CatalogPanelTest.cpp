@@ -32,11 +32,13 @@
 #include "ui/CatalogTreeCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/EditNoTabs.h"
 #include "ui/EntryEditor.h"
 #include "ui/GraphFrame.h"
 #include "ui/MainFrame.h"
 #include "ui/RequestTarget.h"
 #include "ui/RulesDialog.h"
+#include "ui/SparqlEditorDialog.h"
 
 using namespace ui;
 using store_test::HttpReplyChannel;
@@ -194,6 +196,7 @@ private slots:
     void contextMenuPerItemKind();
     void deleteRemovesTheEntry();
     void newAndEditGoThroughTheEditor();
+    void editCancelKeepsTheFormVariablesACheckMerged();
 
 private:
     // An application on the demo store with the demo catalog.
@@ -447,7 +450,7 @@ void CatalogPanelTest::storeUrlThatIsAnEndpointIsOfferedTheSwitch() {
     QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(m_test->prompts.questions.size(), 1);
     QVERIFY(m_test->prompts.questions[0].contains("Use it as a SPARQL 1.1 endpoint?"));
-    QVERIFY(m_test->app->StoreKind() == store::StoreKind::SparqlEndpoint);
+    QVERIFY(m_test->app->Session().Kind() == store::StoreKind::SparqlEndpoint);
     QCOMPARE(m_test->settings.Read("Settings", "storeKind").value_or(""), std::string("sparql"));
     QCOMPARE(ChildTexts(Find(Tree(), {"GRAPHS", kLibrary})).size(), 4);
     // The failed list was told before the question.
@@ -770,7 +773,7 @@ void CatalogPanelTest::newAndEditGoThroughTheEditor() {
     QCOMPARE(catalog.g_catalogRequests.back()->name, std::string("my request"));
     QVERIFY(catalog.IsCatalogModified());
 
-    // Edit works on a copy that goes back on OK; the item keeps its text.
+    // Edit hands the editor the entry; the item keeps its text.
     QTreeWidgetItem* item = Find(tree, {"SPARQL", "Works and their authors"});
     catalog::CSparqlStruct* entry = tree.EntryOf(item);
     tree.setCurrentItem(item);
@@ -783,6 +786,30 @@ void CatalogPanelTest::newAndEditGoThroughTheEditor() {
     tree.setCurrentItem(Find(tree, {"REQUESTS", "Catalogue", "Works by an author"}));
     QVERIFY(Panel().RunCommand(catalogcmd::Edit));
     QCOMPARE(editor.opened, opened);
+}
+
+void CatalogPanelTest::editCancelKeepsTheFormVariablesACheckMerged() {
+    // The window's own SPARQL editor, not a scripted one.
+    StartOnDemo();
+    CCatalogTreeCtrl& tree = Tree();
+    QTreeWidgetItem* item = Find(tree, {"SPARQL", "Works and their authors"});
+    catalog::CSparqlStruct* entry = tree.EntryOf(item);
+    const std::string text = entry->sparql;
+    QCOMPARE(entry->formVars.count("author"), size_t(0));
+    tree.setCurrentItem(item);
+    bool checked = false;
+    QTimer::singleShot(0, [&checked] {
+        auto* editor = qobject_cast<CSPARQLeditorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        editor->TextBox()->setPlainText(
+            QStringLiteral("CONSTRUCT {$author ?p ?o} WHERE {$author ?p ?o}"));
+        checked = editor->Check();
+        editor->reject();
+    });
+    QVERIFY(Panel().RunCommand(catalogcmd::Edit));
+    QVERIFY(checked);
+    QCOMPARE(entry->sparql, text);
+    QCOMPARE(entry->formVars.count("author"), size_t(1));
 }
 
 QTEST_MAIN(CatalogPanelTest)

@@ -17,13 +17,17 @@
 
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
+#include "document/DrawingEdits.h"
 #include "document/DrawingPrefixes.h"
 #include "document/Selection.h"
 #include "rdf/BlankNodeLabel.h"
+#include "rdf/CDOMRDFgraph.h"
+#include "rdf/Namespaces.h"
 #include "render/ZoomRules.h"
 #include "ui/CGraphCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 #include "ui/MainFrame.h"
 #include "ui/NamespacesDialog.h"
@@ -41,6 +45,41 @@ QString GraphUrl(const testsupport::TarnStoreProcess& store, const QString& name
 
 QString CountText(const CGraphFrame& frame) {
     return QString::fromStdString(document::SelectionCountText(frame.Document().m_graph));
+}
+
+// Each node's label, place and number of links: what an undo must give back.
+using DrawingPicture = std::vector<std::tuple<std::string, float, float, size_t>>;
+DrawingPicture Picture(const CGraphFrame& frame) {
+    DrawingPicture picture;
+    for (const layout::CGraphNode& node : frame.Document().m_graph)
+        picture.emplace_back(node.label, node.left, node.top, node.links.size());
+    return picture;
+}
+
+// Opens the drawing's menu on the node of `uri` and chooses the action `name`.
+void ChooseFromDrawingMenu(CGraphFrame& frame, const std::string& uri, const char* name) {
+    ui::CGraphCtrl* view = frame.GraphCtrl();
+    const layout::VisualGraph& graph = frame.Document().m_graph;
+    const std::optional<size_t> index = document::FindResource(graph, uri);
+    QVERIFY(index);
+    const layout::CGraphNode& node = graph[*index];
+    view->SetZoom(100, QPoint(0, 0));
+    view->ScrollTo(QPoint(int(node.left) - 20, int(node.top) - 20));
+    const QPoint at =
+        QPoint(int(node.left + node.width / 2), int(node.top + node.height / 2)) - view->Origin();
+    QCOMPARE(view->NodeAtWindow(at), &node);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        auto* action = menu->findChild<QAction*>(name);
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+        chosen = true;
+        menu->close();
+    });
+    emit view->contextMenuRequested(view->viewport()->mapToGlobal(at));
+    QVERIFY(chosen);
 }
 
 // The label of the node of `uri`; empty when the drawing has none.
@@ -70,6 +109,7 @@ private slots:
     void cleanup();
     void patternSelectionAndItsControls();
     void highlightModesAndKeys();
+    void expandCollapseRemoveAndUndo();
     void namespacesDialogRowsAndChecks();
     void suggestOffersPrefixesOnce();
     void graphPrefixesRelabelTheDrawing();
@@ -170,7 +210,7 @@ void ExplorationTest::highlightModesAndKeys() {
     main->UpdateCommandStates();
     QVERIFY(commands.Action(cmd::OutEdges)->isChecked());
     QVERIFY(commands.Run(cmd::InEdges));
-    QCOMPARE(frame->Document().m_highlightMode, document::kInEdges);
+    QCOMPARE(frame->Document().HighlightMode(), document::kInEdges);
     QCOMPARE(frame->GraphCtrl()->Scene().highlightMode, document::kInEdges);
     QVERIFY(commands.Action(cmd::InEdges)->isChecked());
     QVERIFY(!commands.Action(cmd::OutEdges)->isChecked());
@@ -216,6 +256,54 @@ void ExplorationTest::highlightModesAndKeys() {
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(count->text(), CountText(*frame));
     QVERIFY(!frame->Document().m_selectionHistory.CanGoBack());
+}
+
+void ExplorationTest::expandCollapseRemoveAndUndo() {
+    CMainFrame* main = m_test->app->MainFrame();
+    CommandRegistry& commands = main->Commands();
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    const DrawingPicture loaded = Picture(*frame);
+    std::string centre;
+    for (const layout::CGraphNode& node : frame->Document().m_graph) {
+        if (node.term.uri.starts_with(kPerson)) {
+            centre = node.term.uri;
+            break;
+        }
+    }
+    QVERIFY(!centre.empty());
+    const std::string newcomer = "http://example.org/newcomer";
+    rdf::CDOMRDFgraph around;
+    around.AddTriple(centre, "http://example.org/knows", rdf::StringObj::Resource(newcomer));
+    around.AddTriple(newcomer, "http://example.org/name",
+                     rdf::StringObj::Literal("Newcomer", std::string(rdf::kXsdString)));
+    const layout::VisualGraph& graph = frame->Document().m_graph;
+    const document::GrownCount grown = frame->Controller().AddStatementsAround(
+        graph[*document::FindResource(graph, centre)], around);
+    QCOMPARE(grown.nodes.size(), size_t(2));
+    const DrawingPicture expanded = Picture(*frame);
+
+    // Ctrl+Z and Ctrl+Y take the expansion back and bring it again.
+    main->UpdateCommandStates();
+    QVERIFY(commands.Action(cmd::SelectionBack)->isEnabled());
+    QVERIFY(commands.Run(cmd::SelectionBack));
+    QCOMPARE(Picture(*frame), loaded);
+    QVERIFY(commands.Run(cmd::SelectionForward));
+    QCOMPARE(Picture(*frame), expanded);
+
+    // The drawing's menu: Collapse gives the loaded drawing back, node for
+    // node and place for place; Remove from drawing takes the newcomer and
+    // its literal; each is one step back.
+    ChooseFromDrawingMenu(*frame, centre, "collapseNode");
+    QCOMPARE(Picture(*frame), loaded);
+    QVERIFY(commands.Run(cmd::SelectionBack));
+    QCOMPARE(Picture(*frame), expanded);
+    ChooseFromDrawingMenu(*frame, newcomer, "removeFromDrawing");
+    QCOMPARE(Picture(*frame).size(), loaded.size());
+    QVERIFY(!document::FindResource(frame->Document().m_graph, newcomer));
+    QVERIFY(commands.Run(cmd::SelectionBack));
+    QCOMPARE(Picture(*frame), expanded);
+    QVERIFY(m_test->messages.entries.empty());
 }
 
 void ExplorationTest::namespacesDialogRowsAndChecks() {

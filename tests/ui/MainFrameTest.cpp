@@ -57,6 +57,7 @@ private slots:
     void storeOnTheCommandLine();
     void connectWritesTheTypedUrlAndKeepsNoPassword();
     void lookIsRememberedAcrossRuns();
+    void settingsAreWrittenBackAtExit();
     void windowArguments_data();
     void windowArguments();
     void ribbonLayout();
@@ -84,7 +85,7 @@ void MainFrameTest::startWithoutStoreAsksForOne() {
     t.prompts.storeUrls.push_back(QString("http://127.0.0.1:9999/store"));
     QVERIFY(t.Start());
     QCOMPARE(t.prompts.storeUrlQuestions, 1);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:9999/store"));
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://127.0.0.1:9999/store"));
     QCOMPARE(t.settings.Read("Settings", "TarnStore").value_or(""),
              std::string("http://127.0.0.1:9999/store"));
 }
@@ -93,7 +94,7 @@ void MainFrameTest::cancellingTheConnectPromptLeavesNoStore() {
     TestApp t;
     QVERIFY(t.Start());
     QCOMPARE(t.prompts.storeUrlQuestions, 1);
-    QVERIFY(t.app->m_storeUrl.empty());
+    QVERIFY(t.app->Session().StoreUrl().empty());
     QVERIFY(!t.settings.Read("Settings", "TarnStore"));
     QVERIFY(t.app->MainFrame()->isVisible());
 }
@@ -103,14 +104,14 @@ void MainFrameTest::startWithStoredStoreDoesNotAsk() {
     int refreshed = 0;
     QVERIFY(t.Start());
     QCOMPARE(t.prompts.storeUrlQuestions, 0);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:8080/store"));
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://127.0.0.1:8080/store"));
     // Connect later asks, and a new store refreshes the lists.
-    uitest::OnStoreChanged(*t.app->MainFrame(), [&](bool) { ++refreshed; });
+    uitest::OnStoreChanged(*t.app, [&](bool) { ++refreshed; });
     t.prompts.storeUrls.push_back(std::nullopt);
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
     QCOMPARE(t.prompts.storeUrlQuestions, 1);
     QCOMPARE(refreshed, 0);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:8080/store"));
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://127.0.0.1:8080/store"));
 }
 
 void MainFrameTest::storeOnTheCommandLine() {
@@ -119,31 +120,31 @@ void MainFrameTest::storeOnTheCommandLine() {
     arguments.storeUrl = "http://127.0.0.1:7000/store?graphs&format=rdf";
     QVERIFY(t.Start(arguments));
     QCOMPARE(t.prompts.storeUrlQuestions, 0);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:7000/store"));
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://127.0.0.1:7000/store"));
 }
 
 void MainFrameTest::connectWritesTheTypedUrlAndKeepsNoPassword() {
     TestApp t("http://127.0.0.1:8080/store");
     QVERIFY(t.Start());
     int refreshed = 0;
-    uitest::OnStoreChanged(*t.app->MainFrame(), [&](bool) { ++refreshed; });
+    uitest::OnStoreChanged(*t.app, [&](bool) { ++refreshed; });
     t.prompts.storeUrls.push_back(QString("http://reader:secret@127.0.0.1:8081/store"));
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
     QCOMPARE(refreshed, 1);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://reader:secret@127.0.0.1:8081/store"));
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://reader:secret@127.0.0.1:8081/store"));
     QCOMPARE(t.settings.Read("Settings", "TarnStore").value_or(""),
              std::string("http://127.0.0.1:8081/store"));
     QCOMPARE(t.settings.Read("Settings", "storeKind").value_or(""), std::string("tarndb"));
 
     // The kind chosen in the dialog is kept with the URL and used at once.
     bool newStore = false;
-    uitest::OnStoreChanged(*t.app->MainFrame(), [&](bool isNew) { newStore = isNew; });
+    uitest::OnStoreChanged(*t.app, [&](bool isNew) { newStore = isNew; });
     t.prompts.storeUrls.push_back(QString("http://127.0.0.1:8890/sparql"));
     t.prompts.storeKinds.push_back(store::StoreKind::SparqlEndpoint);
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
     QVERIFY(newStore);
-    QVERIFY(t.app->StoreKind() == store::StoreKind::SparqlEndpoint);
-    QVERIFY(t.app->Connection().Kind() == store::StoreKind::SparqlEndpoint);
+    QVERIFY(t.app->Session().Kind() == store::StoreKind::SparqlEndpoint);
+    QVERIFY(t.app->Session().Connection().Kind() == store::StoreKind::SparqlEndpoint);
     QCOMPARE(t.settings.Read("Settings", "storeKind").value_or(""), std::string("sparql"));
 }
 
@@ -165,6 +166,27 @@ void MainFrameTest::lookIsRememberedAcrossRuns() {
     QVERIFY(again.Start());
     QCOMPARE(again.app->MainFrame()->Look(), 213);
     QVERIFY(again.app->MainFrame()->Commands().Action(213)->isChecked());
+}
+
+void MainFrameTest::settingsAreWrittenBackAtExit() {
+    TestApp t("http://127.0.0.1:8080/store");
+    t.settings.Write("Settings", "maxLoadGraphTriples", "500");
+    QVERIFY(t.Start());
+    QVERIFY(!t.settings.Read("Settings", "userAgent"));
+    t.app.reset();
+    // After the first run every setting is there for the user to find, the
+    // values read at start unchanged.
+    const auto read = [&](const char* key) {
+        return QString::fromStdString(t.settings.Read("Settings", key).value_or("(none)"));
+    };
+    QCOMPARE(read("TarnStore"), QString("http://127.0.0.1:8080/store"));
+    QCOMPARE(read("storeKind"), QString("tarndb"));
+    QCOMPARE(read("maxLoadGraphTriples"), QString("500"));
+    QCOMPARE(read("userAgent"), QString("Mozilla/4.0"));
+    QCOMPARE(read("sessionFlags"), QString::number(store::kInternetFlagDontCache));
+    QVERIFY(read("lang") != "(none)");
+    for (const auto& entry : t.messages.entries)  // the store itself does not answer
+        QVERIFY(entry.text.find("settings") == std::string::npos);
 }
 
 void MainFrameTest::windowArguments_data() {
@@ -197,6 +219,8 @@ void MainFrameTest::windowArguments_data() {
                                       << "" << true << QStringList{};
     QTest::newRow("unknown option") << QStringList{"--fast"} << ""
                                     << "" << true << QStringList{};
+    QTest::newRow("unknown short option") << QStringList{"-f"} << ""
+                                          << "" << true << QStringList{};
 }
 
 void MainFrameTest::windowArguments() {
@@ -486,7 +510,7 @@ void MainFrameTest::settingsLiveInQSettings() {
     COrbApp app(options);
     QVERIFY(app.InitInstance({}));
     QCOMPARE(prompts.storeUrlQuestions, 0);
-    QCOMPARE(app.m_storeUrl, std::string("http://127.0.0.1:8080/store"));
+    QCOMPARE(app.Session().StoreUrl(), std::string("http://127.0.0.1:8080/store"));
     again.Remove("Settings", "TarnStore");
     again.Sync();
 }
