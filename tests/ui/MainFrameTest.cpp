@@ -7,10 +7,12 @@
 #include <QDockWidget>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -60,6 +62,7 @@ private slots:
     void windowArguments();
     void ribbonLayout();
     void ribbonToolTips();
+    void narrowRibbonDropsWordsNotLetters();
     void colourButtonTintToolTip();
     void commandsNeedingAGraphAreDisabled();
     void accelerators_data();
@@ -405,17 +408,18 @@ void MainFrameTest::recentListHoldsAUrl() {
              std::string("/tmp/catalog.xml"));
     QCOMPARE(t.app->MainFrame()->Ribbon().RecentDocuments(),
              (QStringList{url, "/tmp/catalog.xml"}));
-    // The menu shows the whole entry.
+    // The menu shows the graph's name, the whole entry in the tool-tip.
     bool shown = false;
     for (QAction* action : t.app->MainFrame()->Ribbon().ApplicationMenu()->actions())
-        shown = shown || action->text() == "&1 " + url;
+        shown = shown || (action->text() == "&1 http://graphs.tarndb.org/library/people" &&
+                          action->toolTip() == url);
     QVERIFY(shown);
     // A password in a URL is kept for this run but never shown or stored.
     t.app->AddToRecentFileList("http://reader:secret@127.0.0.1:8080/store?graph=g");
     QCOMPARE(t.app->RecentFiles().Entries().front(),
              QString("http://reader:secret@127.0.0.1:8080/store?graph=g"));
     for (QAction* action : t.app->MainFrame()->Ribbon().ApplicationMenu()->actions())
-        QVERIFY(!action->text().contains("secret"));
+        QVERIFY(!action->text().contains("secret") && !action->toolTip().contains("secret"));
     QCOMPARE(t.settings.Read("Recent File List", "File1").value_or(""),
              std::string("http://127.0.0.1:8080/store?graph=g"));
     // A new run reads it back.
@@ -574,6 +578,48 @@ void MainFrameTest::screenshotCommandList() {
              (Steps{{0, "http://h:1/store?graph=a"}, {323, {}}, {0, "https://h/s?graph=b"}}));
     QCOMPARE(ScreenshotSteps("m_resourcePatternCombo=person:* 374"),
              (Steps{{0, {}, "m_resourcePatternCombo", "person:*"}, {374, {}}}));
+}
+
+void MainFrameTest::narrowRibbonDropsWordsNotLetters() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    CMainFrame* frame = t.app->MainFrame();
+    auto* pages = frame->Ribbon().findChild<QStackedWidget*>();
+    QVERIFY(pages);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    // Every button with words is as wide as they need; a button that lost
+    // them keeps its icon and tool-tip.
+    const auto check = [&](int width, bool expectIconsOnly) {
+        frame->resize(width, 700);
+        bool iconsOnly = false;
+        for (int category = 0; category < pages->count(); ++category) {
+            frame->Ribbon().Categories()->setCurrentIndex(category);
+            QWidget* page = pages->widget(category);
+            QTRY_COMPARE(page->width(), pages->width());
+            QTest::qWait(50);  // the posted layout requests
+            for (QToolButton* button : page->findChildren<QToolButton*>()) {
+                if (!button->isVisible() || button->text().isEmpty())
+                    continue;
+                if (button->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+                    iconsOnly = true;
+                    QVERIFY(!button->toolTip().isEmpty() || button->defaultAction());
+                } else {
+                    QVERIFY2(button->width() >= button->sizeHint().width(),
+                             qPrintable(QString("%1 at %2: %3 < %4; panels %5 in %6")
+                                            .arg(button->text())
+                                            .arg(width)
+                                            .arg(button->width())
+                                            .arg(button->sizeHint().width())
+                                            .arg(page->layout()->sizeHint().width())
+                                            .arg(page->width())));
+                }
+            }
+        }
+        QCOMPARE(iconsOnly, expectIconsOnly);
+    };
+    check(1024, true);
+    check(2400, false);  // room again: the words come back
 }
 
 QTEST_MAIN(MainFrameTest)
