@@ -13,6 +13,8 @@
 #include "sparql/CheckSparql.h"
 #include "sparql/QueryCheck.h"
 
+const char kCheckUsage[] = "usage: orb check [--any-form] FILE|-\n";
+
 namespace {
 
 bool ReadAll(std::istream& in, std::string& text) {
@@ -43,7 +45,7 @@ int RunCheckCommand(int argc, char** argv) {
     const bool anyForm = argc == 3 && std::string(argv[1]) == "--any-form";
     const bool option = argc == 2 && std::string(argv[1]).rfind("--", 0) == 0;
     if ((argc != 2 && !anyForm) || option) {
-        std::fprintf(stderr, "usage: orb check [--any-form] FILE|-\n");
+        std::fputs(kCheckUsage, stderr);
         return 2;
     }
     const std::string path = argv[argc - 1];

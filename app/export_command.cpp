@@ -1,8 +1,9 @@
-// orb export URL OUT.rdf|-: loads an RDF/XML document (http, https or
-// file:///) through the same pipeline as a graph window and writes the graph
-// it would draw as RDF/XML, to OUT (replaced in one step) or to standard
-// output. Needs no display. Exit code 0 on success, 1 when loading, exporting
-// or writing failed, 2 for a wrong command line.
+// orb export URL OUT.rdf|OUT.ttl|OUT.nt|- [--format rdf|ttl|nt]: loads an RDF
+// document (http, https, file:/// or a path) through the same pipeline as a
+// graph window and writes the graph it would draw as RDF/XML, Turtle or
+// N-Triples (told by OUT's ending, RDF/XML otherwise, or by --format), to OUT
+// (replaced in one step) or to standard output. Needs no display. Exit code 0 on success, 1 when
+// loading, exporting or writing failed, 2 for a wrong command line.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -13,19 +14,32 @@
 #include "document/COrbDoc.h"
 #include "document/RdfXmlExport.h"
 #include "document/StoreGraphLoader.h"
+#include "document/TextRdfExport.h"
 #include "store/FileUrl.h"
 #include "store/StoreConnection.h"
+#include "store/UserSettingsFile.h"
+
+const char kExportUsage[] =
+    "usage: orb export URL OUT.rdf|OUT.ttl|OUT.nt|- [--format rdf|ttl|nt]\n";
 
 namespace {
 
-constexpr const char* kUsage = "usage: orb export URL OUT.rdf|-\n";
+constexpr const char* kUsage = kExportUsage;
 
 }  // namespace
 
 int RunExportCommand(int argc, char** argv) {
-    std::string url, out;
+    std::string url, out, format;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--format" && i + 1 < argc) {
+            format = argv[++i];
+            if (format != "rdf" && format != "ttl" && format != "nt") {
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
+            continue;
+        }
         if (arg.size() > 1 && arg[0] == '-') {
             std::fputs(kUsage, stderr);
             return 2;
@@ -45,7 +59,7 @@ int RunExportCommand(int argc, char** argv) {
     }
 
     StderrMessageSink messages;
-    store::StoreConnection connection(store::InternetSettings{}, messages);
+    store::StoreConnection connection(store::LoadUserSettings().internetSettings, messages);
     document::StoreGraphLoader loader(connection);
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
     document::COrbDoc doc(loader, globalPrefixes);
@@ -57,9 +71,18 @@ int RunExportCommand(int argc, char** argv) {
         return 1;
     }
 
+    document::GraphTextSyntax syntax = document::GraphTextSyntax::Turtle;
+    const bool asText =
+        format.empty() ? document::GraphTextSyntaxOfPath(out, syntax) : format != "rdf";
+    if (!format.empty())
+        syntax = format == "nt" ? document::GraphTextSyntax::NTriples
+                                : document::GraphTextSyntax::Turtle;
     std::string text;
-    const std::string error = document::ExportRdfXml(doc.m_graph, doc.m_graphPrefixes, text);
-    if (!error.empty()) {
+    if (asText) {
+        document::ExportGraphText(doc.m_graph, doc.m_graphPrefixes, syntax, text);
+    } else if (const std::string error =
+                   document::ExportRdfXml(doc.m_graph, doc.m_graphPrefixes, text);
+               !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

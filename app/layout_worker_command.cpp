@@ -11,9 +11,11 @@
 #include "layout/InProcessLayoutEngine.h"
 #include "layout/WorkerProtocol.h"
 
+const char kLayoutWorkerUsage[] = "usage: orb layout-worker < request > reply\n";
+
 int RunLayoutWorkerCommand(int argc, char**) {
     if (argc != 1) {
-        std::fprintf(stderr, "usage: orb layout-worker < request > reply\n");
+        std::fputs(kLayoutWorkerUsage, stderr);
         return 2;
     }
     std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());

@@ -4,6 +4,8 @@
 // with the default style: fitted into WxH, at scale F, or at real size up to 4096 pixels each way.
 // Runs without a display (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise). Exit
 // code 0 on success, 1 when loading, layout or writing failed, 2 for a wrong command line.
+// With --around IRI (beside --store URL or --endpoint URL, optionally --graph NAME,
+// --depth N, --limit N) it draws the resource's neighbourhood instead.
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QString>
@@ -14,10 +16,14 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+
+#include "AroundOption.h"
 #include "EndpointOption.h"
 #include "StderrMessageSink.h"
 #include "Subcommands.h"
 #include "TimeoutOption.h"
+#include "document/AroundGraphLoader.h"
 #include "document/COrbDoc.h"
 #include "document/StoreGraphLoader.h"
 #include "layout/Layout3D.h"
@@ -31,14 +37,20 @@
 #include "render/Scene3D.h"
 #include "store/FileUrl.h"
 #include "store/StoreConnection.h"
+#include "store/UserSettingsFile.h"
 
-namespace {
-
-constexpr const char* kUsage =
+const char kRenderUsage[] =
     "usage: orb render URL OUT.(png|svg) [--layout "
     "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH | --scale F] "
     "[--timeout SECONDS]\n"
-    "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg) [options]\n";
+    "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg) [options] "
+    "[--allow-partial]\n"
+    "       orb render (--store URL | --endpoint URL) [--graph NAME] --around IRI [--depth N]\n"
+    "                  [--limit N] OUT.(png|svg) [options]\n";
+
+namespace {
+
+constexpr const char* kUsage = kRenderUsage;
 
 bool ParseSize(std::string_view text, int& width, int& height) {
     const size_t x = text.find('x');
@@ -105,12 +117,20 @@ int RunRenderCommand(int argc, char** argv) {
     layout::LayoutKind kind = layout::kForceDirected;
     int width = 0, height = 0;
     double scale = 0;
-    store::InternetSettings settings;
+    // The settings file the window keeps; --timeout wins over its deadline.
+    store::InternetSettings settings = store::LoadUserSettings().internetSettings;
     EndpointOption endpoint;
+    AroundOption around;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        bool bad = false;
         if (TakeEndpointArgument(argc, argv, i, endpoint)) {
             continue;
+        } else if (TakeAroundArgument(argc, argv, i, around, bad, false)) {
+            if (bad) {
+                std::fprintf(stderr, "%s", kUsage);
+                return 2;
+            }
         } else if (arg == "--layout" && i + 1 < argc) {
             const std::optional<layout::LayoutKind> named = layout::LayoutKindNamed(argv[++i]);
             if (!named) {
@@ -150,7 +170,17 @@ int RunRenderCommand(int argc, char** argv) {
             return 2;
         }
     }
-    if (endpoint.Given()) {
+    const bool aroundGiven = !around.iri.empty() || !around.storeUrl.empty();
+    if (aroundGiven) {
+        around.endpoint = endpoint.endpoint;
+        around.graph = endpoint.graph;
+        if (!out.empty() || !endpoint.queryFile.empty() || !CheckAroundOption(around, true)) {
+            std::fprintf(stderr, "%s", kUsage);
+            return 2;
+        }
+        out = url;
+        url.clear();
+    } else if (endpoint.Given()) {
         // The one name given is the output file.
         if (!out.empty()) {
             std::fprintf(stderr, "%s", kUsage);
@@ -164,6 +194,10 @@ int RunRenderCommand(int argc, char** argv) {
         }
         url = *asked;
     }
+    const document::AroundRequest aroundRequest{around.Address(), around.iri, around.graph,
+                                                around.depth, around.limit};
+    if (aroundGiven)
+        url = document::AroundDrawingUrl(aroundRequest);
     const bool svg = EndsWith(out, ".svg");
     if (url.empty() || out.empty() || !(svg || EndsWith(out, ".png"))) {
         std::fprintf(stderr, "%s", kUsage);
@@ -184,9 +218,18 @@ int RunRenderCommand(int argc, char** argv) {
     store::StoreConnection connection(settings, messages);
     if (endpoint.Given())
         connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
-    document::StoreGraphLoader loader(connection);
+    std::unique_ptr<document::GraphLoader> loader;
+    document::StoreGraphLoader* graphLoader = nullptr;
+    if (aroundGiven) {
+        loader = std::make_unique<document::AroundGraphLoader>(connection, aroundRequest);
+    } else {
+        auto whole = std::make_unique<document::StoreGraphLoader>(connection);
+        whole->SetPartProgress(PartsNotice());
+        graphLoader = whole.get();
+        loader = std::move(whole);
+    }
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
-    document::COrbDoc doc(loader, globalPrefixes);
+    document::COrbDoc doc(*loader, globalPrefixes);
     const render::DrawingObjects objects = render::RebuildDrawingObjects(doc.CurrentStyle());
     const render::QtTextMeasurer measurer(objects);
     doc.SetTextMeasurer(&measurer);
@@ -196,12 +239,17 @@ int RunRenderCommand(int argc, char** argv) {
     layout::WorkerLayoutEngine engine(layout::SelfWorkerCommand(), layoutSeconds);
     doc.SetLayoutEngine(&engine);
 
-    if (!doc.OnOpenDocument(endpoint.Given() ? url : store::UrlOfPathOrUrl(url))) {
+    if (!doc.OnOpenDocument(endpoint.Given() || aroundGiven ? url : store::UrlOfPathOrUrl(url))) {
         if (!doc.LastError().empty() || !messages.ShownAny())
             std::fprintf(stderr, "%s: %s\n", document::kOpenGraphErrorCaption,
                          doc.LastError().empty() ? "the document could not be loaded"
                                                  : doc.LastError().c_str());
         return 1;
+    }
+    if (graphLoader != nullptr) {
+        if (const int code = PartialGraphExitCode(graphLoader->LastFetch(), endpoint, messages);
+            code != 0)
+            return code;
     }
     if (kind == layout::k3D)
         return Render3D(doc, out, width, height);

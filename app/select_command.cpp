@@ -20,11 +20,12 @@
 #include "store/ResultsText.h"
 #include "store/StoreConnection.h"
 
-namespace {
-
-constexpr const char* kUsage =
+const char kSelectUsage[] =
     "usage: orb select (--store URL | --endpoint URL) (--query FILE | -) [--format csv|tsv] "
     "[--timeout SECONDS]\n";
+
+namespace {
+
 
 bool ReadRequest(const std::string& source, std::string& text) {
     std::stringstream content;
@@ -69,17 +70,17 @@ int RunSelectCommand(int argc, char** argv) {
         } else if (argument == "--timeout" && hasValue) {
             if (!ParseTimeout(argv[++i], settings.timeoutSeconds)) {
                 std::fprintf(stderr, "bad timeout: %s (expected whole seconds, 1 or more)\n%s",
-                             argv[i], kUsage);
+                             argv[i], kSelectUsage);
                 return 2;
             }
         } else {
-            std::fputs(kUsage, stderr);
+            std::fputs(kSelectUsage, stderr);
             return 2;
         }
     }
     if (storeUrl.empty() == endpointUrl.empty() || source.empty() ||
         (format != "csv" && format != "tsv")) {
-        std::fputs(kUsage, stderr);
+        std::fputs(kSelectUsage, stderr);
         return 2;
     }
     std::string text;

@@ -1,5 +1,6 @@
 // The desktop window: orb [--store URL | --endpoint URL] [CATALOG|GRAPH-URL].
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 
@@ -13,14 +14,16 @@ int RunWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("TarnDB"));
     QApplication::setApplicationName(QStringLiteral("Orb"));
+    QApplication::setApplicationVersion(QStringLiteral(ORB_VERSION));
+    // The desktop matches the window to its menu entry and shows Orb's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarndb.Orb"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tarndb.Orb"),
+                                                 QIcon(QStringLiteral(":/org.tarndb.Orb.svg"))));
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const ui::WindowArguments parsed = ui::ParseWindowArguments(arguments);
     if (!parsed.error.isEmpty()) {
-        std::fprintf(stderr,
-                     "orb: %s\nusage: orb [--store URL | --endpoint URL] [--open GRAPH-URL]... "
-                     "[CATALOG|GRAPH-URL]\n",
-                     qPrintable(parsed.error));
+        std::fprintf(stderr, "orb: %s\n%s", qPrintable(parsed.error), kWindowUsage);
         return 2;
     }
     ui::AppOptions options;

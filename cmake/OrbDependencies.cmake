@@ -1,6 +1,7 @@
 # Every dependency comes from a Debian package that scripts/setup installs.
 find_package(EXPAT REQUIRED)
 find_package(CURL REQUIRED)
+find_package(ZLIB REQUIRED)  # zlib1g-dev: gzip-compressed RDF files
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GRAPHVIZ REQUIRED IMPORTED_TARGET libgvc libcgraph)
 # libserd-dev: Turtle and N-Triples replies.

@@ -1,5 +1,6 @@
 // Reads and writes a generated catalog of 10 000 entries and prints the times
-// (target: each under 100 ms).
+// (target: each under 100 ms); then reads catalogs holding one XML comment of
+// 10 and 50 MB (target: linear in the size, well under a second).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,38 @@ private:
     double m_cpuMs = 0;
 };
 
+// A catalog whose requests follow one long comment: its reading time should
+// grow with the comment's size, not with its square.
+bool ReadLongComments(const std::filesystem::path& path) {
+    for (const size_t megabytes : {10, 50}) {
+        {
+            std::FILE* file = std::fopen(path.string().c_str(), "wb");
+            if (file == nullptr)
+                return false;
+            std::fputs("<?xml version=\"1.0\"?>\n<tarnClient><!--", file);
+            const std::string chunk(1 << 20, 'c');
+            for (size_t i = 0; i < megabytes; ++i)
+                std::fwrite(chunk.data(), 1, chunk.size(), file);
+            std::fputs("--></tarnClient>\n", file);
+            std::fclose(file);
+        }
+        rdf::RecordingMessageSink sink;
+        testsupport::NoQuestionsHost host;
+        catalog::Catalog catalog(sink, host);
+        Stopwatch read;
+        const bool readOk = catalog.ReadCatalog(path.string());
+        read.Stop();
+        std::filesystem::remove(path);
+        if (!readOk) {
+            std::fprintf(stderr, "catalog_bench: the %zu MB comment was not read\n", megabytes);
+            return false;
+        }
+        const std::string what = "read, " + std::to_string(megabytes) + " MB comment";
+        read.Print(what.c_str());
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,5 +133,5 @@ int main(int argc, char** argv) {
     build.Print("text built in memory");
     write.Print("build + write + fsync");
     read.Print("read");
-    return 0;
+    return ReadLongComments(path) ? 0 : 1;
 }

@@ -7,8 +7,14 @@
 // triple) and a document whose one comment is 16 or 64 MB long, fed in
 // network-sized pieces (time must grow linearly with the token).
 //
+// Then a 1 000 000-triple N-Triples document (and its gzip copy) read into a
+// model by the streaming Turtle-family reader and opened as a file through
+// the loader, side by side with serdi and rapper reading the same file to
+// /dev/null: CPU seconds of each, and the resident bytes per triple of the model.
+//
 // Usage: parse_bench [directory for the generated files [only documents whose name holds this]]
 // (default: /tmp, all documents)
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +28,10 @@
 
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/CStringRDFparser.h"
+#include "rdf/MessageSink.h"
+#include "rdf/TurtleParser.h"
+#include "store/CDOMRDFloader.h"
+#include "store/StoreConnection.h"
 
 namespace {
 
@@ -296,6 +306,145 @@ std::string GenerateLongComment(size_t bytes, unsigned) {
     return doc;
 }
 
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// N-Triples of a people network: typed subjects, names and ages, language-
+// tagged notes, links between people and one blank-node address each; about
+// `triples` statements.
+std::string GenerateNTriples(size_t triples, unsigned seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    std::string doc;
+    doc.reserve(triples * 110);
+    char buf[2048];
+    const size_t people = triples / 8;
+    for (size_t id = 0; id < people; ++id) {
+        std::snprintf(
+            buf, sizeof buf,
+            "<http://example.org/people/p%zu> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> "
+            "<http://example.org/vocabulary#Person> .\n"
+            "<http://example.org/people/p%zu> <http://example.org/vocabulary#name> \"%s %s %zu\" "
+            ".\n"
+            "<http://example.org/people/p%zu> <http://example.org/vocabulary#age> "
+            "\"%zu\"^^<http://www.w3.org/2001/XMLSchema#integer> .\n"
+            "<http://example.org/people/p%zu> <http://example.org/vocabulary#note> "
+            "\"Met at \\\"%s\\\" about item #%zu\"@%s .\n"
+            "<http://example.org/people/p%zu> <http://example.org/vocabulary#knows> "
+            "<http://example.org/people/p%zu> .\n"
+            "<http://example.org/people/p%zu> <http://example.org/vocabulary#knows> "
+            "<http://example.org/people/p%zu> .\n"
+            "<http://example.org/people/p%zu> <http://example.org/vocabulary#address> _:a%zu .\n"
+            "_:a%zu <http://example.org/geo#city> \"%s\"@%s .\n",
+            id, id, kNames[pick(18)], kNames[pick(18)], id, id, 18 + pick(70), id,
+            kCities[pick(12)], pick(1000000), kLangs[pick(6)], id, pick(people), id, pick(people),
+            id, id, id, kCities[pick(12)], kLangs[pick(6)]);
+        doc += buf;
+    }
+    return doc;
+}
+
+struct ReadFigures {
+    double cpu = 0;
+    double triples = 0;
+    double residentBytes = 0;
+    bool ok = false;
+};
+
+// Reads `path` in a child process, by the reader alone or through the
+// loader as a file:// URL.
+ReadFigures ReadNTriplesFile(const std::string& path, bool throughLoader) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        ReadFigures f;
+        const long before = ResidentBytes();
+        const double cpuBefore = CpuSeconds(RUSAGE_SELF);
+        auto* graph = new rdf::CDOMRDFgraph;  // kept alive for the resident measure
+        if (throughLoader) {
+            rdf::RecordingMessageSink messages;
+            store::StoreConnection connection(store::InternetSettings{}, messages);
+            store::CDOMRDFloader loader(connection, *graph);
+            const std::string url = "file://" + path;
+            f.ok = loader.Load(url, url);
+            if (!f.ok)
+                std::fprintf(stderr, "load failed: %s\n", loader.errorBuffer.c_str());
+        } else {
+            rdf::TurtleHandlers handlers;
+            handlers.onTriple = [graph](const std::string& s, const std::string& p,
+                                        const rdf::StringObj& o) { graph->AddTriple(s, p, o); };
+            rdf::TurtleReader reader(rdf::TurtleSyntax::NTriples, "", handlers);
+            std::ifstream in(path, std::ios::binary);
+            std::vector<char> chunk(64 * 1024);
+            bool ok = true;
+            while (ok && in) {
+                in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                ok = reader.Feed(chunk.data(), static_cast<size_t>(in.gcount()));
+            }
+            f.ok = ok && reader.Finish();
+            if (!f.ok)
+                std::fprintf(stderr, "parse failed: %s\n", reader.ErrorText().c_str());
+        }
+        f.cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore;
+        f.triples = static_cast<double>(graph->TripleCount());
+        f.residentBytes = static_cast<double>(ResidentBytes() - before);
+        if (write(fds[1], &f, sizeof f) != sizeof f)
+            _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    ReadFigures f;
+    if (read(fds[0], &f, sizeof f) != sizeof f)
+        f = {};
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return f;
+}
+
+// CPU seconds of a shell command (and its children); -1 when it failed.
+double CommandCpu(const std::string& command) {
+    const double before = CpuSeconds(RUSAGE_CHILDREN);
+    const int status = std::system(command.c_str());
+    return status == 0 ? CpuSeconds(RUSAGE_CHILDREN) - before : -1;
+}
+
+void CompareNTriples(const std::string& dir) {
+    const std::string path = dir + "/orb-parse-bench-1M.nt";
+    {
+        const std::string doc = GenerateNTriples(1000000, 42);
+        std::ofstream(path, std::ios::binary) << doc;
+    }
+    if (std::system(("gzip -kf1 '" + path + "'").c_str()) != 0)
+        std::fprintf(stderr, "gzip failed\n");
+    const double serdi = CommandCpu("serdi -i ntriples -o ntriples '" + path + "' > /dev/null");
+    const double rapper =
+        CommandCpu("rapper -q -i ntriples -o ntriples '" + path + "' > /dev/null");
+    const double serdiGzip =
+        CommandCpu("gzip -dc '" + path + ".gz' | serdi -i ntriples -o ntriples - > /dev/null");
+    std::printf("\n%-22s %10s %9s %11s %11s %12s\n", "1M N-Triples", "triples", "CPU s", "/ serdi",
+                "/ rapper", "bytes/triple");
+    const auto row = [&](const char* name, const ReadFigures& f, double reference) {
+        std::printf("%-22s %10.0f %9.2f %11.2f %11.2f %12.1f\n", name, f.triples, f.cpu,
+                    reference > 0 ? f.cpu / reference : 0, rapper > 0 ? f.cpu / rapper : 0,
+                    f.triples > 0 ? f.residentBytes / f.triples : 0);
+    };
+    row("orb reader", ReadNTriplesFile(path, false), serdi);
+    row("orb file (loader)", ReadNTriplesFile(path, true), serdi);
+    row("orb file .gz (loader)", ReadNTriplesFile(path + ".gz", true), serdiGzip);
+    std::printf("%-22s %10s %9.2f\n%-22s %10s %9.2f\n%-22s %10s %9.2f\n", "serdi", "", serdi,
+                "gzip -dc | serdi", "", serdiGzip, "rapper", "", rapper);
+    std::printf("targets: orb CPU <= 2x serdi's (<= 1.5x for a file), <= 200 bytes per triple\n");
+    std::remove(path.c_str());
+    std::remove((path + ".gz").c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -351,5 +500,7 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "targets: ratio >= 1.5, bytes/triple <= 200 (the token rows: time linear in the token)\n");
+    if (std::string("nt1M").find(only) != std::string::npos)
+        CompareNTriples(dir);
     return 0;
 }

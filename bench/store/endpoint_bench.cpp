@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "CurlTiming.h"
 #include "TarnStoreProcess.h"
 #include "VirtuosoProcess.h"
 #include "rdf/CDOMRDFgraph.h"
@@ -35,32 +36,6 @@ using Clock = std::chrono::steady_clock;
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// The transfer alone, in seconds; the body's size in `bytes`.
-double CurlSeconds(const std::string& url, size_t& bytes) {
-    CURL* curl = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, std::string(store::kAcceptHeader).c_str());
-    bytes = 0;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &bytes);
-    curl_easy_setopt(
-        curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void* context) {
-            *static_cast<size_t*>(context) += size * count;
-            return size * count;
-        });
-    const auto start = Clock::now();
-    const CURLcode code = curl_easy_perform(curl);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK) {
-        std::fprintf(stderr, "curl failed on %s: %s\n", url.c_str(), curl_easy_strerror(code));
-        std::exit(1);
-    }
-    return seconds;
 }
 
 // Orb's open, in seconds; the triples stored in `triples`.
@@ -128,10 +103,11 @@ int main(int argc, char** argv) {
             std::vector<double> transfer, open;
             size_t bytes = 0, triples = 0;
             // One of each first, to warm caches on both sides.
-            CurlSeconds(row.url, bytes);
+            CurlSeconds(row.url, store::AcceptHeaderFor(row.storeKind), bytes);
             OrbSeconds(connection, row.url, triples);
             for (int run = 0; run < runs; ++run) {
-                transfer.push_back(CurlSeconds(row.url, bytes));
+                transfer.push_back(
+                    CurlSeconds(row.url, store::AcceptHeaderFor(row.storeKind), bytes));
                 open.push_back(OrbSeconds(connection, row.url, triples));
             }
             const double ratio = Median(open) / Median(transfer);

@@ -2,8 +2,11 @@
 
 #include <expat.h>
 
+#include <algorithm>
+
 #include "catalog/StyleXml.h"
 #include "catalog/XmlText.h"
+#include "rdf/ExpatFeed.h"
 #include "sparql/IsUrl.h"
 
 namespace catalog {
@@ -62,6 +65,7 @@ struct CCatalogReader::State {
     CCatalogReader* owner = nullptr;
     CatalogContent* into = nullptr;
     XML_Parser parser = nullptr;
+    rdf::ExpatFeed feed;  // a long comment or text is not scanned again per block
     bool stopped = false;
     bool exactFile = false;
 
@@ -293,22 +297,26 @@ CCatalogReader::~CCatalogReader() {
 bool CCatalogReader::Parse(std::string_view block, bool final) {
     if (m_failure != Failure::None)
         return false;
-    constexpr size_t kMaxPiece = size_t{1} << 30;  // XML_Parse counts in int
-    do {
-        const std::string_view piece = block.substr(0, kMaxPiece);
-        block.remove_prefix(piece.size());
-        const bool last = final && block.empty();
-        if (XML_Parse(m_state->parser, piece.data(), static_cast<int>(piece.size()), last) ==
-            XML_STATUS_ERROR) {
-            if (m_failure == Failure::None) {
-                m_failure = Failure::Syntax;
-                m_errorLine = static_cast<int>(XML_GetCurrentLineNumber(m_state->parser));
-                m_errorText = XML_ErrorString(XML_GetErrorCode(m_state->parser));
+    const auto parse = [this](const char* data, size_t size, bool isFinal) {
+        constexpr size_t kMaxPiece = size_t{1} << 30;  // XML_Parse counts in int
+        do {
+            const size_t piece = std::min(size, kMaxPiece);
+            const bool last = isFinal && piece == size;
+            if (XML_Parse(m_state->parser, data, static_cast<int>(piece), last) ==
+                XML_STATUS_ERROR) {
+                if (m_failure == Failure::None) {
+                    m_failure = Failure::Syntax;
+                    m_errorLine = static_cast<int>(XML_GetCurrentLineNumber(m_state->parser));
+                    m_errorText = XML_ErrorString(XML_GetErrorCode(m_state->parser));
+                }
+                return false;
             }
-            return false;
-        }
-    } while (!block.empty());
-    return true;
+            data += piece;
+            size -= piece;
+        } while (size > 0);
+        return true;
+    };
+    return m_state->feed.Feed(m_state->parser, block.data(), block.size(), final, parse);
 }
 
 }  // namespace catalog

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "layout/InProcessLayoutEngine.h"
+#include "layout/LayoutModule.h"
 
 #ifdef ORB_HAVE_IGRAPH
 #include <igraph/igraph.h>
@@ -72,6 +73,11 @@ EngineResult RunEnergy(const EngineGraph& graph, const EngineSettings& settings)
 #else
     return RunGraphviz(graph, kEnergy, settings);
 #endif
+}
+
+EngineResult RunEnergyLayout(const EngineGraph& graph, const EngineSettings& settings) {
+    return settings.quality >= 2 ? RunFolded(graph, settings, RunEnergy)
+                                 : RunEnergy(graph, settings);
 }
 
 }  // namespace layout

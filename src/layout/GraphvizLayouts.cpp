@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -200,6 +201,9 @@ EngineResult RunGraphviz(const EngineGraph& graph, LayoutKind kind,
             Set(edges[i], minlen, std::to_string(settings.edgeMinimumRanks[i]));
     }
 
+    // sfdp draws its start from the C library's rand() and ignores `start`:
+    // seeded here, the same graph gets the same drawing whatever ran before.
+    std::srand(1);
     if (gvLayout(context, g, EngineName(kind)) != 0) {
         result.error = "The layout engine failed: " + GraphvizErrors();
         agclose(g);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "layout/InProcessLayoutEngine.h"
+#include "layout/LayoutModule.h"
 
 namespace layout {
 

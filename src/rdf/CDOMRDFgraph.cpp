@@ -17,6 +17,7 @@ void CDOMRDFitem::AddType(std::string_view uri) {
 }
 
 void CDOMRDFgraph::Reset() {
+    m_last = {};
     items.clear();
     m_pool = std::make_shared<StringPool>();
     baseUri.clear();
@@ -25,6 +26,7 @@ void CDOMRDFgraph::Reset() {
 }
 
 void CDOMRDFgraph::BeginLoad(std::string_view url, std::string_view base) {
+    m_last = {};
     items.clear();
     m_pool = std::make_shared<StringPool>();
     sourceUrl = url;
@@ -32,9 +34,13 @@ void CDOMRDFgraph::BeginLoad(std::string_view url, std::string_view base) {
 }
 
 CDOMRDFitem& CDOMRDFgraph::Item(std::string_view subject) {
+    if (m_last.item != nullptr && *m_last.subject == subject)
+        return *m_last.item;
     auto it = items.find(subject);
     if (it == items.end())
         it = items.emplace(std::string(subject), CDOMRDFitem(m_pool)).first;
+    m_last.subject = &it->first;
+    m_last.item = &it->second;
     return it->second;
 }
 
@@ -47,7 +53,7 @@ CDOMRDFgraph::Items::const_iterator CDOMRDFgraph::FindItem(std::string_view subj
 }
 
 void CDOMRDFgraph::AddTriple(std::string_view subject, std::string_view predicate,
-                             StringObj object) {
+                             const StringObj& object) {
     if (predicate == kRdfType) {
         if (object.IsLiteral())
             throw RdfModelError("rdf:type is not a resource");

@@ -63,7 +63,7 @@ public:
     Items::const_iterator FindItem(std::string_view subject) const;
 
     // Stores one triple (see CDOMRDFitem); throws RdfModelError for a literal rdf:type.
-    void AddTriple(std::string_view subject, std::string_view predicate, StringObj object);
+    void AddTriple(std::string_view subject, std::string_view predicate, const StringObj& object);
     // First non-empty prefix declared for a namespace wins.
     void AddNamespace(std::string_view prefix, std::string_view uri);
 
@@ -76,6 +76,21 @@ public:
     PrefixTable prefixes;
 
 private:
+    // The item of the last subject stored. Readers give a subject's
+    // statements one after another, so most statements skip the search of
+    // `items` (string comparisons along a long path). Map nodes stay where
+    // they are; a copied or moved graph starts without it.
+    struct LastItem {
+        LastItem() = default;
+        LastItem(const LastItem&) {}
+        LastItem& operator=(const LastItem&) {
+            item = nullptr;
+            return *this;
+        }
+        const std::string* subject = nullptr;
+        CDOMRDFitem* item = nullptr;
+    };
+    LastItem m_last;
     // Text shared by the items of this graph; a new pool for every load.
     std::shared_ptr<StringPool> m_pool = std::make_shared<StringPool>();
 };

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "rdf/ExpatFeed.h"
 #include "rdf/Namespaces.h"
 #include "rdf/SingleByteEncoding.h"
 #include "rdf/UriReference.h"
@@ -253,45 +254,22 @@ struct CStringRDFparser::State {
         error.clear();
         failed = false;
         refusedEncoding.clear();
-        held.clear();
-        holdUntil = 0;
-        lastPosition = {};
+        feed.Reset();
         strayTexts = 0;
         inStrayText = false;
         rootIsRdf = false;
     }
 
-    // Expat scans an unfinished token again from its start at every call, so a
-    // token that arrives in many small pieces would cost time quadratic in its
-    // length. While a call leaves the parse position where it was, input is
-    // held back and handed over in pieces that double in size: every byte is
-    // then scanned a bounded number of times.
+    // Long tokens in many pieces are held back (see ExpatFeed).
     bool Feed(const char* data, size_t size, bool isFinal) {
         if (!parser)
             Begin({});
         if (failed)
             return false;
-        if (held.empty() && (size >= holdUntil || isFinal))
-            return Parse(data, size, isFinal);
-        held.append(data, size);
-        if (held.size() < holdUntil && !isFinal)
-            return true;
-        const bool ok = Parse(held.data(), held.size(), isFinal);
-        if (held.capacity() > 4 * kFirstHold)
-            std::string().swap(held);  // a long token's room is not kept for the rest
-        held.clear();
-        return ok;
-    }
-
-    struct Position {
-        XML_Index byte;
-        XML_Size line;
-        XML_Size column;
-        friend bool operator==(const Position&, const Position&) = default;
-    };
-    Position CurrentPosition() const {
-        return {XML_GetCurrentByteIndex(parser), XML_GetCurrentLineNumber(parser),
-                XML_GetCurrentColumnNumber(parser)};
+        return feed.Feed(parser, data, size, isFinal,
+                         [this](const char* bytes, size_t count, bool last) {
+                             return Parse(bytes, count, last);
+                         });
     }
 
     bool Parse(const char* data, size_t size, bool isFinal) {
@@ -313,9 +291,6 @@ struct CStringRDFparser::State {
             data += piece;
             size -= static_cast<size_t>(piece);
         } while (size > 0);
-        const Position now = CurrentPosition();
-        holdUntil = now == lastPosition ? std::max<size_t>(kFirstHold, 2 * holdUntil) : 0;
-        lastPosition = now;
         return true;
     }
 
@@ -944,10 +919,7 @@ struct CStringRDFparser::State {
     std::string error;
     bool failed = false;
     std::string refusedEncoding;  // the name and reason of an encoding not read
-    static constexpr size_t kFirstHold = 64 * 1024;
-    std::string held;      // input held back while a long token is unfinished
-    size_t holdUntil = 0;  // hand input over once this much is held (0: at once)
-    Position lastPosition{};
+    ExpatFeed feed;
     size_t strayTexts = 0;     // runs of non-blank text skipped outside properties
     bool inStrayText = false;  // within such a run
     bool rootIsRdf = false;    // the document element is rdf:RDF

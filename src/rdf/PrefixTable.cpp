@@ -37,17 +37,21 @@ std::string AbbreviateUri(std::string_view uri, const PrefixTable& table) {
     return std::string(uri);
 }
 
-std::string EntityUri(std::string_view text, const PrefixTable& table) {
-    for (const auto& [ns, prefix] : table) {
-        if (prefix.empty())
-            continue;
-        if (text.starts_with(ns)) {
-            std::string out = "&" + prefix + ";";
-            out += text.substr(ns.size());
-            return out;
-        }
+const PrefixTable::value_type* EntityFor(std::string_view text, const PrefixTable& table) {
+    for (const auto& entry : table) {
+        if (!entry.second.empty() && text.starts_with(entry.first))
+            return &entry;
     }
-    return std::string(text);
+    return nullptr;
+}
+
+std::string EntityUri(std::string_view text, const PrefixTable& table) {
+    const PrefixTable::value_type* entity = EntityFor(text, table);
+    if (!entity)
+        return std::string(text);
+    std::string out = "&" + entity->second + ";";
+    out += text.substr(entity->first.size());
+    return out;
 }
 
 std::string ExpandPrefixedName(std::string_view text, const PrefixTable& table) {

@@ -22,6 +22,9 @@ std::string AbbreviateUri(std::string_view uri, const PrefixTable& table);
 
 // Form inside exported RDF/XML: &prefix;rest (entries with an empty prefix skipped).
 std::string EntityUri(std::string_view text, const PrefixTable& table);
+// The entry EntityUri shortens `text` with: the first in table order whose
+// namespace begins `text` and whose prefix is not empty; null when none.
+const PrefixTable::value_type* EntityFor(std::string_view text, const PrefixTable& table);
 
 // prefix:local to a full URI with the first entry carrying that prefix; unchanged otherwise.
 std::string ExpandPrefixedName(std::string_view text, const PrefixTable& table);

@@ -65,7 +65,7 @@ public:
                 uri.find_first_of("&<>\"'") == std::string::npos) {
                 // An entity's text is read again as markup where it is used, so a
                 // namespace holding markup characters is written in full instead.
-                m_entities.push_back({uri, prefix});
+                m_entities.emplace(uri, prefix);
             }
             if (uri == kRdfNs) {
                 m_declared.push_back({uri, "rdf"});
@@ -87,7 +87,7 @@ public:
 
     const std::string& RdfPrefix() const { return m_rdfPrefix; }
     const std::vector<Namespace>& Declared() const { return m_declared; }
-    const std::vector<Namespace>& Entities() const { return m_entities; }
+    const PrefixTable& Entities() const { return m_entities; }
     const std::vector<Namespace>& Generated() const { return m_generated; }
 
     // The element name of `predicate`, made once per predicate; empty with
@@ -99,14 +99,6 @@ public:
         std::string& name = m_elementNames[predicate];
         name = MakeElementName(predicate, error);
         return name;
-    }
-
-    // The entity that shortens `text`: the first entity namespace `text` begins with.
-    const Namespace* EntityFor(std::string_view text) const {
-        for (const Namespace& ns : m_entities)
-            if (text.starts_with(ns.uri))
-                return &ns;
-        return nullptr;
     }
 
 private:
@@ -151,7 +143,7 @@ private:
     }
 
     std::vector<Namespace> m_declared;
-    std::vector<Namespace> m_entities;
+    PrefixTable m_entities;  // the namespaces an entity can stand for
     std::vector<Namespace> m_generated;
     std::set<std::string, std::less<>> m_prefixes;
     std::string m_rdfPrefix = "rdf";
@@ -183,9 +175,9 @@ public:
     void Header() {
         const std::string& rdf = m_d.RdfPrefix();
         m_out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE " + rdf + ":RDF [\n";
-        for (const Namespace& ns : m_d.Entities()) {
-            m_out += "\t<!ENTITY " + ns.prefix + " \"";
-            for (char c : ns.uri) {
+        for (const auto& [uri, prefix] : m_d.Entities()) {
+            m_out += "\t<!ENTITY " + prefix + " \"";
+            for (char c : uri) {
                 if (c == '%')  // would start a parameter-entity reference
                     m_out += "&#37;";
                 else
@@ -219,11 +211,11 @@ public:
 
     // `text` with the entity of its namespace in front, the rest escaped.
     void Shortened(std::string_view text, bool attribute) {
-        if (const Namespace* ns = m_d.EntityFor(text)) {
+        if (const PrefixTable::value_type* entity = EntityFor(text, m_d.Entities())) {
             m_out += '&';
-            m_out += ns->prefix;
+            m_out += entity->second;
             m_out += ';';
-            text.remove_prefix(ns->uri.size());
+            text.remove_prefix(entity->first.size());
         }
         AppendXmlEscaped(m_out, text, attribute);
     }

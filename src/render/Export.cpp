@@ -6,7 +6,9 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
+#include <string>
 
+#include "catalog/XmlText.h"
 #include "render/GifWriter.h"
 
 namespace render {
@@ -163,12 +165,37 @@ bool RenderToImageFile(const QString& path, const layout::VisualGraph& graph,
     return SaveImageFile(path, image, *format, -1, error);
 }
 
+namespace {
+
+// The generator writes label text as it is, and a literal may hold characters
+// XML cannot (U+0000, a bell, an escape): each becomes U+FFFD, so the reader
+// sees where one stood and the file stays well-formed. The generator's own
+// markup never holds such bytes, so mending the whole output touches text only.
+QByteArray WellFormedSvg(const QByteArray& svg) {
+    std::string mended;
+    mended.reserve(static_cast<size_t>(svg.size()));
+    for (const char c : svg) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            mended += "\xEF\xBF\xBD";
+        else
+            mended += c;
+    }
+    // What else XML cannot hold (bytes that are not UTF-8, U+FFFE, U+FFFF).
+    const std::string safe = catalog::XmlSafe(mended);
+    return QByteArray(safe.data(), static_cast<qsizetype>(safe.size()));
+}
+
+}  // namespace
+
 bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph, const DrawingObjects& objects,
                  const DrawOptions& options, const QRectF& source, double scale,
                  const QString& title) {
     const QSize size = PixelSize(source, scale);
+    QBuffer drawn;
+    drawn.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
-    generator.setOutputDevice(&device);
+    generator.setOutputDevice(&drawn);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setResolution(96);
@@ -178,7 +205,10 @@ bool RenderToSvg(QIODevice& device, const layout::VisualGraph& graph, const Draw
     if (!painter.begin(&generator))
         return false;
     Paint(painter, graph, objects, options, source, scale);
-    return painter.end();
+    if (!painter.end())
+        return false;
+    const QByteArray svg = WellFormedSvg(drawn.data());
+    return device.write(svg) == svg.size();
 }
 
 bool RenderToSvgFile(const QString& path, const layout::VisualGraph& graph,

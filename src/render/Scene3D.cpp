@@ -1,10 +1,14 @@
 #include "render/Scene3D.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QRectF>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 namespace render {
 
@@ -129,7 +133,15 @@ void Camera3D::Wheel(bool forward) {
         fieldOfView -= 5;
 }
 
-std::optional<QPointF> ProjectToWindow(const Camera3D& camera, QSize size, layout::Point3 p) {
+namespace {
+
+// A window point and its distance along the view (the clip w: larger is farther).
+struct Projected {
+    QPointF at;
+    double depth;
+};
+
+std::optional<Projected> Project(const Camera3D& camera, QSize size, layout::Point3 p) {
     if (size.isEmpty())
         return std::nullopt;
     Matrix model = Multiply(
@@ -150,7 +162,16 @@ std::optional<QPointF> ProjectToWindow(const Camera3D& camera, QSize size, layou
         if (std::abs(clip[a]) > w)
             return std::nullopt;
     }
-    return QPointF((clip[0] / w + 1) / 2 * size.width(), (1 - clip[1] / w) / 2 * size.height());
+    return Projected{
+        QPointF((clip[0] / w + 1) / 2 * size.width(), (1 - clip[1] / w) / 2 * size.height()), w};
+}
+
+}  // namespace
+
+std::optional<QPointF> ProjectToWindow(const Camera3D& camera, QSize size, layout::Point3 p) {
+    if (auto projected = Project(camera, size, p))
+        return projected->at;
+    return std::nullopt;
 }
 
 void DrawLabels3D(QPainter& painter, const Scene3D& scene, const Camera3D& camera, QSize size) {
@@ -158,17 +179,39 @@ void DrawLabels3D(QPainter& painter, const Scene3D& scene, const Camera3D& camer
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(Qt::black);
+    // Nearest first; a label that would cover one already drawn is left out,
+    // so a crowd shows the labels of its front nodes instead of a smear.
+    struct Candidate {
+        std::size_t node;
+        Projected where;
+    };
+    std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < scene.positions.size(); ++i) {
         if (scene.labels[i].empty())
             continue;
-        if (auto at = ProjectToWindow(camera, size, scene.positions[i])) {
-            QString text = QString::fromStdString(scene.labels[i]);
-            for (QChar& c : text) {
-                if (c == u'\n' || c == u'\r' || c == u'\t')
-                    c = u' ';
-            }
-            painter.drawText(*at, text);
+        if (auto where = Project(camera, size, scene.positions[i]))
+            candidates.push_back({i, *where});
+    }
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const Candidate& a, const Candidate& b) { return a.where.depth < b.where.depth; });
+    const QFontMetricsF metrics(font);
+    std::vector<QRectF> taken;
+    for (const Candidate& candidate : candidates) {
+        QString text = QString::fromStdString(scene.labels[candidate.node]);
+        for (QChar& c : text) {
+            if (c == u'\n' || c == u'\r' || c == u'\t')
+                c = u' ';
         }
+        // The text's box from its base line, with a pixel of air around it.
+        const QRectF box = QRectF(candidate.where.at.x(), candidate.where.at.y() - metrics.ascent(),
+                                  metrics.horizontalAdvance(text), metrics.height())
+                               .adjusted(-1, -1, 1, 1);
+        if (std::any_of(taken.begin(), taken.end(),
+                        [&box](const QRectF& other) { return other.intersects(box); }))
+            continue;
+        taken.push_back(box);
+        painter.drawText(candidate.where.at, text);
     }
 }
 

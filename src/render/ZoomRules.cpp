@@ -70,11 +70,10 @@ QPoint WindowToDrawing(QPoint window, QPoint scroll, int zoom) {
     return p;
 }
 
-QRect VisibleDrawingRect(QPoint scroll, QSize client, int zoom) {
+QRectF VisibleDrawingRect(QPoint scroll, QSize client, int zoom) {
     if (zoom <= 0)
         zoom = 100;
-    return QRect(scroll.x() * 100 / zoom, scroll.y() * 100 / zoom, client.width() * 100 / zoom,
-                 client.height() * 100 / zoom);
+    return QRectF(QPointF(scroll) * 100.0 / zoom, QSizeF(client) * 100.0 / zoom);
 }
 
 }  // namespace render

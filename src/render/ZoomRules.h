@@ -48,7 +48,8 @@ int WheelZoom(int zoom, int angleDelta, int fitZoom);
 // when the zoom is not 100 %, multiply by 100 and divide by the zoom (integers).
 QPoint WindowToDrawing(QPoint window, QPoint scroll, int zoom);
 
-// The window's visible part in drawing units.
-QRect VisibleDrawingRect(QPoint scroll, QSize client, int zoom);
+// The window's visible part in drawing units, unrounded, so that nothing
+// partly in view is left out of a drawing culled to it.
+QRectF VisibleDrawingRect(QPoint scroll, QSize client, int zoom);
 
 }  // namespace render

@@ -91,6 +91,19 @@ std::string SparqlStringLiteral(std::string_view value) {
     return rdf::QuotedString(value, rdf::QuotedStringSyntax::Sparql);
 }
 
+// A number as a term the request checker takes wherever a term may stand: a
+// bare number has no sign there, so "+12" is written 12 and "-12" as the
+// typed literal "-12"^^<...#integer>, which means the same number.
+std::string SignedNumberTerm(std::string_view datatype, std::string_view value) {
+    if (value.empty() || (value[0] != '+' && value[0] != '-'))
+        return std::string(value);
+    if (value[0] == '+')
+        return std::string(value.substr(1));
+    const std::string_view local = datatype.substr(datatype.find(':') + 1);
+    return SparqlStringLiteral(value) + "^^<http://www.w3.org/2001/XMLSchema#" +
+           std::string(local) + ">";
+}
+
 std::string BadValue(std::string_view datatype, std::string_view name) {
     return "Bad " + std::string(datatype) + " value for variable '" + std::string(name) + "'";
 }
@@ -118,7 +131,7 @@ bool FormatFormValue(std::string_view name, std::string_view datatype, std::stri
             error = BadValue(datatype, name);
             return false;
         }
-        term = value;
+        term = SignedNumberTerm(datatype, value);
     } else if (datatype == "xsd:decimal") {
         if (!IsDecimalForm(value)) {
             error = BadValue(datatype, name);

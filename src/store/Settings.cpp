@@ -77,6 +77,8 @@ void LoadSettings(const SettingsStore& store, AppSettings& settings,
     ReadInt(store, "sessionFlags", internet.sessionFlags);
     ReadBool(store, "tlsInsecure", internet.tlsInsecure);
     ReadInt(store, "maxReplyMegabytes", internet.maxReplyMegabytes);
+    ReadInt(store, "timeoutSeconds", internet.timeoutSeconds);
+    ReadInt(store, "stallSeconds", internet.stallSeconds);
     ReadString(store, "lastDefinition", settings.lastDefinition);
     ReadInt(store, "PreviewPages", settings.previewPages);
     settings.maxLoadGraphTriples = 10000;
@@ -100,6 +102,8 @@ bool SaveSettings(SettingsStore& store, const AppSettings& settings) {
     store.WriteInt(kSettingsSection, "maxLoadGraphTriples", settings.maxLoadGraphTriples);
     store.WriteInt(kSettingsSection, "maxReplyMegabytes", internet.maxReplyMegabytes);
     store.Write(kSettingsSection, "storeKind", StoreKindSetting(settings.storeKind));
+    store.WriteInt(kSettingsSection, "timeoutSeconds", internet.timeoutSeconds);
+    store.WriteInt(kSettingsSection, "stallSeconds", internet.stallSeconds);
     return store.Sync();
 }
 

@@ -29,8 +29,18 @@ struct InternetSettings {
     int sessionFlags = kInternetFlagDontCache;
     bool tlsInsecure = false;      // accept https certificates that do not verify
     int maxReplyMegabytes = 1024;  // a longer reply stops its load; 0 or less: no limit
-    int timeoutSeconds = 0;        // a transfer still running after this is stopped; 0: none
+    // A transfer still running after this is stopped; 0 or less: none. A whole
+    // graph of a million triples arrives in about a minute.
+    int timeoutSeconds = 600;
+    // A transfer that receives less than kStallBytesPerSecond a second for this
+    // long is stopped (a store that drips its reply or stays silent); 0 or less:
+    // only the platform's rule (one byte a second for two minutes).
+    int stallSeconds = 60;
+
+    bool operator==(const InternetSettings&) const = default;
 };
+
+inline constexpr int kStallBytesPerSecond = 100;
 
 // The application-wide values that LoadSettings fills.
 struct AppSettings {
@@ -48,7 +58,7 @@ struct AppSettings {
 std::string DefaultUiLanguage();
 
 // Start-up: reads lang, TarnStore, storeKind, the internet settings in record order,
-// tlsInsecure, maxReplyMegabytes, lastDefinition, PreviewPages and
+// tlsInsecure, maxReplyMegabytes, timeoutSeconds, stallSeconds, lastDefinition, PreviewPages and
 // maxLoadGraphTriples (10000 when absent); a missing or unreadable value leaves the field at its
 // default.
 void LoadSettings(const SettingsStore& store, AppSettings& settings,
@@ -57,7 +67,8 @@ void LoadSettings(const SettingsStore& store, AppSettings& settings);
 
 // Exit: writes lang, TarnStore (without its password), the five internet
 // settings in record order, then tlsInsecure, maxLoadGraphTriples,
-// maxReplyMegabytes and storeKind, and syncs. False when the settings could not be made durable.
+// maxReplyMegabytes, storeKind, timeoutSeconds and stallSeconds, and syncs. False when the settings
+// could not be made durable.
 bool SaveSettings(SettingsStore& store, const AppSettings& settings);
 
 // The Connect command keeps the typed store URL (without its password) and

@@ -53,17 +53,36 @@ bool IsCertificateFailure(int code) {
 
 }  // namespace
 
+std::string_view AcceptHeaderFor(StoreKind kind) {
+    return kind == StoreKind::SparqlEndpoint ? kEndpointAcceptHeader : kAcceptHeader;
+}
+
 struct StoreConnection::Session {
     CURL* handle = nullptr;
-    curl_slist* headers = nullptr;
-    curl_slist* resultHeaders = nullptr;  // the same, asking for a result set
+    // The request headers for a TarnDB store's graphs, an endpoint's graphs and
+    // a result set of either; they differ in their Accept header only.
+    curl_slist* storeHeaders = nullptr;
+    curl_slist* endpointHeaders = nullptr;
+    curl_slist* resultHeaders = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Session() {
         if (handle != nullptr)
             curl_easy_cleanup(handle);
-        curl_slist_free_all(headers);
+        curl_slist_free_all(storeHeaders);
+        curl_slist_free_all(endpointHeaders);
         curl_slist_free_all(resultHeaders);
+    }
+
+    static curl_slist* MakeHeaders(std::string_view acceptHeader) {
+        curl_slist* headers = nullptr;
+        // The store is asked afresh every time: no cached replies.
+        headers = curl_slist_append(headers, "Cache-Control: no-cache");
+        headers = curl_slist_append(headers, "Pragma: no-cache");
+        headers = curl_slist_append(headers, std::string(acceptHeader).c_str());
+        // A long form POST goes at once, without waiting for "100 Continue".
+        headers = curl_slist_append(headers, "Expect:");
+        return headers;
     }
 };
 
@@ -95,6 +114,10 @@ struct Transfer {
         if (!isFile && curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
             contentType != nullptr)
             result->contentType = contentType;
+        curl_header* server = nullptr;
+        if (!isFile &&
+            curl_easy_header(handle, "Server", 0, CURLH_HEADER, -1, &server) == CURLHE_OK)
+            result->server = server->value;
         result->status = Status();
     }
 
@@ -161,6 +184,11 @@ StoreConnection::~StoreConnection() = default;
 void StoreConnection::SetProgressCallback(ProgressCallback callback) {
     std::lock_guard lock(m_mutex);
     m_progress = std::move(callback);
+}
+
+void StoreConnection::ChangeSettings(InternetSettings settings) {
+    std::lock_guard lock(m_mutex);
+    m_changedSettings = std::move(settings);
 }
 
 int StoreConnection::SessionsCreated() const {
@@ -230,11 +258,26 @@ std::string TimedOutMessage(int seconds) {
            " seconds; the transfer was stopped";
 }
 
+std::string StalledMessage(int seconds) {
+    return "the store sent less than " + std::to_string(kStallBytesPerSecond) +
+           " bytes a second for " + std::to_string(seconds) +
+           " seconds; the transfer was stopped (setting stallSeconds)";
+}
+
 // The steps of one transfer, under a claim of the session.
 struct TransferRun {
     // Makes the session on first use and points it at the URL; gives the text
     // to show when it fails (shown once the claim is given back).
     static bool Prepare(const UrlParts& url, StoreConnection& app, std::string& failure) {
+        {
+            // The claim is held: no transfer uses the session or the settings now.
+            std::lock_guard lock(app.m_mutex);
+            if (app.m_changedSettings) {
+                app.m_settings = std::move(*app.m_changedSettings);
+                app.m_changedSettings.reset();
+                app.m_session.reset();
+            }
+        }
         if (!app.m_session) {
             // The session: one libcurl handle with the options that hold for every request.
             InitCurlOnce();
@@ -254,15 +297,11 @@ struct TransferRun {
                 std::string bypass = CurlBypassList(settings.proxyPasswd);
                 curl_easy_setopt(handle, CURLOPT_NOPROXY, bypass.c_str());  // copied by libcurl
             }
-            // The store is asked afresh every time: no cached replies. A long
-            // form POST goes at once, without waiting for "100 Continue".
-            for (auto [list, accept] : {std::pair{&session->headers, kAcceptHeader},
-                                        std::pair{&session->resultHeaders, kResultsAcceptHeader}}) {
-                *list = curl_slist_append(*list, "Cache-Control: no-cache");
-                *list = curl_slist_append(*list, "Pragma: no-cache");
-                *list = curl_slist_append(*list, std::string(accept).c_str());
-                *list = curl_slist_append(*list, "Expect:");
-            }
+            session->storeHeaders =
+                StoreConnection::Session::MakeHeaders(AcceptHeaderFor(StoreKind::TarnStore));
+            session->endpointHeaders =
+                StoreConnection::Session::MakeHeaders(AcceptHeaderFor(StoreKind::SparqlEndpoint));
+            session->resultHeaders = StoreConnection::Session::MakeHeaders(kResultsAcceptHeader);
             // Compressed replies are welcome: every encoding libcurl can undo.
             curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -273,11 +312,15 @@ struct TransferRun {
             // Certificates are verified unless the user turned that off.
             curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, settings.tlsInsecure ? 0L : 1L);
             curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, settings.tlsInsecure ? 0L : 2L);
-            // The platform's own limits: give up on a host that does not connect
-            // within a minute or a reply that stays silent for two.
+            // Give up on a host that does not connect within a minute, and on a
+            // reply that drips: the stallSeconds rule, or at least the
+            // platform's (silent for two minutes).
             curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
-            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 120L);
+            const bool stallRule = settings.stallSeconds > 0;
+            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT,
+                             stallRule ? static_cast<long>(kStallBytesPerSecond) : 1L);
+            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                             stallRule ? static_cast<long>(settings.stallSeconds) : 120L);
             if (settings.timeoutSeconds > 0)
                 curl_easy_setopt(handle, CURLOPT_TIMEOUT,
                                  static_cast<long>(settings.timeoutSeconds));
@@ -303,6 +346,9 @@ struct TransferRun {
             handle, CURLOPT_PASSWORD,
             url.userName.empty() && url.password.empty() ? nullptr : url.password.c_str());
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER,
+                         app.Kind() == StoreKind::SparqlEndpoint ? app.m_session->endpointHeaders
+                                                                 : app.m_session->storeHeaders);
         return true;
     }
 
@@ -326,12 +372,18 @@ struct TransferRun {
         if (code == CURLE_WRITE_ERROR && transfer.tooLarge)
             return stopWith(TransferOutcome::TooLarge,
                             ReplyTooLargeMessage(app.m_settings.maxReplyMegabytes));
-        if (code == CURLE_OPERATION_TIMEDOUT && app.m_settings.timeoutSeconds > 0) {
+        if (code == CURLE_OPERATION_TIMEDOUT) {
+            const InternetSettings& settings = app.m_settings;
             double elapsed = 0;
             curl_easy_getinfo(transfer.handle, CURLINFO_TOTAL_TIME, &elapsed);
-            if (elapsed + 0.5 >= app.m_settings.timeoutSeconds)
+            if (settings.timeoutSeconds > 0 && elapsed + 0.5 >= settings.timeoutSeconds)
                 return stopWith(TransferOutcome::TimedOut,
-                                TimedOutMessage(app.m_settings.timeoutSeconds));
+                                TimedOutMessage(settings.timeoutSeconds));
+            // Connected and then too slow: the stall rule, not the deadline.
+            double connectedAfter = 0;
+            curl_easy_getinfo(transfer.handle, CURLINFO_CONNECT_TIME, &connectedAfter);
+            if (settings.stallSeconds > 0 && connectedAfter > 0)
+                return stopWith(TransferOutcome::TimedOut, StalledMessage(settings.stallSeconds));
         }
         if (code == CURLE_WRITE_ERROR && transfer.stopped)
             return TransferOutcome::Stopped;
@@ -389,9 +441,9 @@ bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConn
             transfer.bodyLimit = maxMegabytes > 0 ? static_cast<uint64_t>(maxMegabytes) << 20 : 0;
             curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
             curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-            curl_easy_setopt(
-                handle, CURLOPT_HTTPHEADER,
-                wanted == Reply::ResultSet ? app.m_session->resultHeaders : app.m_session->headers);
+            // Prepare chose the graph headers of the store's kind.
+            if (wanted == Reply::ResultSet)
+                curl_easy_setopt(handle, CURLOPT_HTTPHEADER, app.m_session->resultHeaders);
             if (formBody != nullptr) {
                 curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                                  static_cast<curl_off_t>(formBody->size()));

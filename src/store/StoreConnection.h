@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,7 +46,7 @@ enum class TransferOutcome {
     Stopped,     // the chunk sink asked to stop
     Cancelled,   // the progress callback cancelled
     TooLarge,    // the reply grew past the maxReplyMegabytes setting
-    TimedOut,    // the transfer ran past the timeoutSeconds setting
+    TimedOut,    // the transfer ran past the timeoutSeconds setting or stalled (stallSeconds)
     Failed,      // no reply: bad connection, refused, closed mid-reply, TLS, ...
 };
 
@@ -56,13 +57,23 @@ struct TransferResult {
     TransferOutcome outcome = TransferOutcome::None;
     long status = 0;          // 0 when none could be read
     std::string contentType;  // the Content-Type header; empty when it had none
+    std::string server;       // the Server header ("Virtuoso/07.20 ..."); empty when it had none
 
     bool Completed() const { return outcome == TransferOutcome::Completed; }
 };
 
-// Every request asks for RDF/XML first, then Turtle, then N-Triples.
+// A TarnDB store is asked for RDF/XML first, then Turtle, then N-Triples.
 inline constexpr std::string_view kAcceptHeader =
     "Accept: application/rdf+xml, text/turtle;q=0.9, application/n-triples;q=0.8, */*;q=0.1";
+// A SPARQL endpoint is asked for N-Triples first, then Turtle, then RDF/XML:
+// an endpoint may drop from RDF/XML every triple whose predicate cannot be
+// written as a qualified name (Virtuoso comments them out), while the line
+// and Turtle syntaxes can write any IRI.
+inline constexpr std::string_view kEndpointAcceptHeader =
+    "Accept: application/n-triples, text/turtle;q=0.9, application/rdf+xml;q=0.8, */*;q=0.1";
+
+// The Accept header of a request to a store of that kind.
+std::string_view AcceptHeaderFor(StoreKind kind);
 
 // A SELECT or ASK asks for a result set, JSON first, then XML.
 inline constexpr std::string_view kResultsAcceptHeader =
@@ -85,6 +96,10 @@ public:
     StoreConnection& operator=(const StoreConnection&) = delete;
 
     const InternetSettings& Settings() const { return m_settings; }
+    // Settings changed while the program runs (Preferences): the transfer in
+    // course keeps the old ones, the next one opens a new session with these.
+    // Never waits; any thread may call it.
+    void ChangeSettings(InternetSettings settings);
     rdf::MessageSink& Messages() { return m_messages; }
 
     // Applies to every transfer that starts after it; an empty callback
@@ -116,6 +131,7 @@ private:
     std::condition_variable m_released;
     bool m_sessionBusy = false;  // a transfer holds the session
     int m_sessionsCreated = 0;
+    std::optional<InternetSettings> m_changedSettings;  // waiting for the next transfer
     std::atomic<StoreKind> m_kind = StoreKind::TarnStore;
 };
 
@@ -132,8 +148,8 @@ bool OpenStoreConnection(const UrlParts& url, StoreConnection& app);
 // (at most 63 characters) is shown and the result is false. A stop asked by the sink is not
 // reported. A cancel appends "transfer cancelled" to `errorBuffer`. A reply
 // longer than the maxReplyMegabytes setting, or a transfer that runs past the
-// timeoutSeconds setting, is stopped; its reason is appended to `errorBuffer`
-// (shown when there is none). `result`, when given, tells how it ended.
+// timeoutSeconds setting or stalls (stallSeconds), is stopped; its reason is appended to
+// `errorBuffer` (shown when there is none). `result`, when given, tells how it ended.
 bool HttpGet(const ChunkSink& sink, std::string* errorBuffer, StoreConnection& app,
              const UrlParts& url, TransferResult* result = nullptr, Reply wanted = Reply::Graph);
 
@@ -163,5 +179,8 @@ std::string TransferErrorMessage(int curlCode, std::string_view text);
 std::string ReplyTooLargeMessage(int maxReplyMegabytes);
 // "no complete reply within N seconds; the transfer was stopped"
 std::string TimedOutMessage(int seconds);
+// "the store sent less than 100 bytes a second for N seconds; the transfer was
+// stopped (setting stallSeconds)"
+std::string StalledMessage(int seconds);
 
 }  // namespace store

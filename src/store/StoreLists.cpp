@@ -41,7 +41,12 @@ bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, Store
                                  : "Failure in retrieving rules from RDF store '";
     message += StripUrlPassword(url);
     message += "'\n";
-    message += loader.errorBuffer;
+    // The cause: the store's status when it answered with an error, then its
+    // text (or curl's message when no answer came).
+    const long status = loader.transfer.status;
+    if (status != 0 && status != 200)
+        message += "(status " + std::to_string(status) + ") ";
+    message += loader.errorBuffer.empty() ? std::string("no reason was given") : loader.errorBuffer;
     connection.Messages().ShowMessage(message);
     return false;
 }
@@ -121,22 +126,26 @@ std::optional<long long> GraphTripleCount(const rdf::CDOMRDFgraph& graphList,
     return ReadDecimalCount(value);
 }
 
-GraphSizeCheck CheckGraphSize(const rdf::CDOMRDFgraph& graphList, std::string_view graphName,
-                              long long maxTriples, rdf::MessageSink& messages) {
+GraphSize CheckGraphSize(const rdf::CDOMRDFgraph& graphList, std::string_view graphName,
+                         long long maxTriples, rdf::MessageSink& messages) {
+    GraphSize size;
     if (graphList.FindItem(graphName) == graphList.items.end())
-        return GraphSizeCheck::NotListed;
+        return size;
     std::optional<long long> count = GraphTripleCount(graphList, graphName);
     if (!count) {
         messages.ShowMessage("tripleCount not found");
-        return GraphSizeCheck::NoTripleCount;
+        size.check = GraphSizeCheck::NoTripleCount;
+        return size;
     }
+    size.triples = *count;
+    size.check = GraphSizeCheck::Loadable;
     if (*count > maxTriples) {
-        messages.ShowWarning("this graph has " + std::to_string(*count) +
-                             " triples\nmax allowed for LoadGraph is " +
-                             std::to_string(maxTriples) + " triples");
-        return GraphSizeCheck::TooLarge;
+        size.check = GraphSizeCheck::TooLarge;
+        size.warning = "this graph has " + std::to_string(*count) +
+                       " triples\nmax allowed for LoadGraph is " + std::to_string(maxTriples) +
+                       " triples";
     }
-    return GraphSizeCheck::Loadable;
+    return size;
 }
 
 }  // namespace store

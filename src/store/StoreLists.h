@@ -69,12 +69,18 @@ std::optional<long long> GraphTripleCount(const rdf::CDOMRDFgraph& graphList,
 
 enum class GraphSizeCheck { NotListed, NoTripleCount, TooLarge, Loadable };
 
+struct GraphSize {
+    GraphSizeCheck check = GraphSizeCheck::NotListed;
+    long long triples = 0;  // the list's tripleCount, when it has one
+    // TooLarge: "this graph has N triples\nmax allowed for LoadGraph is M
+    // triples", the question the caller asks before it opens the graph anyway.
+    std::string warning;
+};
+
 // Load Graph's check: a graph that is not listed is ignored; one without
 // tripleCount shows "tripleCount not found"; one with more than `maxTriples`
-// shows the warning "this graph has N triples\nmax allowed for LoadGraph is M
-// triples". Exactly `maxTriples` passes; then the graph's URL is
-// GraphUrl(storeUrl, graphName).
-GraphSizeCheck CheckGraphSize(const rdf::CDOMRDFgraph& graphList, std::string_view graphName,
-                              long long maxTriples, rdf::MessageSink& messages);
+// is TooLarge with the warning to ask about. Exactly `maxTriples` passes.
+GraphSize CheckGraphSize(const rdf::CDOMRDFgraph& graphList, std::string_view graphName,
+                         long long maxTriples, rdf::MessageSink& messages);
 
 }  // namespace store

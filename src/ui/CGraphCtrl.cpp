@@ -257,8 +257,7 @@ void CGraphCtrl::paintEvent(QPaintEvent*) {
     painter.translate(-scroll);
     painter.scale(m_zoom / 100.0, m_zoom / 100.0);
     render::DrawOptions options = SceneDrawOptions();
-    options.visible =
-        QRectF(QPointF(scroll) * 100.0 / m_zoom, QSizeF(viewport()->size()) * 100.0 / m_zoom);
+    options.visible = render::VisibleDrawingRect(scroll, viewport()->size(), m_zoom);
     options.typeColours = &SceneTypeColours();
     render::DrawGraph(painter, *m_scene.graph, *m_scene.objects, options);
     painter.end();

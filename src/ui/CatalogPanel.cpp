@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "catalog/Catalog.h"
@@ -136,6 +138,12 @@ void CCatalogPanel::MakeActions() {
             m_toolBar->addSeparator();
         else
             m_toolBar->addAction(m_actions[id]);
+    }
+    // Opening a graph is the first thing a user looks for: its button says its name.
+    if (auto* loadButton =
+            qobject_cast<QToolButton*>(m_toolBar->widgetForAction(m_actions[c::LoadGraph]))) {
+        loadButton->setObjectName(QStringLiteral("loadGraphButton"));
+        loadButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
 }
 
@@ -268,9 +276,7 @@ void CCatalogPanel::RefreshStoreLists(bool newStore) {
                                              "SPARQL requests.\nUse it as a SPARQL 1.1 endpoint?")
                                   .arg(store))) {
                 m_app.SetStoreKind(store::StoreKind::SparqlEndpoint);
-                store::SaveStoreUrl(m_app.SettingsStore(), m_app.m_storeUrl,
-                                    store::StoreKind::SparqlEndpoint);
-                m_app.SettingsStore().Sync();
+                m_app.SaveSettings();
                 RefreshStoreLists(false);
             }
         });
@@ -287,23 +293,14 @@ void CCatalogPanel::OnRefresh() {
 }
 
 void CCatalogPanel::LoadStoreGraph(const std::string& graphName) {
-    const rdf::CDOMRDFgraph& list = m_tree->GraphList();
-    if (list.FindItem(graphName) == list.items.end())
+    const store::GraphSize size = store::CheckGraphSize(
+        m_tree->GraphList(), graphName, m_app.Settings().maxLoadGraphTriples, m_app.Messages());
+    if (size.check == store::GraphSizeCheck::NotListed ||
+        size.check == store::GraphSizeCheck::NoTripleCount)
         return;
-    const std::optional<long long> count = store::GraphTripleCount(list, graphName);
-    if (!count) {
-        m_app.Messages().ShowMessage("tripleCount not found");
+    if (size.check == store::GraphSizeCheck::TooLarge &&
+        !m_app.Prompts().AskOpenAnyway(window(), FromUtf8(size.warning)))
         return;
-    }
-    const long long limit = m_app.Settings().maxLoadGraphTriples;
-    if (*count > limit) {
-        const QString warning =
-            QStringLiteral("this graph has %1 triples\nmax allowed for LoadGraph is %2 triples")
-                .arg(*count)
-                .arg(limit);
-        if (!m_app.Prompts().AskOpenAnyway(window(), warning))
-            return;
-    }
     const store::StoreKind kind = m_app.StoreKind();
     const std::string url =
         store::StoreGraphUrl(kind, m_app.m_storeUrl, graphName, m_app.Messages());
@@ -311,14 +308,15 @@ void CCatalogPanel::LoadStoreGraph(const std::string& graphName) {
         return;
     // An endpoint may cut a long answer short and still say 200: the list's
     // count tells.
-    m_app.OpenGraphDocument(FromUtf8(url), [this, kind, expected = *count](CGraphFrame* frame) {
-        if (frame == nullptr || kind != store::StoreKind::SparqlEndpoint)
-            return;
-        const auto loaded = static_cast<long long>(frame->Document().LoadedTripleCount());
-        const std::string warning = store::CapWarning(loaded, expected);
-        if (!warning.empty())
-            m_app.Messages().ShowWarning(warning);
-    });
+    m_app.OpenGraphDocument(
+        FromUtf8(url), [this, kind, expected = size.triples](CGraphFrame* frame) {
+            if (frame == nullptr || kind != store::StoreKind::SparqlEndpoint)
+                return;
+            const auto loaded = static_cast<long long>(frame->Document().LoadedTripleCount());
+            const std::string warning = store::CapWarning(loaded, expected);
+            if (!warning.empty())
+                m_app.Messages().ShowWarning(warning);
+        });
 }
 
 void CCatalogPanel::OnLoadGraph() {
@@ -383,10 +381,7 @@ void CCatalogPanel::OnEditEntry() {
     catalog::CSparqlStruct* entry = m_tree->EntryOf(item);
     if (!m_entryEditor || !entry || entry->kind != catalog::kFullSparqlKind)
         return;
-    catalog::CFullSparqlStruct copy;
-    catalog::CopyEntry(*entry, copy);
-    if (m_entryEditor->EditEntry(window(), copy))
-        m_app.Catalog().AcceptEditedEntry(copy, *entry);
+    m_entryEditor->EditEntry(window(), *entry);
 }
 
 void CCatalogPanel::OnDeleteEntry() {
@@ -428,6 +423,14 @@ void CCatalogPanel::DoubleClick(QTreeWidgetItem* item) {
         return;
     switch (DoubleClickActionFor(*info)) {
         case DoubleClickAction::AddFromGraph:
+            HandToRequestPane(item);
+            // The double click only adds to the request: say so, and how to open the graph.
+            if (CMainFrame* frame = m_app.MainFrame(); frame && m_requestTarget)
+                frame->statusBar()->showMessage(
+                    QStringLiteral("Added %1 to the request's FROM graphs. To open the graph, "
+                                   "use Load Graph (Ctrl+L).")
+                        .arg(QString::fromStdString(m_tree->NameOf(item))));
+            break;
         case DoubleClickAction::ShowEntry:
         case DoubleClickAction::LoadRequest:
             HandToRequestPane(item);

@@ -81,6 +81,7 @@ std::string_view ElementLabel(const RibbonElement& element);
 namespace cmd {
 inline constexpr int Connect = 32778;
 inline constexpr int Open = 57601;
+inline constexpr int OpenRdfFile = 57610;
 inline constexpr int Close = 57602;
 inline constexpr int Save = 57603;
 inline constexpr int SaveAs = 57604;
@@ -143,6 +144,8 @@ inline constexpr int LinkStyle = 361;
 inline constexpr int LinkColour = 362;
 inline constexpr int ExecuteRequest = 1007;
 inline constexpr int RequestSave = 1010;
+inline constexpr int Preferences = 1101;
+inline constexpr int KeyboardShortcuts = 1102;
 inline constexpr int LookFirst = 210;
 inline constexpr int LookLast = 218;
 }  // namespace cmd

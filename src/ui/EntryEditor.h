@@ -12,8 +12,9 @@ namespace ui {
 class EntryEditor {
 public:
     virtual ~EntryEditor() = default;
-    // Edits `entry` (a new full SPARQL entry, or the working copy of one);
-    // true when the user accepted with OK, false on Cancel.
+    // Edits `entry` (a new full SPARQL entry, or one of the catalog) on a
+    // copy that OK puts back; form variables a Check merged stay merged on
+    // Cancel too. True when the user accepted with OK, false on Cancel.
     virtual bool EditEntry(QWidget* parent, catalog::CSparqlStruct& entry) = 0;
 };
 

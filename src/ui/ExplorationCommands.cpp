@@ -25,6 +25,9 @@ ExplorationCommands::ExplorationCommands(CommandRegistry& commands, QMdiArea* do
       m_controls(controls) {
     CommandRegistry& c = m_commands;
     auto hasGraph = [this] { return m_activeFrame() != nullptr; };
+    if (m_controls.datatype)
+        m_controls.datatype->setToolTip(
+            QStringLiteral("Datatype of the literals to select (xsd:date, ...)\nEmpty: any"));
 
     const struct {
         int id;

@@ -5,6 +5,7 @@
 
 #include "catalog/AtomicFile.h"
 #include "document/RdfXmlExport.h"
+#include "document/TextRdfExport.h"
 #include "render/Export.h"
 #include "ui/CommandTable.h"
 #include "ui/GraphFrame.h"
@@ -71,7 +72,7 @@ ExportCommands::ExportCommands(CommandRegistry& commands, ActiveFrame activeFram
 void ExportCommands::ExportRdf(CGraphFrame& frame) {
     ExportFileQuestion question;
     question.caption = Caption(cmd::ExportRdf);
-    question.filter = QString::fromLatin1(document::kRdfXmlFileFilter);
+    question.filter = QString::fromLatin1(document::kGraphFileFilter);
     question.defaultSuffix = QStringLiteral("rdf");
     question.initialPath = m_rdfPath;
     const std::optional<ExportFileAnswer> answer = m_prompts.AskExportFile(m_parent, question);
@@ -84,7 +85,12 @@ void ExportCommands::ExportRdf(CGraphFrame& frame) {
         WaitCursor wait;  // not over the message boxes
         const document::COrbDoc& doc = frame.Document();
         std::string text;
-        refused = document::ExportRdfXml(doc.m_graph, doc.m_graphPrefixes, text);
+        // The name's ending chooses Turtle or N-Triples; RDF/XML otherwise.
+        document::GraphTextSyntax syntax;
+        if (document::GraphTextSyntaxOfPath(path, syntax))
+            document::ExportGraphText(doc.m_graph, doc.m_graphPrefixes, syntax, text);
+        else
+            refused = document::ExportRdfXml(doc.m_graph, doc.m_graphPrefixes, text);
         if (refused.empty())
             failure = catalog::WriteFileAtomically(path, text);
     }

@@ -16,11 +16,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <memory>
+
+#include "ui/AboutBox.h"
 #include "ui/CGraphCtrl.h"
 #include "ui/CMiniMap.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
 #include "ui/GraphFrame.h"
+#include "ui/KeyboardShortcuts.h"
 #include "ui/MainFrame.h"
 #include "ui/OrbApp.h"
 #include "ui/StyleCommands.h"
@@ -37,15 +41,22 @@ void CMainFrame::WireFrameCommands() {
         if (auto path = m_app.Prompts().AskOpenPath(this))
             m_app.OpenDocumentFile(*path);
     });
+    c.SetHandler(cmd::OpenRdfFile, [this] {
+        if (auto path = m_app.Prompts().AskOpenRdfPath(this))
+            m_app.OpenRdfFile(*path);
+    });
     c.SetHandler(cmd::Close, [this] {
         if (QMdiSubWindow* window = m_mdi->currentSubWindow())
             window->close();
     });
     c.SetEnableRule(cmd::Close, hasGraph);
     c.SetHandler(cmd::Exit, [this] { close(); });
-    c.SetHandler(cmd::About, [this] {
-        QMessageBox::about(this, QStringLiteral("About Orb"), QStringLiteral("Orb, Version 1.0"));
+    c.SetHandler(cmd::About, [this] { ShowAboutBox(this); });
+    c.SetHandler(cmd::KeyboardShortcuts, [this] {
+        std::unique_ptr<QDialog> dialog(MakeShortcutsDialog(*m_commands, this));
+        dialog->exec();
     });
+    c.SetHandler(cmd::Preferences, [this] { OnPreferences(); });
 
     // Save and Save As of a graph window save the catalog.
     c.SetHandler(cmd::Save,

@@ -86,13 +86,13 @@ void CGraphFrame::Make3DPage() {
     if (m_page3d)
         return;
     if (PlatformHasOpenGLWidgets()) {
-        m_view3d = new CGraphView3D(this);
+        m_view3d = new CGraphView3D;
         m_view3d->SetScene(Scene3D());
         connect(m_view3d, &CGraphView3D::contextMenuRequested, this, &CGraphFrame::ShowEditPopup);
         // The middle-button rectangle zooms the hidden 2D window.
         connect(m_view3d, &CGraphView3D::rubberBandDragged, this,
                 [this](QRect rect) { m_ctrl->ZoomDrawingToWindowRect(rect); });
-        m_page3d = m_view3d;
+        m_page3d = m_view3d->Container(this);
     } else {
         auto* notice = new QLabel(QStringLiteral("The 3D view needs an OpenGL display."), this);
         notice->setAlignment(Qt::AlignCenter);

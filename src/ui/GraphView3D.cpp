@@ -7,9 +7,10 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
-#include <QRubberBand>
 #include <QSurfaceFormat>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <QWidget>
 #include <cstdlib>
 
 #include "render/SceneGL.h"
@@ -42,14 +43,27 @@ bool PlatformHasOpenGLWidgets() {
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-CGraphView3D::CGraphView3D(QWidget* parent) : QOpenGLWidget(parent) {
+CGraphView3D::CGraphView3D() {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(24);
     format.setSamples(4);
     setFormat(format);
-    setMouseTracking(false);
+}
+
+QWidget* CGraphView3D::Container(QWidget* parent) {
+    if (!m_container) {
+        // The container owns the window from now on.
+        m_container = QWidget::createWindowContainer(this, parent);
+        m_container->setFocusPolicy(Qt::StrongFocus);
+    }
+    return m_container;
+}
+
+void CGraphView3D::Redraw() {
+    if (isExposed())
+        update();
 }
 
 CGraphView3D::~CGraphView3D() {
@@ -69,7 +83,7 @@ void CGraphView3D::ReleaseGL() {
 
 void CGraphView3D::SetScene(const render::Scene3D* scene) {
     m_scene = scene;
-    update();
+    Redraw();
 }
 
 void CGraphView3D::initializeGL() {
@@ -84,12 +98,13 @@ void CGraphView3D::initializeGL() {
 }
 
 void CGraphView3D::resizeGL(int, int) {
-    update();
+    Redraw();
 }
 
 void CGraphView3D::paintGL() {
     if (!m_renderer)
         return;
+    ++m_framesDrawn;
     // The labels' QPainter leaves its shader program and buffers bound.
     QOpenGLFunctions* gl = context()->functions();
     gl->glUseProgram(0);
@@ -107,6 +122,15 @@ void CGraphView3D::paintGL() {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     render::DrawLabels3D(painter, scene, m_camera, size());
+    DrawBand(painter);
+}
+
+void CGraphView3D::DrawBand(QPainter& painter) const {
+    if (!m_banding)
+        return;
+    painter.setPen(QPen(QColor(0, 0, 255), 1, Qt::DashLine));
+    painter.setBrush(QColor(0, 0, 255, 40));
+    painter.drawRect(m_band);
 }
 
 void CGraphView3D::mousePressEvent(QMouseEvent* event) {
@@ -114,14 +138,13 @@ void CGraphView3D::mousePressEvent(QMouseEvent* event) {
     switch (event->button()) {
         case Qt::LeftButton:
             m_camera.Press(at, event->modifiers() & Qt::ControlModifier);
-            update();
+            Redraw();
             break;
         case Qt::MiddleButton:
-            if (!m_band)
-                m_band = new QRubberBand(QRubberBand::Rectangle, this);
+            m_banding = true;
             m_bandStart = at;
-            m_band->setGeometry(QRect(at, QSize()));
-            m_band->show();
+            m_band = QRect(at, QSize());
+            Redraw();
             break;
         case Qt::RightButton:
             emit contextMenuRequested(event->globalPosition().toPoint());
@@ -133,17 +156,21 @@ void CGraphView3D::mousePressEvent(QMouseEvent* event) {
 
 void CGraphView3D::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (m_band && m_band->isVisible())
-        m_band->setGeometry(QRect(m_bandStart, at).normalized());
-    if (m_camera.MoveTo(at))
-        update();
+    bool changed = m_camera.MoveTo(at);
+    if (m_banding) {
+        m_band = QRect(m_bandStart, at).normalized();
+        changed = true;
+    }
+    if (changed)
+        Redraw();
 }
 
 void CGraphView3D::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         m_camera.Release();
-    } else if (event->button() == Qt::MiddleButton && m_band && m_band->isVisible()) {
-        m_band->hide();
+    } else if (event->button() == Qt::MiddleButton && m_banding) {
+        m_banding = false;
+        Redraw();
         const QRect rect = QRect(m_bandStart, event->position().toPoint()).normalized();
         if (rect.width() >= kMinimumBand && rect.height() >= kMinimumBand)
             emit rubberBandDragged(rect);
@@ -154,7 +181,12 @@ void CGraphView3D::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta != 0)
         m_camera.Wheel(delta > 0);
-    update();
+    // The 2D view's Ctrl+wheel zooms the other way round: say what the wheel does here.
+    QToolTip::showText(event->globalPosition().toPoint(),
+                       QStringLiteral("Field of view %1\u00B0: wheel forward widens it (shows "
+                                      "more), wheel back narrows it (enlarges)")
+                           .arg(m_camera.fieldOfView));
+    Redraw();
     event->accept();
 }
 

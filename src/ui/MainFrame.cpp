@@ -36,6 +36,7 @@
 #include "ui/NamespaceCommands.h"
 #include "ui/OrbApp.h"
 #include "ui/Ribbon.h"
+#include "ui/StartPage.h"
 #include "ui/StyleRibbonBinding.h"
 #include "ui/TaskRunner.h"
 #include "ui/UserPrompts.h"
@@ -44,6 +45,9 @@
 namespace ui {
 
 namespace {
+
+constexpr std::string_view kWorkspaceSection = "Workspace";
+constexpr std::string_view kGeometryKey = "WindowGeometry";
 
 // The catalog pane until its tree is built: the five roots, empty.
 QWidget* CatalogPlaceholder(QWidget* parent) {
@@ -96,11 +100,7 @@ QWidget* RequestPlaceholder(QWidget* parent, QAction* execute) {
 CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("Orb"));
-    resize(1280, 860);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // Most of a large screen.
-        resize(size().expandedTo(screen->availableGeometry().size() * 9 / 10));
-    }
+    PlaceOnScreen();
     ApplyLook(m_look);
 
     m_commands = new CommandRegistry(this, app.Messages());
@@ -115,6 +115,7 @@ CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
 
     CreatePanes();
     CreateStatusBar();
+    CreateStartPage();
     m_tasks = std::make_unique<TaskRunner>(this, m_progressBar);
     connect(m_tasks.get(), &TaskRunner::tasksChanged, this, &CMainFrame::UpdateCommandStates);
     WireFrameCommands();
@@ -389,18 +390,14 @@ void CMainFrame::OnConnect() {
     store::StoreKind kind = m_app.StoreKind();
     const auto url =
         m_app.Prompts().AskStoreUrl(this, QString::fromStdString(m_app.m_storeUrl), kind);
-    if (!url)
-        return;
-    m_app.m_storeUrl = url->toStdString();
-    m_app.SetStoreKind(kind);
-    store::SaveStoreUrl(m_app.SettingsStore(), m_app.m_storeUrl, kind);
-    m_app.SettingsStore().Sync();
-    store::NormalizeStoreUrl(m_app.m_storeUrl);
-    emit storeChanged(true);
+    if (url)
+        ConnectTo(url->toStdString(), kind);
 }
 
 void CMainFrame::UpdateCommandStates() {
     m_commands->UpdateStates();
+    if (m_startPage)
+        m_startPage->Refresh();
     CGraphFrame* frame = ActiveGraphFrame();
     m_zoomElement->setText(frame && !frame->Is3D()
                                ? QStringLiteral("%1 %").arg(frame->GraphCtrl()->Zoom())
@@ -415,11 +412,34 @@ void CMainFrame::UpdateCommandStates() {
         m_legendElement->setText(legend);
 }
 
+void CMainFrame::PlaceOnScreen() {
+    // Where the user left the window last time, when that still fits a screen.
+    const std::optional<std::string> saved =
+        m_app.SettingsStore().Read(kWorkspaceSection, kGeometryKey);
+    if (saved && restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*saved))))
+        return;
+    // Else most of the screen, centred, never larger than it.
+    resize(1280, 860);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize wanted = size().expandedTo(available.size() * 9 / 10);
+        resize(wanted.boundedTo(available.size()));
+        move(available.center() - rect().center());
+    }
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!m_app.Catalog().ConfirmClose()) {
         event->ignore();
         return;
     }
+    // The floating mini-map is a window of its own: left open, it would keep
+    // the program running with no main window.
+    if (m_miniMapDock->isFloating())
+        m_miniMapDock->hide();
+    m_app.SettingsStore().Write(kWorkspaceSection, kGeometryKey,
+                                saveGeometry().toBase64().toStdString());
+    m_app.SettingsStore().Sync();
     event->accept();
 }
 

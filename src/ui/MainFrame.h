@@ -10,6 +10,8 @@
 
 #include "layout/LayoutKind.h"
 #include "layout/ViewFilter.h"
+#include "store/Settings.h"
+#include "ui/RecentStores.h"
 
 class QDockWidget;
 class QLabel;
@@ -25,6 +27,7 @@ class CGraphFrame;
 class CommandRegistry;
 class MiniMapPlacement;
 class RibbonBar;
+class StartPage;
 class StyleRibbonBinding;
 class TaskRunner;
 
@@ -79,8 +82,17 @@ public:
     void OnApplicationLook(int id);
     int Look() const { return m_look; }
 
-    // The Connect command.
+    // The Connect command, and connecting to a store known already (the start
+    // page's recent stores): kept in the settings, its lists read.
     void OnConnect();
+    void ConnectTo(const std::string& url, store::StoreKind kind);
+    // Asks for an RDF file and opens it as a graph.
+    // The page the drawing area shows while no graph is open.
+    StartPage* StartPageWidget() const { return m_startPage; }
+    // The Preferences command, and what its OK does: the settings put to work
+    // and saved (a new store's lists are read).
+    void OnPreferences();
+    void ApplyPreferences(const store::AppSettings& values);
 
     // Refreshes every command's enabled and checked state (done when idle too).
     void UpdateCommandStates();
@@ -105,6 +117,9 @@ private:
     void UseTabs();
     void CreatePanes();
     void CreateStatusBar();
+    void CreateStartPage();
+    // The window's first size and place: as the user left it, else most of the screen.
+    void PlaceOnScreen();
     void WireFrameCommands();
     void WireViewCommands();
     void OnSubWindowActivated(QMdiSubWindow* window);
@@ -128,6 +143,8 @@ private:
     QProgressBar* m_progressBar = nullptr;
     StyleRibbonBinding* m_styles = nullptr;
     MiniMapPlacement* m_miniMapPlacement = nullptr;
+    StartPage* m_startPage = nullptr;
+    RecentStores m_recentStores;
     int m_look;
     bool m_tabbed = false;
 };

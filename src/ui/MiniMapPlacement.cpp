@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace ui {
@@ -68,8 +69,21 @@ void MiniMapPlacement::PlaceLater() {
     QTimer::singleShot(0, this, [this] { Place(); });
 }
 
+void MiniMapPlacement::KeepAboveWindow() {
+    // The floating map is a tool window owned by the main window: window
+    // managers keep it above its owner. The owner is set again whenever either
+    // gets a new native window (a window made before its owner has none).
+    if (!m_miniMap.isFloating() || !m_miniMap.windowHandle() || !m_window.windowHandle())
+        return;
+    if (m_miniMap.windowHandle()->transientParent() != m_window.windowHandle())
+        m_miniMap.windowHandle()->setTransientParent(m_window.windowHandle());
+}
+
 bool MiniMapPlacement::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::WinIdChange) &&
+        (watched == &m_miniMap || watched == &m_window))
+        KeepAboveWindow();
     if (watched == &m_miniMap) {
         if ((type == QEvent::Move || type == QEvent::Resize) && !m_placing &&
             m_miniMap.isVisible() && m_window.isVisible() && m_shown) {

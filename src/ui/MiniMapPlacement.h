@@ -31,6 +31,7 @@ protected:
 
 private:
     void Place();
+    void KeepAboveWindow();
     // Places the map once the frame's layout has settled.
     void PlaceLater();
 

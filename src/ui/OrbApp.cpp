@@ -1,6 +1,7 @@
 #include "ui/OrbApp.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 
 #include <QLineEdit>
@@ -8,6 +9,9 @@
 #include <QPlainTextEdit>
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
+#include "store/EndpointGraphFetch.h"
+#include "store/FileUrl.h"
+#include "store/ReplyContentType.h"
 #include "store/StoreConnection.h"
 #include "store/StoreErrorText.h"
 #include "store/UrlParts.h"
@@ -22,6 +26,7 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
 #include "ui/QtSettingsStore.h"
+#include "ui/RdfFileDrop.h"
 #include "ui/RequestExecution.h"
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
@@ -34,8 +39,10 @@ namespace {
 
 constexpr std::string_view kWorkspaceSection = "Workspace";
 
+// A file: URL is an RDF file (the desktop hands those over); a plain path is a catalog.
 bool IsGraphUrl(const QString& name) {
-    return name.startsWith(QLatin1String("http://")) || name.startsWith(QLatin1String("https://"));
+    return name.startsWith(QLatin1String("http://")) ||
+           name.startsWith(QLatin1String("https://")) || name.startsWith(QLatin1String("file://"));
 }
 
 // Counts the triples as the parser hands them over.
@@ -86,7 +93,7 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
             parsed.openUrls.append(arguments[++i]);
         } else if (argument.startsWith(QLatin1String("--open="))) {
             parsed.openUrls.append(argument.mid(7));
-        } else if (argument.startsWith(QLatin1String("--"))) {
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             parsed.error = QStringLiteral("unknown option %1").arg(argument);
             return parsed;
         } else if (parsed.name.isEmpty()) {
@@ -121,6 +128,8 @@ COrbApp::COrbApp(AppOptions options)
 }
 
 COrbApp::~COrbApp() {
+    if (m_mainFrame)
+        SaveSettings();
     m_mainFrame.reset();
     m_connection.reset();
 }
@@ -145,6 +154,8 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
 
+    // The window at once, so the Connect prompt and every message show over it.
+    m_mainFrame->show();
     // The store lists, or the Connect prompt when no store is known yet.
     if (!m_storeUrl.empty()) {
         m_catalogPanel->RefreshStoreLists(false);
@@ -153,13 +164,10 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     }
 
     if (!arguments.name.isEmpty()) {
-        m_mainFrame->show();
         OpenDocumentFile(arguments.name);
-    } else {
-        if (!m_settings.lastDefinition.empty() &&
-            m_catalog->OpenAtStartup(m_settings.lastDefinition))
-            RefillCatalogFolders();
-        m_mainFrame->show();
+    } else if (!m_settings.lastDefinition.empty() &&
+               m_catalog->OpenAtStartup(m_settings.lastDefinition)) {
+        RefillCatalogFolders();
     }
     for (const QString& url : arguments.openUrls)
         OpenGraphDocument(url);
@@ -193,6 +201,11 @@ store::StoreConnection& COrbApp::Connection() {
 void COrbApp::SetStoreKind(store::StoreKind kind) {
     m_settings.storeKind = kind;
     Connection().SetStoreKind(kind);
+}
+
+void COrbApp::SaveSettings() {
+    if (!store::SaveSettings(*m_settingsStore, m_settings))
+        m_threadSink.ShowMessage("The settings could not be saved.");
 }
 
 void COrbApp::AddToRecentFileList(const QString& entry) {
@@ -270,6 +283,23 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
                 opened(nullptr);
             return;
         }
+        // A file of several graphs: the user says which to draw; one graph
+        // is read again alone.
+        const GraphChoices::Found found = m_graphChoices.TakeFound(address);
+        if (found.graphs.size() > 1 && !found.chosen) {
+            const std::optional<GraphChoice> choice =
+                m_prompts->AskGraphToDraw(m_mainFrame.get(), url, found.graphs);
+            if (!choice || !choice->all) {
+                window->reset();
+                if (choice) {
+                    m_graphChoices.Choose(address, choice->graph);
+                    LoadNewWindow(url, opened);
+                } else if (opened) {
+                    opened(nullptr);
+                }
+                return;
+            }
+        }
         if (doc->PathName() != address)
             doc->SetPathName(address);
         AddToRecentFileList(url);
@@ -285,22 +315,62 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
 
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
     TaskProgress* progress = m_loadProgress.load();
+    // A graph of an endpoint comes whole even when the endpoint caps answers.
+    const auto endpointGraph = Connection().Kind() == store::StoreKind::SparqlEndpoint
+                                   ? store::EndpointGraphOfUrl(url)
+                                   : std::nullopt;
+    if (endpointGraph) {
+        store::GraphFetchReport report;
+        const auto showPart = [progress, &graph](int done, int known) {
+            if (progress == nullptr)
+                return;
+            progress->triples = graph.TripleCount();
+            progress->partsDone = done;
+            progress->partsKnown = known;
+        };
+        if (store::FetchWholeEndpointGraph(Connection(), *endpointGraph, url, url, graph, report,
+                                           errorText, showPart))
+            return true;
+        if (progress && progress->cancelled)
+            errorText.clear();
+        return false;
+    }
     CountingLoader loader(Connection(), graph, progress);
-    if (loader.Load(url, url))
+    loader.graphFilter = m_graphChoices.TakeChoice(url);
+    const bool loaded = loader.Load(url, url);
+    m_graphChoices.SetFound(url, {loader.graphsSeen, loader.graphFilter.has_value()});
+    if (loaded)
         return true;
     if (progress && progress->cancelled) {
         errorText.clear();
         return false;
     }
-    // A store that refused the request: its status and the first lines of
-    // its text, not a whole grammar dump.
-    errorText = loader.transfer.outcome == store::TransferOutcome::HttpStatus
-                    ? store::CleanStoreError(loader.transfer.status, loader.errorBuffer)
-                    : loader.errorBuffer;
+    // A message the loader showed already is not shown again; a store that
+    // refused the request: its status and the first lines of its text, not a
+    // whole grammar dump.
+    if (loader.errorShown) {
+        errorText.clear();
+    } else if (loader.transfer.outcome == store::TransferOutcome::HttpStatus) {
+        errorText = store::CleanStoreError(loader.transfer.status, loader.errorBuffer);
+    } else {
+        errorText = loader.errorBuffer;
+    }
     return false;
 }
 
+void COrbApp::OpenRdfFile(const QString& pathOrUrl) {
+    // A relative path is taken from the working folder, whether the file exists or not.
+    const QString path = pathOrUrl.contains(QLatin1String("://"))
+                             ? pathOrUrl
+                             : QFileInfo(pathOrUrl).absoluteFilePath();
+    OpenGraphDocument(QString::fromStdString(store::UrlOfPathOrUrl(path.toStdString())));
+}
+
 bool COrbApp::OpenDocumentFile(const QString& name) {
+    if (!IsGraphUrl(name) && store::IsRdfFileName(name.toStdString())) {
+        OpenRdfFile(name);
+        return m_mainFrame != nullptr;
+    }
     if (IsGraphUrl(name)) {
         OpenGraphDocument(name);
         return m_mainFrame != nullptr;
@@ -321,6 +391,8 @@ void COrbApp::InstallCatalogPanel() {
             [this] { m_catalogPanel->RefillStyleFolder(); });
     // A catalog request dropped anywhere in the window is shown in the request pane.
     m_catalogPanel->RegisterDropTarget(m_mainFrame.get(), DropTarget::FrameClient);
+    // So are files from a file manager: RDF files open as graphs.
+    new RdfFileDrop(m_mainFrame.get(), [this](const QString& path) { OpenDocumentFile(path); });
 }
 
 void COrbApp::InstallRequestPanel() {

@@ -16,6 +16,7 @@
 #include "catalog/CatalogHost.h"
 #include "document/GraphLoader.h"
 #include "store/Settings.h"
+#include "ui/GraphChoices.h"
 #include "ui/GuiThreadSink.h"
 #include "ui/RecentFileList.h"
 #include "ui/TaskRunner.h"
@@ -88,6 +89,9 @@ public:
     std::string& m_storeUrl;
 
     void AddToRecentFileList(const QString& entry);
+    // Writes every setting back (whenever one changes, and at exit); settings
+    // that could not be made durable are told.
+    void SaveSettings();
 
     // Called on the window's thread once an open has ended: the window shown
     // (its first layout may still run), or null when the load failed or was
@@ -100,10 +104,14 @@ public:
     void OpenGraphDocument(const QString& url, OpenedHandler opened = {});
     // Always a new window (running a request again).
     void OpenNewDocument(const QString& url, OpenedHandler opened = {});
-    // A name of the command line or the recent list: "http://" and "https://"
-    // open as graphs (false only when the load cannot start), anything else is
-    // read as a catalog.
+    // A name of the command line or the recent list: "http://", "https://"
+    // and "file://" URLs and paths of RDF files (by their ending) open as
+    // graphs (false only when the load cannot start), anything else is read
+    // as a catalog.
     bool OpenDocumentFile(const QString& name);
+    // An RDF file, by path or file:// URL, opened as a graph; a file of
+    // several graphs asks which to draw.
+    void OpenRdfFile(const QString& pathOrUrl);
 
     // CatalogHost
     std::optional<std::string> AskSavePath(const std::string& initialPath) override;
@@ -140,6 +148,7 @@ private:
     // run one at a time).
     std::atomic<TaskProgress*> m_loadProgress{nullptr};
     QStringList m_loadingUrls;  // graph URLs loading or waiting to load
+    GraphChoices m_graphChoices;
     std::vector<std::string> m_layoutWorkerCommand;
     rdf::MessageSink* m_givenMessages;  // the options' sink, or null for message boxes
 };

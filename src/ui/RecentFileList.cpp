@@ -1,6 +1,8 @@
 #include "ui/RecentFileList.h"
 
 #include <QDir>
+
+#include "document/UrlTitle.h"
 #include "store/Settings.h"
 
 namespace ui {
@@ -17,6 +19,20 @@ bool SameRecentEntry(const QString& a, const QString& b) {
     if (IsUrlEntry(a) || IsUrlEntry(b))
         return a == b;
     return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+QString RecentEntryLabel(const QString& entry) {
+    if (!IsUrlEntry(entry))
+        return entry;
+    constexpr int kMaxLabel = 60;
+    const std::string url = entry.toStdString();
+    const std::string name = document::DisplayNameFor(url);
+    if (name == url)  // neither a graph nor a request: the URL is all there is
+        return entry;
+    QString label = QString::fromStdString(name).simplified();
+    if (label.size() > kMaxLabel)
+        label = label.left(kMaxLabel - 1) + QChar(0x2026);
+    return label;
 }
 
 MyRecentFileList::MyRecentFileList() {

@@ -34,6 +34,11 @@ private:
     QStringList m_slots;
 };
 
+// What the menu shows of an entry: a graph URL by its graph name, a request
+// URL by the start of its text (one line, at most about 60 characters), a file
+// by its path. The whole entry (without a password) goes in the tool-tip.
+QString RecentEntryLabel(const QString& entry);
+
 // The comparison used to find an equal entry: URLs compare exactly, file
 // paths compare after cleaning "." and ".." and doubled separators.
 bool SameRecentEntry(const QString& a, const QString& b);

@@ -130,8 +130,11 @@ void RunResultsRequest(COrbApp& app, CRequestPanel& pane, const StoreRequest& re
 
 bool ExecuteRequest(COrbApp& app, CRequestPanel& pane) {
     StoreRequest request;
-    if (!pane.BuildRequest(request)) {
-        app.Messages().ShowMessage("error:\n");
+    bool refusalShown = false;
+    if (!pane.BuildRequest(request, &refusalShown)) {
+        // A refusal the pane explained is not followed by a second, empty box.
+        if (!refusalShown)
+            app.Messages().ShowMessage("error:\n");
         return false;
     }
     // Checked before anything is sent, with the catalog's prefixes known: a
@@ -154,9 +157,8 @@ bool ExecuteRequest(COrbApp& app, CRequestPanel& pane) {
 }
 
 bool SparqlEntryEditor::EditEntry(QWidget* parent, catalog::CSparqlStruct& entry) {
-    CSPARQLeditorDialog editor(entry, m_catalog, m_messages,
-                               m_firstGraph ? m_firstGraph() : std::string(), parent);
-    return editor.exec() == QDialog::Accepted;
+    return EditCatalogEntry(parent, m_catalog, entry, m_messages,
+                            m_firstGraph ? m_firstGraph() : std::string());
 }
 
 }  // namespace ui

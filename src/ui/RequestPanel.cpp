@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,12 +33,26 @@ CRequestPanel::CRequestPanel(Context context, QAction* execute, QAction* save, Q
     m_nameBox->setObjectName(QStringLiteral("requestName"));
     m_nameBox->setReadOnly(true);
     layout->addWidget(m_nameBox);
-    layout->addWidget(new QLabel(QStringLiteral("SPARQL code:"), this));
+    // The code box shows the request as it will be sent; Edit beside it opens the editor.
+    auto* codeHeader = new QHBoxLayout;
+    codeHeader->addWidget(new QLabel(QStringLiteral("SPARQL code (preview):"), this), 1);
+    m_editButton = new QPushButton(QStringLiteral("Edit..."), this);
+    m_editButton->setObjectName(QStringLiteral("editRequest"));
+    connect(m_editButton, &QPushButton::clicked, this, [this] {
+        if (m_current && m_editEntry) {
+            m_editEntry(*m_current);
+            RefreshEntry();
+        }
+    });
+    codeHeader->addWidget(m_editButton);
+    layout->addLayout(codeHeader);
     m_codeBox = new QPlainTextEdit(this);
     m_codeBox->setObjectName(QStringLiteral("requestCode"));
     m_codeBox->setReadOnly(true);
     m_codeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_codeBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_codeBox->setPlaceholderText(
+        QStringLiteral("Double-click a request of the catalog to show it here."));
     m_highlighter = new SparqlHighlighter(m_codeBox->document());
     layout->addWidget(m_codeBox, 1);
     // An ASK's answer, and what became of the last request.
@@ -47,6 +62,7 @@ CRequestPanel::CRequestPanel(Context context, QAction* execute, QAction* save, Q
     m_answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_answer->hide();
     layout->addWidget(m_answer);
+    UpdateEditButton();
 
     // Two rows of two buttons, so the pane can stay narrow and leave room to the drawing.
     auto* buttons = new QGridLayout;
@@ -107,8 +123,24 @@ void CRequestPanel::AddFromGraph(const std::string& graphName) {
         RefreshCode();
 }
 
+void CRequestPanel::SetEditEntry(EditEntry edit) {
+    m_editEntry = std::move(edit);
+    UpdateEditButton();
+}
+
+void CRequestPanel::UpdateEditButton() {
+    // A request with a form is changed through its form definition in the catalog.
+    const bool full = m_current && m_current->kind == catalog::kFullSparqlKind;
+    m_editButton->setEnabled(full && m_editEntry);
+    m_editButton->setToolTip(
+        !m_current ? QStringLiteral("Show a request first (double-click it in the catalog)")
+        : full     ? QStringLiteral("Edit this request in the SPARQL editor")
+                   : QStringLiteral("A request with a form is changed from the catalog"));
+}
+
 bool CRequestPanel::MakeCurrent(catalog::CSparqlStruct* entry) {
     m_current = entry;
+    UpdateEditButton();
     if (!entry) {
         m_nameBox->clear();
         m_codeBox->clear();
@@ -166,10 +198,10 @@ std::string CRequestPanel::EntryName() const {
     return m_nameBox->text().toStdString();
 }
 
-bool CRequestPanel::BuildQueryUrl(std::string& url) {
+bool CRequestPanel::BuildQueryUrl(std::string& url, bool* refusalShown) {
     url.clear();
     StoreRequest request;
-    if (!BuildRequest(request))
+    if (!BuildRequest(request, refusalShown))
         return false;
     url = ui::BuildQueryUrl(request);
     return true;
@@ -180,30 +212,33 @@ void CRequestPanel::ShowAnswer(const QString& text) {
     m_answer->setVisible(!text.isEmpty());
 }
 
-bool CRequestPanel::BuildRequest(StoreRequest& request) {
+bool CRequestPanel::BuildRequest(StoreRequest& request, bool* refusalShown) {
+    const auto refuse = [&](const std::string& reason) {
+        m_context.messages->ShowMessage(reason);
+        if (refusalShown != nullptr)
+            *refusalShown = true;
+        return false;
+    };
+    if (refusalShown != nullptr)
+        *refusalShown = false;
     request.storeUrl = m_context.storeUrl ? *m_context.storeUrl : std::string();
     request.text = WithLineFeeds(m_codeBox->toPlainText().toStdString());
     if (request.text.find('\0') != std::string::npos) {
         // The checker reads a text only up to a NUL: what follows was never checked.
-        m_context.messages->ShowMessage("The request holds a NUL character: it is not sent.");
-        return false;
+        return refuse("The request holds a NUL character: it is not sent.");
     }
     if (m_current && !m_current->formVars.empty()) {
         sparql::FormValues values;
         if (!m_askFormValues(*m_current, values))
             return false;
         std::string error;
-        if (!sparql::ApplyFormValues(m_current->formVars, request.text, values, &error)) {
-            m_context.messages->ShowMessage(error);
-            return false;
-        }
+        if (!sparql::ApplyFormValues(m_current->formVars, request.text, values, &error))
+            return refuse(error);
     }
     if (m_context.storeKind != nullptr &&
         *m_context.storeKind == store::StoreKind::SparqlEndpoint &&
-        sparql::UsesRuleSets(request.text)) {
-        m_context.messages->ShowMessage(std::string(sparql::kRuleSetsRefused));
-        return false;
-    }
+        sparql::UsesRuleSets(request.text))
+        return refuse(std::string(sparql::kRuleSetsRefused));
     // A full SPARQL entry names its graphs in its text; a catalog request, or
     // code without an entry, is asked over the FROM list.
     if (!m_current || m_current->kind == catalog::kRequestKind)

@@ -55,11 +55,12 @@ public:
     // The URL Execute opens: the code box's text with the form's values in
     // place, and the FROM graphs unless a full SPARQL entry names its own.
     // False when the form was cancelled or a value refused (then `url` holds
-    // what was built so far, normally nothing).
-    bool BuildQueryUrl(std::string& url);
+    // what was built so far, normally nothing); `refusalShown`, when given,
+    // tells whether the reason was shown already (not for a cancelled form).
+    bool BuildQueryUrl(std::string& url, bool* refusalShown = nullptr);
     // The same request before it becomes a URL: the text with the form's
     // values in place and the graphs it is asked over.
-    bool BuildRequest(StoreRequest& request);
+    bool BuildRequest(StoreRequest& request, bool* refusalShown = nullptr);
     // Shows an ASK's answer under the code; empty hides it.
     void ShowAnswer(const QString& text);
     QLabel* AnswerLabel() const { return m_answer; }
@@ -81,6 +82,12 @@ public:
     // The shown entry was edited: name and code are shown again.
     void RefreshEntry();
 
+    // How Edit changes a full SPARQL entry (the SPARQL editor); without one
+    // the Edit button stays off. The code box itself is a read-only preview.
+    using EditEntry = std::function<void(catalog::CSparqlStruct& entry)>;
+    void SetEditEntry(EditEntry edit);
+    QPushButton* EditButton() const { return m_editButton; }
+
     // Replaces the request form (tests answer it themselves).
     void SetAskFormValues(AskFormValues ask) { m_askFormValues = std::move(ask); }
 
@@ -95,6 +102,7 @@ private:
     bool MakeCurrent(catalog::CSparqlStruct* entry);
     void RefreshCode();
     void ShowCode(const std::string& text);
+    void UpdateEditButton();
 
     Context m_context;
     CGraphListBox* m_fromList = nullptr;
@@ -103,6 +111,8 @@ private:
     SparqlHighlighter* m_highlighter = nullptr;
     QPushButton* m_executeButton = nullptr;
     QLabel* m_answer = nullptr;
+    QPushButton* m_editButton = nullptr;
+    EditEntry m_editEntry;
     catalog::CSparqlStruct* m_current = nullptr;
     AskFormValues m_askFormValues;
 };

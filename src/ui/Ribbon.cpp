@@ -25,6 +25,7 @@
 #include "ui/ColourButton.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/RecentFileList.h"
 #include "ui/RibbonIcons.h"
 
 namespace ui {
@@ -225,9 +226,23 @@ RibbonBar::RibbonBar(CommandRegistry& commands, QWidget* parent)
     styleButton->setMenu(m_lookMenu);
     tabRow->addWidget(styleButton);
 
-    auto* about = MakeButton(commands.Action(cmd::About), QString(), false, this);
-    about->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    tabRow->addWidget(about);
+    // Help: the keys of every command and the About box.
+    auto* helpButton = new QToolButton(this);
+    helpButton->setObjectName(QStringLiteral("helpButton"));
+    helpButton->setText(QStringLiteral("Help"));
+    helpButton->setIcon(CommandIcon(cmd::About));
+    helpButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    helpButton->setToolTip(QStringLiteral("Help\nKeyboard shortcuts, and the version of Orb"));
+    helpButton->setPopupMode(QToolButton::InstantPopup);
+    helpButton->setAutoRaise(true);
+    m_helpMenu = new QMenu(helpButton);
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    m_helpMenu->addAction(commands.Action(cmd::KeyboardShortcuts));
+    m_helpMenu->addSeparator();
+    commands.Action(cmd::About)->setIcon(CommandIcon(cmd::About));
+    m_helpMenu->addAction(commands.Action(cmd::About));
+    helpButton->setMenu(m_helpMenu);
+    tabRow->addWidget(helpButton);
     layout->addLayout(tabRow);
 
     std::vector<QString> categories;
@@ -491,10 +506,14 @@ void RibbonBar::RebuildRecentSection() {
     for (const QString& entry : m_recent) {
         if (entry.isEmpty())
             continue;
-        // The whole entry is shown, unshortened (but never a password).
-        const QString shown = QString::fromStdString(store::StripUrlPassword(entry.toStdString()));
+        // The graph name or the request's start is shown, the whole entry in
+        // the tool-tip (never a password).
+        const QString whole = QString::fromStdString(store::StripUrlPassword(entry.toStdString()));
+        QString shown = RecentEntryLabel(whole);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* action =
             new QAction(QStringLiteral("&%1 %2").arg(number++).arg(shown), m_applicationMenu);
+        action->setToolTip(whole);
         action->setData(entry);
         connect(action, &QAction::triggered, this,
                 [this, entry] { emit RecentDocumentChosen(entry); });

@@ -1,7 +1,7 @@
 #pragma once
 // The ribbon: the application button with the "File" menu, the category tabs
 // ("&Home", "Exploration", "Style") with their panels, the look menu "Style"
-// and the About button on the tab row. Built from the command table; every
+// and the Help menu on the tab row. Built from the command table; every
 // button runs the registry's action of its command id.
 #include <QString>
 #include <QStringList>
@@ -35,6 +35,7 @@ public:
     int CategoryIndex(const QString& title) const;  // -1 when absent
     QMenu* ApplicationMenu() const { return m_applicationMenu; }
     QMenu* LookMenu() const { return m_lookMenu; }
+    QMenu* HelpMenu() const { return m_helpMenu; }
 
     // Shows the recent documents in the application menu, newest first.
     void SetRecentDocuments(const QStringList& entries);
@@ -53,6 +54,7 @@ private:
     QStackedWidget* m_pages;
     QMenu* m_applicationMenu = nullptr;
     QMenu* m_lookMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
     QAction* m_recentTitle = nullptr;
     QAction* m_recentEnd = nullptr;
     QList<QAction*> m_recentActions;

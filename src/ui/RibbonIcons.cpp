@@ -165,6 +165,8 @@ QIcon CommandIcon(int id) {
             return Standard(QStyle::SP_DriveNetIcon);
         case cmd::Open:
             return Standard(QStyle::SP_DialogOpenButton);
+        case cmd::OpenRdfFile:
+            return Standard(QStyle::SP_FileIcon);
         case cmd::Save:
             return Standard(QStyle::SP_DialogSaveButton);
         case cmd::SaveAs:

@@ -1,5 +1,9 @@
 #include "ui/SparqlHighlighter.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <algorithm>
@@ -9,6 +13,7 @@
 
 #include "sparql/CSparqlScanner.h"
 #include "sparql/TokenCodes.h"
+#include "ui/EditorColours.h"
 
 namespace ui {
 
@@ -57,6 +62,14 @@ size_t LongStringEnd(const std::string& text, size_t from) {
 }  // namespace
 
 SparqlHighlighter::SparqlHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
+    SetColours();
+    // A new look may turn the editors from light to dark: the colours follow.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void SparqlHighlighter::SetColours() {
+    const EditorColours colours =
+        EditorColoursFor(QGuiApplication::palette().color(QPalette::Base));
     auto set = [this](Kind kind, QColor colour, bool bold = false, bool italic = false) {
         QTextCharFormat& format = m_formats[static_cast<int>(kind)];
         format.setForeground(colour);
@@ -64,13 +77,22 @@ SparqlHighlighter::SparqlHighlighter(QTextDocument* document) : QSyntaxHighlight
             format.setFontWeight(QFont::Bold);
         format.setFontItalic(italic);
     };
-    set(Kind::Keyword, QColor(0x00, 0x33, 0x99), true);
-    set(Kind::Variable, QColor(0x80, 0x00, 0x80));
-    set(Kind::FormVariable, QColor(0xC0, 0x40, 0x00), true);
-    set(Kind::Iri, QColor(0x00, 0x66, 0x99));
-    set(Kind::PrefixedName, QColor(0x00, 0x70, 0x70));
-    set(Kind::Literal, QColor(0x2E, 0x7D, 0x32));
-    set(Kind::Comment, QColor(0x80, 0x80, 0x80), false, true);
+    set(Kind::Keyword, colours.keyword, true);
+    set(Kind::Variable, colours.variable);
+    set(Kind::FormVariable, colours.formVariable, true);
+    set(Kind::Iri, colours.iri);
+    set(Kind::PrefixedName, colours.prefixedName);
+    set(Kind::Literal, colours.literal);
+    set(Kind::Comment, colours.comment, false, true);
+}
+
+bool SparqlHighlighter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() &&
+        event->type() == QEvent::ApplicationPaletteChange) {
+        SetColours();
+        rehighlight();
+    }
+    return false;
 }
 
 const QTextCharFormat& SparqlHighlighter::Format(Kind kind) const {
@@ -151,7 +173,9 @@ void MarkErrorLine(QPlainTextEdit* edit, int line) {
     const QTextBlock block = edit->document()->findBlockByNumber(line - 1);
     if (line > 0 && block.isValid()) {
         QTextEdit::ExtraSelection mark;
-        mark.format.setBackground(QColor(0xFF, 0xD6, 0xD6));
+        // A band of the editor's own colour set: every text colour stays readable on it.
+        mark.format.setBackground(
+            EditorColoursFor(edit->palette().color(QPalette::Base)).errorBand);
         mark.format.setProperty(QTextFormat::FullWidthSelection, true);
         mark.cursor = QTextCursor(block);
         marks.append(mark);

@@ -23,13 +23,16 @@ public:
 
 protected:
     void highlightBlock(const QString& text) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The colours for the application's current palette (light or dark).
+    void SetColours();
     QTextCharFormat m_formats[7];
 };
 
-// Marks `line` (from 1) of the edit with a light red band and puts the caret
-// there; 0 removes the mark.
+// Marks `line` (from 1) of the edit with a red band (light or dark, as the edit is) and puts the
+// caret there; 0 removes the mark.
 void MarkErrorLine(QPlainTextEdit* edit, int line);
 
 }  // namespace ui

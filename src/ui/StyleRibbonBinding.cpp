@@ -138,11 +138,8 @@ void StyleRibbonBinding::SaveStyleAs() {
         return;
     style::CDrawStyle& style = frame->Document().m_drawLayout.style;
     const auto name = m_prompts.AskStyleName(m_dialogParent, QString::fromStdString(style.name));
-    if (!name || name->isEmpty())
+    if (!name || !m_catalog.SaveStyleAs(style, name->toStdString()))
         return;
-    style.name = name->toStdString();
-    m_catalog.SetCatalogModified();
-    m_catalog.g_drawStyles[style.name] = style;
     emit styleSaved();
 }
 
@@ -151,7 +148,7 @@ bool StyleRibbonBinding::ApplyStyle(const std::string& name) {
     if (!frame)
         return false;
     // Looking a name up creates a default-style entry when there is none.
-    frame->Document().m_drawLayout.style = m_catalog.g_drawStyles[name];
+    frame->Document().m_drawLayout.style = style::DrawStyleFor(m_catalog.g_drawStyles, name);
     frame->StyleChanged(true);
     Refresh(true);
     emit changed();

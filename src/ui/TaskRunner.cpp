@@ -11,7 +11,8 @@
 
 namespace ui {
 
-QString LoadProgressText(std::uint64_t bytes, std::uint64_t expected, std::uint64_t triples) {
+QString LoadProgressText(std::uint64_t bytes, std::uint64_t expected, std::uint64_t triples,
+                         int partsDone, int partsKnown) {
     const QLocale locale = QLocale::c();
     QString text = expected > 0 ? QStringLiteral("Received %1 of %2 bytes")
                                       .arg(locale.formattedDataSize(static_cast<qint64>(bytes)),
@@ -19,6 +20,10 @@ QString LoadProgressText(std::uint64_t bytes, std::uint64_t expected, std::uint6
                                 : QStringLiteral("Received %1")
                                       .arg(locale.formattedDataSize(static_cast<qint64>(bytes)));
     text += QStringLiteral(", %1 triples parsed").arg(triples);
+    if (partsKnown > 0)
+        text += QStringLiteral("\nThe endpoint caps its answers: part %1 of %2")
+                    .arg(std::min(partsDone + 1, partsKnown))
+                    .arg(partsKnown);
     return text;
 }
 
@@ -148,7 +153,8 @@ void TaskRunner::Tick(Running& r) {
                 m_status->setValue(permille);
             }
         }
-        r.dialog->setLabelText(LoadProgressText(r.progress.bytes, expected, r.progress.triples));
+        r.dialog->setLabelText(LoadProgressText(r.progress.bytes, expected, r.progress.triples,
+                                                r.progress.partsDone, r.progress.partsKnown));
     }
     if (!r.dialog->isVisible() && r.clock.elapsed() > kDialogDelayMs)
         r.dialog->show();

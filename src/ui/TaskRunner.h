@@ -30,11 +30,15 @@ struct TaskProgress {
     std::atomic<std::uint64_t> expectedBytes{0};
     std::atomic<std::uint64_t> triples{0};
     std::atomic<bool> cancelled{false};
+    // A graph fetched in parts: parts fetched and parts known (0: one request).
+    std::atomic<int> partsDone{0};
+    std::atomic<int> partsKnown{0};
 };
 
 // The dialog's text for a load: bytes received (of how many, when known) and
-// triples parsed.
-QString LoadProgressText(std::uint64_t bytes, std::uint64_t expected, std::uint64_t triples);
+// triples parsed, then the part being fetched when a graph comes in parts.
+QString LoadProgressText(std::uint64_t bytes, std::uint64_t expected, std::uint64_t triples,
+                         int partsDone = 0, int partsKnown = 0);
 
 struct LongTask {
     QString title;             // the dialog's caption

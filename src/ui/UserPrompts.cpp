@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,6 +64,38 @@ std::optional<QString> DialogPrompts::AskOpenPath(QWidget* parent) {
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+std::optional<QString> DialogPrompts::AskOpenRdfPath(QWidget* parent) {
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Open RDF File"), QString(),
+        QStringLiteral("RDF files (*.rdf *.owl *.xml *.ttl *.n3 *.nt *.nq *.trig *.rdf.gz *.owl.gz "
+                       "*.xml.gz *.ttl.gz *.n3.gz *.nt.gz *.nq.gz *.trig.gz *.gz);;"
+                       "All files (*)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<GraphChoice> DialogPrompts::AskGraphToDraw(QWidget* parent, const QString& file,
+                                                         const std::vector<std::string>& graphs) {
+    QStringList items{QStringLiteral("All %1 graphs, merged").arg(graphs.size())};
+    for (const std::string& graph : graphs)
+        items << (graph.empty() ? QStringLiteral("The default graph")
+                                : QString::fromStdString(graph));
+    bool accepted = false;
+    const QString chosen =
+        QInputDialog::getItem(parent, QStringLiteral("Open RDF File"),
+                              QStringLiteral("%1 holds %2 graphs. Which one should be drawn?")
+                                  .arg(file)
+                                  .arg(graphs.size()),
+                              items, 0, false, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    const qsizetype index = items.indexOf(chosen);
+    if (index <= 0)
+        return GraphChoice{};
+    return GraphChoice{false, graphs[static_cast<size_t>(index - 1)]};
 }
 
 QStringList NameFilters(const QString& filter) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "store/StoreKind.h"
 
@@ -29,6 +31,12 @@ struct ExportFileAnswer {
     int jpegQuality = -1;  // 1 to 100, or -1 for the encoder's default
 };
 
+// The graph of a file of several graphs to draw: one, or all merged.
+struct GraphChoice {
+    bool all = true;
+    std::string graph;  // when not all: its name, "" for the default graph
+};
+
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
@@ -50,6 +58,14 @@ public:
                                                           const ExportFileQuestion& question) = 0;
     // Load Graph's size warning with "Open anyway" and "Cancel": true to open.
     virtual bool AskOpenAnyway(QWidget* parent, const QString& warning) = 0;
+    // Open RDF File: the file to open; nothing when cancelled.
+    virtual std::optional<QString> AskOpenRdfPath(QWidget*) { return std::nullopt; }
+    // A file of several graphs ("" is the default graph): which to draw, or
+    // nothing when cancelled.
+    virtual std::optional<GraphChoice> AskGraphToDraw(QWidget*, const QString& /*file*/,
+                                                      const std::vector<std::string>& /*graphs*/) {
+        return GraphChoice{};
+    }
 };
 
 // The real dialogs: CAskDialog, QMessageBox and the file dialogs.
@@ -64,6 +80,9 @@ public:
     std::optional<ExportFileAnswer> AskExportFile(QWidget* parent,
                                                   const ExportFileQuestion& question) override;
     bool AskOpenAnyway(QWidget* parent, const QString& warning) override;
+    std::optional<QString> AskOpenRdfPath(QWidget* parent) override;
+    std::optional<GraphChoice> AskGraphToDraw(QWidget* parent, const QString& file,
+                                              const std::vector<std::string>& graphs) override;
 };
 
 // "Name (*.x)|*.x|All Files (*.*)|*.*||" as Qt name filters ("Name (*.x)", "All Files (*)").

@@ -135,6 +135,21 @@ TEST(CatalogReader, ErrorInABlockAfterTheFirst) {
     EXPECT_FALSE(reader.Parse("more", true));  // stays stopped
 }
 
+// A comment of megabytes arrives in many blocks; the entry after it is read
+// once the rest comes, the end included.
+TEST(CatalogReader, ALongCommentHeldOverManyBlocks) {
+    const std::string text =
+        OldFile("<!--" + std::string(10 << 20, 'c') + "-->\n<request name=\"after\"/>\n");
+    CatalogContent content;
+    CCatalogReader reader(content);
+    bool ok = true;
+    for (size_t at = 0; ok && at < text.size(); at += 64 * 1024)
+        ok = reader.Parse(std::string_view(text).substr(at, 64 * 1024), false);
+    ASSERT_TRUE(ok && reader.Parse({}, true)) << reader.ErrorText();
+    ASSERT_EQ(content.g_catalogRequests.size(), 1u);
+    EXPECT_EQ(content.g_catalogRequests[0]->name, "after");
+}
+
 TEST(CatalogReader, Entries) {
     CatalogContent content;
     std::string message;

@@ -1,8 +1,9 @@
-// The RDF/XML export read back: every evaluation test of the W3C RDF/XML suite
-// and every demo graph of the bundled store, loaded as a graph window loads
-// it, exported and read again, gives the graph first loaded (blank nodes come
-// back named after their export labels), and rapper reads every exported file
-// to the same number of triples.
+// The RDF/XML, Turtle and N-Triples exports read back: every evaluation test
+// of the W3C RDF/XML suite and every demo graph of the bundled store, loaded
+// as a graph window loads it, exported and read again, gives the graph first
+// loaded (RDF/XML: blank nodes come back named after their export labels;
+// Turtle and N-Triples: the same graph up to blank-node names), and rapper
+// reads every exported file to the same number of triples.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +19,9 @@
 #include "document/COrbDoc.h"
 #include "document/RdfXmlExport.h"
 #include "document/StoreGraphLoader.h"
+#include "document/TextRdfExport.h"
 #include "rdf/MessageSink.h"
+#include "rdf/TurtleParser.h"
 #include "store/CDOMRDFloader.h"
 #include "store/StoreConnection.h"
 #include "store/StoreUrls.h"
@@ -68,8 +71,9 @@ Graph WithExportLabels(const Graph& readBack) {
 }
 
 // rapper's count of the triples in `path`, or -1 with its output in `output`.
-long RapperCount(const fs::path& path, std::string& output) {
-    const std::string command = "rapper -i rdfxml -c 'file://" + path.string() + "' 2>&1";
+long RapperCount(const fs::path& path, std::string& output, const char* syntax = "rdfxml") {
+    const std::string command =
+        std::string("rapper -i ") + syntax + " -c 'file://" + path.string() + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return -1;
@@ -117,8 +121,39 @@ protected:
         const long count = RapperCount(file, rapperOutput);
         if (count != static_cast<long>(loaded.size()))
             return "rapper: " + rapperOutput + "\n" + text;
+        for (const GraphTextSyntax syntax : {GraphTextSyntax::Turtle, GraphTextSyntax::NTriples}) {
+            if (std::string failure = CheckText(doc, loaded, syntax); !failure.empty())
+                return failure;
+        }
         ++passed;
         triples += loaded.size();
+        return {};
+    }
+
+    // Empty when the Turtle or N-Triples export reads back to `loaded`.
+    std::string CheckText(const COrbDoc& doc, const Graph& loaded, GraphTextSyntax syntax) {
+        const bool turtle = syntax == GraphTextSyntax::Turtle;
+        std::string text;
+        ExportGraphText(doc.m_graph, doc.m_graphPrefixes, syntax, text);
+        const fs::path file = dir / (std::to_string(++files) + (turtle ? ".ttl" : ".nt"));
+        std::ofstream(file, std::ios::binary) << text;
+        rdf::CDOMRDFgraph model;
+        model.Reset();
+        rdf::TurtleHandlers handlers;
+        handlers.onTriple = [&model](const std::string& s, const std::string& p,
+                                     const rdf::StringObj& o) { model.AddTriple(s, p, o); };
+        std::string error;
+        const char* name = turtle ? "Turtle" : "N-Triples";
+        if (!rdf::ParseTurtle(text,
+                              turtle ? rdf::TurtleSyntax::Turtle : rdf::TurtleSyntax::NTriples, "",
+                              handlers, error))
+            return std::string(name) + " read back refused: " + error + "\n" + text;
+        if (!rdf::test::Isomorphic(rdf::test::ModelGraph(model), loaded))
+            return std::string(name) + " read back to another graph\n" + text;
+        std::string rapperOutput;
+        if (RapperCount(file, rapperOutput, turtle ? "turtle" : "ntriples") !=
+            static_cast<long>(loaded.size()))
+            return std::string(name) + " rapper: " + rapperOutput + "\n" + text;
         return {};
     }
 

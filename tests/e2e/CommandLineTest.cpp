@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "TarnStoreProcess.h"
 #include "TestHttpServer.h"
 
 namespace {
@@ -201,6 +203,50 @@ TEST_F(CommandLine, TriplesAndCheckRunFromTheExecutable) {
     EXPECT_EQ(refused.output.rfind("SELECT not allowed.", 0), 0u) << refused.output;
 }
 
+// Help, version and wrong options are answered before anything graphical
+// starts: with no display at all and no Qt platform chosen.
+TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (const char* value = std::getenv(name))
+            saved.emplace_back(name, value);
+        ::unsetenv(name);
+    }
+    struct Answer {
+        std::string arguments;
+        int exitCode;
+        std::vector<std::string> says;
+    };
+    const std::vector<Answer> answers = {
+        {"--help",
+         0,
+         {"usage: orb [--store URL", "--open GRAPH-URL", "usage: orb triples URL",
+          "usage: orb check FILE", "usage: orb render URL", "usage: orb export URL"}},
+        {"-h", 0, {"usage: orb [--store URL", "usage: orb render URL"}},
+        {"--store http://h:1/store --help", 0, {"usage: orb [--store URL"}},
+        {"--version", 0, {"orb " ORB_VERSION " (Qt 6."}},
+        {"triples --help", 0, {"usage: orb triples URL"}},
+        {"check -h", 0, {"usage: orb check FILE"}},
+        {"render file:///x.rdf out.png --help", 0, {"usage: orb render URL"}},
+        {"export --help", 0, {"usage: orb export URL"}},
+        {"--frobnicate", 2, {"unknown option --frobnicate", "usage: orb [--store URL"}},
+        {"-x", 2, {"unknown option -x", "usage: orb"}},
+        {"--store", 2, {"--store needs a URL", "usage: orb"}},
+        {"a.xml b.xml", 2, {"only one catalog", "usage: orb"}},
+    };
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.arguments);
+        const CommandRun run = Orb(answer.arguments);
+        EXPECT_EQ(run.exitCode, answer.exitCode) << run.output;
+        for (const std::string& text : answer.says)
+            EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+    }
+    // The internal layout worker is not offered to users.
+    EXPECT_EQ(Orb("--help").output.find("layout-worker"), std::string::npos);
+    for (const auto& [name, value] : saved)
+        ::setenv(name.c_str(), value.c_str(), 1);
+}
+
 // --endpoint with --graph or --query: the endpoint is asked a CONSTRUCT, a
 // long one by form POST, and what it answers is read by its content type.
 TEST_F(CommandLine, TriplesAndRenderAskAnEndpoint) {
@@ -212,7 +258,10 @@ TEST_F(CommandLine, TriplesAndRenderAskAnEndpoint) {
     CommandRun graph = Orb("triples --endpoint " + url + " --graph http://graphs.x/g");
     ASSERT_EQ(graph.exitCode, 0) << graph.output;
     EXPECT_EQ(graph.output, "<http://x/s> <http://x/p> \"from the endpoint\" .\n");
-    EXPECT_EQ(endpoint.Requests().back().target,
+    // The graph's CONSTRUCT first, then its count.
+    ASSERT_EQ(endpoint.Requests().size(), 2u);
+    EXPECT_NE(endpoint.Requests().back().target.find("COUNT"), std::string::npos);
+    EXPECT_EQ(endpoint.Requests().front().target,
               "/sparql?query=CONSTRUCT%20%7b%20%3fs%20%3fp%20%3fo%20%7d%20WHERE%20%7b%20GRAPH%20%"
               "3chttp://graphs.x/g%3e%20%7b%20%3fs%20%3fp%20%3fo%20%7d%20%7d");
 
@@ -241,6 +290,100 @@ TEST_F(CommandLine, TriplesAndRenderAskAnEndpoint) {
         EXPECT_EQ(refused.exitCode, 2) << refused.output;
     }
     EXPECT_EQ(endpoint.Requests().size(), asked);  // nothing was sent
+}
+
+// An endpoint that cuts the graph short and cannot be asked in parts (it
+// refuses the grouped count): the commands say what is missing and fail,
+// unless --allow-partial is given.
+TEST_F(CommandLine, AGraphLeftShortIsToldAndFailsUnlessPartialIsAllowed) {
+    store_test::TestHttpServer endpoint;
+    endpoint.Route("/sparql", [](const store_test::HttpRequest& request,
+                                 store_test::HttpReplyChannel& channel) {
+        const auto reply = [&](int status, const std::string& body) {
+            channel.Send("HTTP/1.1 " + std::to_string(status) +
+                         " X\r\nContent-Type: application/n-triples\r\nContent-Length: " +
+                         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        };
+        const bool counts = request.target.find("COUNT") != std::string::npos;
+        if (counts && request.target.find("MD5") != std::string::npos)
+            reply(400, "not supported");
+        else if (counts)
+            reply(200,
+                  "<http://graphs.x/g> <http://www.tarndb.org/2010/gro.rdf#tripleCount> \"3\" .\n");
+        else
+            reply(200, "<http://x/s> <http://x/p> \"one of three\" .\n");
+    });
+    const std::string graph =
+        " --endpoint " + endpoint.Url("/sparql") + " --graph http://graphs.x/g";
+    const std::string warning =
+        "warning: the endpoint returned 1 of 3 triples; it may cap results\n";
+    const fs::path png = dir / "short.png";
+    const struct {
+        std::string arguments;
+        int exitCode;
+        bool drawn;
+    } cases[] = {
+        {"triples" + graph, 1, false},
+        {"triples" + graph + " --allow-partial", 0, false},
+        {"render" + graph + " " + png.string(), 1, false},
+        {"render" + graph + " " + png.string() + " --allow-partial", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandRun run = Orb(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(warning), std::string::npos) << run.output;
+        EXPECT_EQ(fs::exists(png), c.drawn);
+        if (c.arguments.rfind("triples", 0) == 0) {
+            EXPECT_EQ(run.output.find("one of three") != std::string::npos, c.exitCode == 0)
+                << run.output;
+        }
+    }
+}
+
+TEST_F(CommandLine, SearchAndAroundAskTheStore) {
+    testsupport::TarnStoreProcess tarn;
+    const std::string store = "--store " + tarn.StoreUrl();
+    const std::string person = "http://demo.tarndb.org/id/person/P002";
+
+    CommandRun search = Orb("search " + store + " tallis");
+    ASSERT_EQ(search.exitCode, 0) << search.output;
+    // Standard output holds the hit; the way of searching goes to standard error.
+    EXPECT_NE(
+        search.output.find(person + "\tGwen Tallis\thttp://demo.tarndb.org/ns/library#Author\n"),
+        std::string::npos)
+        << search.output;
+    EXPECT_NE(search.output.find("1 hits by label scan\n"), std::string::npos) << search.output;
+
+    // Its four statements and the three that point at it.
+    CommandRun around = Orb("triples " + store + " --around " + person);
+    ASSERT_EQ(around.exitCode, 0) << around.output;
+    EXPECT_EQ(std::count(around.output.begin(), around.output.end(), '\n'), 7) << around.output;
+    EXPECT_NE(
+        around.output.find("<" + person + "> <http://xmlns.com/foaf/0.1/name> \"Gwen Tallis\""),
+        std::string::npos);
+    CommandRun firstPage = Orb("triples " + store + " --around " + person + " --limit 2");
+    ASSERT_EQ(firstPage.exitCode, 0) << firstPage.output;
+    EXPECT_NE(firstPage.output.find("5 more statements of " + person), std::string::npos)
+        << firstPage.output;
+
+    const fs::path png = dir / "around.png";
+    CommandRun render =
+        Orb("render " + store + " --around " + person + " --depth 2 " + png.string());
+    ASSERT_EQ(render.exitCode, 0) << render.output;
+    EXPECT_EQ(FileStart(png, 4), "\x89PNG");
+
+    const size_t logged = tarn.LogText().size();
+    for (const std::string& wrong : {"triples " + store + " --around 'not an iri'",
+                                     "triples " + store + " --around '" + person + "> ?p ?o } #'",
+                                     "render " + store + " --around " + person,  // no output file
+                                     "search " + store, std::string("search tallis"),
+                                     "search " + store + " --graph 'g> } #' tallis"}) {
+        SCOPED_TRACE(wrong);
+        CommandRun refused = Orb(wrong);
+        EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    }
+    EXPECT_EQ(tarn.LogText().size(), logged);  // nothing was sent
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // An endpoint that caps its answers silently: Virtuoso with its
 // ResultSetMaxRows left at 10000 cuts the 12 000-triple graph short and still
-// answers 200. The graph list's count tells, and the warning says so.
+// answers 200. The graph list's count tells, and the warning says so; asked
+// in parts, the graph comes whole.
 #include <gtest/gtest.h>
 
+#include "TarnStoreProcess.h"
 #include "VirtuosoProcess.h"
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/MessageSink.h"
 #include "store/CDOMRDFloader.h"
+#include "store/EndpointGraphFetch.h"
 #include "store/EndpointRequests.h"
+#include "store/NTriples.h"
 #include "store/StoreLists.h"
+#include "store/StoreUrls.h"
 
 namespace {
 
@@ -54,6 +59,59 @@ TEST(EndpointCapE2E, AGraphCutShortIsToldWithBothCounts) {
         }
     }
     EXPECT_TRUE(messages.entries.empty());
+}
+
+// With ResultSetMaxRows 1000 both demo circulation graphs (10 000 and 12 000
+// triples) are cut to a tenth; fetched in hash parts they come whole, the
+// same statements the TarnDB store gives, and the progress names the parts.
+TEST(EndpointCapE2E, AGraphCutShortComesWholeInParts) {
+    if (!testsupport::VirtuosoProcess::Installed())
+        GTEST_SKIP() << "virtuoso-opensource-7-bin is not installed (scripts/setup installs it)";
+    testsupport::VirtuosoOptions options;
+    options.resultSetMaxRows = 1000;
+    options.files = {"library/circulation/2023.ttl", "library/circulation/2024.ttl"};
+    testsupport::VirtuosoProcess virtuoso(options);
+    testsupport::TarnStoreProcess tarn;
+
+    rdf::RecordingMessageSink messages;
+    store::StoreConnection connection(store::InternetSettings{}, messages);
+    connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
+    store::StoreConnection tarnConnection(store::InternetSettings{}, messages);
+    for (const char* name : {"http://graphs.tarndb.org/library/circulation/2023",
+                             "http://graphs.tarndb.org/library/circulation/2024"}) {
+        SCOPED_TRACE(name);
+        rdf::CDOMRDFgraph expected;
+        store::CDOMRDFloader tarnLoader(tarnConnection, expected);
+        const std::string tarnUrl = store::GraphUrl(tarn.StoreUrl(), name);
+        ASSERT_TRUE(tarnLoader.Load(tarnUrl, tarnUrl)) << tarnLoader.errorBuffer;
+
+        const std::string url = store::StoreGraphUrl(store::StoreKind::SparqlEndpoint,
+                                                     virtuoso.SparqlUrl(), name, messages);
+        const std::optional<store::EndpointGraphUrl> asked = store::EndpointGraphOfUrl(url);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->graphName, name);
+        rdf::CDOMRDFgraph graph;
+        store::GraphFetchReport report;
+        std::string error;
+        int lastKnown = 0;
+        int calls = 0;
+        ASSERT_TRUE(store::FetchWholeEndpointGraph(connection, *asked, url, url, graph, report,
+                                                   error,
+                                                   [&](int done, int known) {
+                                                       EXPECT_EQ(done, calls);
+                                                       ++calls;
+                                                       lastKnown = known;
+                                                   }))
+            << error;
+        EXPECT_EQ(report.counted, static_cast<long long>(expected.TripleCount()));
+        EXPECT_EQ(report.loaded, report.counted);
+        EXPECT_EQ(report.warning, "");
+        EXPECT_GE(report.parts, 16);
+        EXPECT_EQ(calls, report.parts);
+        EXPECT_EQ(lastKnown, report.parts);
+        EXPECT_EQ(store::NTriplesLines(graph), store::NTriplesLines(expected));
+    }
+    EXPECT_TRUE(messages.entries.empty()) << messages.entries.front().text;
 }
 
 }  // namespace

@@ -154,15 +154,11 @@ TEST_F(EndpointE2E, EveryDemoGraphHoldsWhatTheStoreProtocolGives) {
             const std::vector<std::string> expected = Comparable(StoreProtocolGraph(name));
             rdf::CDOMRDFgraph graph;
             ASSERT_TRUE(Load(url, graph)) << m_lastError;
-            if (endpoint.isVirtuoso && file == "samples/awkward-names.ttl") {
-                // Virtuoso's RDF/XML leaves out the statements whose predicate
-                // RDF/XML cannot write ("1st-count", "column#9a") and a CR of
-                // a literal becomes a line feed: the list's count shows it (the
-                // window warns), and the graph asked as Turtle is whole.
-                EXPECT_LT(graph.TripleCount(), expected.size());
-                url += "&format=text%2fturtle";
-                graph.Reset();
-                ASSERT_TRUE(Load(url, graph)) << m_lastError;
+            // Asked as Orb asks an endpoint (N-Triples first), every statement
+            // comes back, those whose predicate RDF/XML cannot write
+            // ("1st-count", "column#9a", urn: names) included.
+            if (file == "samples/awkward-names.ttl") {
+                EXPECT_EQ(graph.TripleCount(), 34u);
             }
             EXPECT_EQ(Comparable(graph), expected);
             ExpectNoMessages();
@@ -197,13 +193,13 @@ TEST_F(EndpointE2E, TurtleAndNTriplesRepliesGiveTheSameGraph) {
 TEST_F(EndpointE2E, VirtuosoCompressesAndOrbReadsIt) {
     if (!Shared().virtuoso)
         GTEST_SKIP() << "no Virtuoso";
-    // The reply as Orb asks for it (Orb's Accept and Accept-Encoding headers)
-    // comes compressed.
+    // The reply as Orb asks for it (Orb's endpoint Accept and Accept-Encoding
+    // headers) comes compressed.
     const std::string url =
         store::StoreGraphUrl(store::StoreKind::SparqlEndpoint, Shared().virtuoso->SparqlUrl(),
                              "http://graphs.tarndb.org/library/circulation/2023", m_messages);
     CURL* curl = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, std::string(store::kAcceptHeader).c_str());
+    curl_slist* headers = curl_slist_append(nullptr, std::string(store::kEndpointAcceptHeader).c_str());
     std::string head;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);

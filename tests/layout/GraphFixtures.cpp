@@ -1,6 +1,7 @@
 #include "GraphFixtures.h"
 
 #include <cmath>
+#include <random>
 
 namespace layout::testing {
 
@@ -28,6 +29,30 @@ EngineGraph BoxesGraph(int n, std::vector<EngineEdge> edges) {
     EngineGraph graph;
     graph.sizes.assign(static_cast<size_t>(n), PointF{60, 14});
     graph.edges = std::move(edges);
+    return graph;
+}
+
+EngineGraph RdfLikeEngineGraph(int nodes, unsigned seed) {
+    constexpr int kClasses = 8, kLeaves = 3;
+    const int subjects = std::max(1, (nodes - kClasses) / (1 + kLeaves));
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> subjectWidth(50, 140), leafWidth(20, 220);
+    EngineGraph graph;
+    for (int c = 0; c < kClasses; ++c)
+        graph.sizes.push_back({80, 14});
+    for (int s = 0; s < subjects; ++s)
+        graph.sizes.push_back({subjectWidth(random), 14});
+    std::uniform_int_distribution<int> anySubject(0, subjects - 1);
+    for (int s = 0; s < subjects; ++s) {
+        const int node = kClasses + s;
+        graph.edges.push_back({node, s % kClasses});
+        for (int k = 0; k < 2; ++k)
+            graph.edges.push_back({node, kClasses + anySubject(random)});
+        for (int k = 0; k < kLeaves; ++k) {
+            graph.edges.push_back({node, static_cast<int>(graph.sizes.size())});
+            graph.sizes.push_back({leafWidth(random), 14});
+        }
+    }
     return graph;
 }
 

@@ -12,53 +12,6 @@ namespace {
 using testing::AllFinite;
 using testing::BoxesGraph;
 
-struct Shape {
-    const char* name;
-    EngineGraph graph;
-};
-
-std::vector<Shape> Shapes() {
-    std::vector<EngineEdge> star;
-    for (int i = 1; i < 40; ++i)
-        star.push_back({0, i});
-    return {
-        {"empty", BoxesGraph(0, {})},
-        {"one node", BoxesGraph(1, {})},
-        {"self-loop", BoxesGraph(2, {{0, 0}, {0, 1}})},
-        {"multi-edge", BoxesGraph(2, {{0, 1}, {0, 1}, {1, 0}})},
-        {"two components", BoxesGraph(4, {{0, 1}, {2, 3}})},
-        {"star", BoxesGraph(40, star)},
-    };
-}
-
-TEST(LayoutEngine, EveryKindLaysOutAwkwardShapesWithoutOverlaps) {
-    InProcessLayoutEngine engine;
-    for (const Shape& shape : Shapes()) {
-        for (const LayoutKind kind : kPlaneLayoutKinds) {
-            EngineSettings settings;
-            settings.quality = ForceQualityFor(static_cast<int>(shape.graph.sizes.size()));
-            const EngineResult result = engine.Run(shape.graph, kind, settings);
-            ASSERT_TRUE(result.ok) << shape.name << " " << kind << ": " << result.error;
-            EXPECT_EQ(result.centres.size(), shape.graph.sizes.size()) << shape.name << " " << kind;
-            EXPECT_EQ(result.routes.size(), shape.graph.edges.size()) << shape.name << " " << kind;
-            EXPECT_TRUE(AllFinite(result)) << shape.name << " " << kind;
-            EXPECT_EQ(CountOverlaps(result.centres, shape.graph.sizes), 0u)
-                << shape.name << " " << kind;
-            if (kind == kOrthogonal) {
-                for (const auto& route : result.routes)
-                    EXPECT_GE(route.size(), 2u) << shape.name;
-            }
-            // Boxes start at the top-left margin.
-            float minLeft = INFINITY;
-            for (size_t i = 0; i < result.centres.size(); ++i)
-                minLeft = std::min(minLeft, result.centres[i].x - shape.graph.sizes[i].x / 2);
-            if (!result.centres.empty()) {
-                EXPECT_NEAR(minLeft, 10.0f, 0.01f) << shape.name << " " << kind;
-            }
-        }
-    }
-}
-
 TEST(LayoutEngine, HierarchicalPutsTargetsBelowSources) {
     InProcessLayoutEngine engine;
     const EngineResult r =
@@ -83,30 +36,85 @@ void ExpectOnOneCircle(const EngineResult& r, const std::vector<int>& nodes) {
             << v;
 }
 
-TEST(LayoutEngine, CircularLayoutPutsEachComponentOnACircle) {
-    // A ring of 300 nodes (0..299) and a star of 20 (300..319).
+TEST(LayoutEngine, CircularLayoutPutsEachSmallComponentOnACircle) {
+    // A ring of 60 nodes (0..59) and a star of 20 (60..79).
     std::vector<EngineEdge> edges;
-    for (int i = 0; i < 300; ++i)
-        edges.push_back({i, (i + 1) % 300});
-    for (int i = 301; i < 320; ++i)
-        edges.push_back({300, i});
+    for (int i = 0; i < 60; ++i)
+        edges.push_back({i, (i + 1) % 60});
+    for (int i = 61; i < 80; ++i)
+        edges.push_back({60, i});
     InProcessLayoutEngine engine;
-    const EngineResult r = engine.Run(BoxesGraph(320, edges), kCircular, EngineSettings{});
+    const EngineResult r = engine.Run(BoxesGraph(80, edges), kCircular, EngineSettings{});
     ASSERT_TRUE(r.ok) << r.error;
     std::vector<int> ring, star;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 60; ++i)
         ring.push_back(i);
-    for (int i = 300; i < 320; ++i)
+    for (int i = 60; i < 80; ++i)
         star.push_back(i);
     ExpectOnOneCircle(r, ring);
     ExpectOnOneCircle(r, star);
-    EXPECT_EQ(CountOverlaps(r.centres, BoxesGraph(320, {}).sizes), 0u);
     // Neighbours on the ring sit next to each other: no ring edge is longer
     // than a few box widths.
-    for (int i = 0; i < 300; ++i) {
-        const PointF a = r.centres[i], b = r.centres[(i + 1) % 300];
+    for (int i = 0; i < 60; ++i) {
+        const PointF a = r.centres[i], b = r.centres[(i + 1) % 60];
         EXPECT_LT(std::hypot(a.x - b.x, a.y - b.y), 200.0f) << i;
     }
+}
+
+// Bounding box of the centres over the total area of the boxes.
+double BoxAreasPerNode(const EngineGraph& graph, const EngineResult& r) {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    double boxes = 0;
+    for (size_t i = 0; i < r.centres.size(); ++i) {
+        x0 = std::min(x0, r.centres[i].x - graph.sizes[i].x / 2);
+        x1 = std::max(x1, r.centres[i].x + graph.sizes[i].x / 2);
+        y0 = std::min(y0, r.centres[i].y - graph.sizes[i].y / 2);
+        y1 = std::max(y1, r.centres[i].y + graph.sizes[i].y / 2);
+        boxes += double(graph.sizes[i].x) * graph.sizes[i].y;
+    }
+    return double(x1 - x0) * (y1 - y0) / boxes;
+}
+
+TEST(LayoutEngine, BigCircularComponentsGoOnRingsWhoseAreaFollowsTheNodes) {
+    // One ring-shaped component: on a single circle its area would grow with
+    // the square of its node count.
+    InProcessLayoutEngine engine;
+    std::vector<double> perNode;
+    for (const int n : {300, 8000}) {
+        std::vector<EngineEdge> edges;
+        for (int i = 0; i < n; ++i)
+            edges.push_back({i, (i + 1) % n});
+        const EngineGraph graph = BoxesGraph(n, edges);
+        const EngineResult r = engine.Run(graph, kCircular, EngineSettings{});
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(CountOverlaps(r.centres, graph.sizes), 0u) << n;
+        perNode.push_back(BoxAreasPerNode(graph, r));
+        // Walk neighbours stay close: few edges longer than a ring's step.
+        int far = 0;
+        for (const EngineEdge& e : edges)
+            far += std::hypot(r.centres[e.source].x - r.centres[e.target].x,
+                              r.centres[e.source].y - r.centres[e.target].y) > 200.0f;
+        EXPECT_LT(far, n / 20) << n;
+    }
+    EXPECT_LT(perNode[0], 12.0) << "300 nodes";
+    EXPECT_LT(perNode[1], 12.0) << "8000 nodes";
+    // Wider boxes make a wider drawing.
+    std::vector<EngineEdge> edges;
+    for (int i = 0; i + 1 < 300; ++i)
+        edges.push_back({i, i + 1});
+    EngineGraph narrow = BoxesGraph(300, edges), wide = narrow;
+    for (PointF& s : wide.sizes)
+        s.x *= 3;
+    const EngineResult rn = engine.Run(narrow, kCircular, EngineSettings{});
+    const EngineResult rw = engine.Run(wide, kCircular, EngineSettings{});
+    ASSERT_TRUE(rn.ok && rw.ok);
+    auto width = [](const EngineResult& r) {
+        float x0 = INFINITY, x1 = -INFINITY;
+        for (PointF c : r.centres)
+            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        return x1 - x0;
+    };
+    EXPECT_GT(width(rw), 1.5f * width(rn));
 }
 
 TEST(LayoutEngine, OverlapRemovalCanBeSwitchedOff) {

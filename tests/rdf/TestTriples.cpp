@@ -289,6 +289,42 @@ Graph ReadNTriples(std::string_view text) {
     return g;
 }
 
+Dataset ReadNQuads(std::string_view text) {
+    Dataset d;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        LineReader reader(line);
+        if (reader.AtEnd())
+            continue;
+        Triple t;
+        t.s = reader.ReadTerm();
+        t.p = reader.ReadTerm();
+        t.o = reader.ReadTerm();
+        std::string graph;
+        if (reader.Peek() != '.') {
+            const Term g = reader.ReadTerm();
+            graph = g.kind == Term::Blank ? "_:" : g.text;
+        }
+        reader.Expect('.');
+        d[graph].insert(std::move(t));
+    }
+    return d;
+}
+
+bool Isomorphic(const Dataset& a, const Dataset& b) {
+    if (a.size() != b.size())
+        return false;
+    for (const auto& [name, graph] : a) {
+        const auto it = b.find(name);
+        if (it == b.end() || !Isomorphic(graph, it->second))
+            return false;
+    }
+    return true;
+}
+
 bool Isomorphic(const Graph& a, const Graph& b) {
     if (a.size() != b.size())
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the rdf tests: a parser that records what it reads, a
 // loader into the model, a small N-Triples reader and a graph isomorphism test.
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ struct Triple {
 };
 
 using Graph = std::set<Triple>;
+// Graphs by name: "" is the default graph, "_:" every graph named by a blank node.
+using Dataset = std::map<std::string, Graph>;
 
 // The parser's way of naming nodes: "genid<N>" and "_<nodeID>" are blank nodes.
 bool IsBlankLabel(std::string_view label);
@@ -83,8 +86,13 @@ Graph ModelGraph(const CDOMRDFgraph& graph);
 // Reads N-Triples; throws std::runtime_error on a malformed line.
 Graph ReadNTriples(std::string_view text);
 
+// Reads N-Quads (N-Triples lines are statements of the default graph).
+Dataset ReadNQuads(std::string_view text);
+
 // True when the graphs are equal up to a renaming of blank nodes.
 bool Isomorphic(const Graph& a, const Graph& b);
+// The same graph by graph (blank nodes renamed within each graph).
+bool Isomorphic(const Dataset& a, const Dataset& b);
 
 std::string ReadFile(const std::string& path);
 std::string ToString(const Triple& t);

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include "GraphFixture.h"
 
@@ -32,6 +33,28 @@ TEST(Export, SvgHoldsTheLabels) {
     const QByteArray svg = buffer.data();
     EXPECT_TRUE(svg.contains("<svg"));
     EXPECT_TRUE(svg.contains("ex:alpha"));
+}
+
+// A literal may hold characters XML cannot: the SVG shows U+FFFD in their
+// place and an XML parser reads it to the end.
+TEST(Export, SvgOfControlCharactersStaysWellFormed) {
+    layout::VisualGraph graph;
+    test::AddLiteral(graph, std::string("nul\0bell\aesc\x1b", 13), "", 10, 10, 90, 20);
+    test::AddLiteral(graph, "bad\xff byte \xef\xbf\xbf", "", 10, 40, 90, 20);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(RenderToSvg(buffer, graph, RebuildDrawingObjects({}), {}, QRectF(0, 0, 120, 70),
+                            1.0, QStringLiteral("title\x07")));
+    QXmlStreamReader reader(buffer.data());
+    QString text;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::Characters)
+            text += reader.text();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("nul\uFFFDbell\uFFFDesc\uFFFD")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("title\uFFFD"))) << text.toStdString();
 }
 
 TEST(Export, ImageFilesTakeTheirFormatFromTheSuffix) {

@@ -2,6 +2,7 @@
 // display (EGL), checked against each other.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
 #include <cmath>
 
@@ -108,6 +109,50 @@ TEST(OffscreenScene3DTest, SpheresAppearWhereTheProjectionSaysAndLabelsShowEvery
             changed += labelled.pixel(x, y) != picture.pixel(x, y);
     }
     EXPECT_GT(changed, 20);
+}
+
+// The labels of `scene` drawn alone on white.
+QImage LabelsOnly(const Scene3D& scene, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawLabels3D(painter, scene, Camera3D{}, size);
+    return image;
+}
+
+TEST(Scene3DTest, LabelsOnlyWhereTheyFitNearestFirst) {
+    const QSize size(320, 240);
+    // Two nodes on the line of sight: the same window point, the near one wins.
+    Scene3D pair;
+    pair.positions = {{-1, -1, -1}, {1, 1, 1}};
+    pair.labels = {"far away", "near by"};
+    Scene3D nearOnly = pair;
+    nearOnly.labels = {"", "near by"};
+    EXPECT_EQ(LabelsOnly(pair, size), LabelsOnly(nearOnly, size));
+
+    // A crowd of labels a pixel apart shows one, not a smear; labels apart all show.
+    Scene3D crowd;
+    for (int i = 0; i < 30; ++i) {
+        crowd.positions.push_back({0.01 * i, 0, 0});
+        crowd.labels.push_back("label " + std::to_string(i));
+    }
+    Scene3D first = crowd;
+    for (size_t i = 1; i < first.labels.size(); ++i)
+        first.labels[i].clear();
+    const auto inked = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_LE(inked(LabelsOnly(crowd, size)), inked(LabelsOnly(first, size)) * 3 / 2);
+    Scene3D apart;
+    apart.positions = {{4, 0, -4}, {-4, 0, 4}};
+    apart.labels = {"left", "right"};
+    Scene3D one = apart;
+    one.labels[1].clear();
+    EXPECT_GT(inked(LabelsOnly(apart, size)), inked(LabelsOnly(one, size)) * 3 / 2);
 }
 
 TEST(OffscreenScene3DTest, EmptySceneIsWhite) {

@@ -76,7 +76,10 @@ TEST(ZoomRules, WindowPointToDrawingUnits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(WindowToDrawing(c.window, c.scroll, c.zoom), c.drawing);
-    EXPECT_EQ(VisibleDrawingRect({200, 100}, {400, 300}, 200), QRect(100, 50, 200, 150));
+    EXPECT_EQ(VisibleDrawingRect({200, 100}, {400, 300}, 200), QRectF(100, 50, 200, 150));
+    // A zoom that does not divide evenly keeps the fraction: the last partly
+    // shown column of the drawing stays inside.
+    EXPECT_EQ(VisibleDrawingRect({10, 0}, {100, 30}, 30), QRectF(100.0 / 3, 0, 1000.0 / 3, 100));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "sparql/CheckSparql.h"
 #include "sparql/IsUrl.h"
 
 namespace sparql {
@@ -70,12 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{"xsd:string", "a\\b\nc\r\n", "\"a\\\\b\\nc\\r\\n\""},
         TermCase{"xsd:string", "", "\"\""}, TermCase{"xsd:boolean", "true", "true"},
         TermCase{"xsd:boolean", "false", "false"}, TermCase{"xsd:boolean", "yes", ""},
-        TermCase{"xsd:integer", "-42", "-42"}, TermCase{"xsd:integer", "+7", "+7"},
-        TermCase{"xsd:integer", "4.2", ""}, TermCase{"xsd:integer", "1 } ", ""},
-        TermCase{"xsd:integer", "", ""}, TermCase{"xsd:double", "1.5e-3", "1.5e-3"},
-        TermCase{"xsd:double", ".5", ".5"}, TermCase{"xsd:double", "3", "3"},
-        TermCase{"xsd:double", "5.", ""}, TermCase{"xsd:double", "1e", ""},
-        TermCase{"xsd:double", "NaN", ""}, TermCase{"xsd:decimal", "5.", "\"5.\"^^xsd:decimal"},
+        TermCase{"xsd:integer", "-42", "\"-42\"^^<http://www.w3.org/2001/XMLSchema#integer>"},
+        TermCase{"xsd:integer", "+7", "7"},
+        TermCase{"xsd:double", "-1.5e3", "\"-1.5e3\"^^<http://www.w3.org/2001/XMLSchema#double>"},
+        TermCase{"xsd:double", "+.5", ".5"}, TermCase{"xsd:integer", "4.2", ""},
+        TermCase{"xsd:integer", "1 } ", ""}, TermCase{"xsd:integer", "", ""},
+        TermCase{"xsd:double", "1.5e-3", "1.5e-3"}, TermCase{"xsd:double", ".5", ".5"},
+        TermCase{"xsd:double", "3", "3"}, TermCase{"xsd:double", "5.", ""},
+        TermCase{"xsd:double", "1e", ""}, TermCase{"xsd:double", "NaN", ""},
+        TermCase{"xsd:decimal", "5.", "\"5.\"^^xsd:decimal"},
         TermCase{"xsd:decimal", "-0.25", "\"-0.25\"^^xsd:decimal"},
         TermCase{"xsd:decimal", "1e3", ""},
         TermCase{"xsd:dateTime", "2011-03-02T14:05:09Z",
@@ -193,6 +197,30 @@ INSTANTIATE_TEST_SUITE_P(
                                      {{"x", "urn:v"}},
                                      "?s ?p \"$x\" . <urn:$x> # $x\n<urn:v> "},
                     SubstitutionCase{"", {{"x", "urn:v"}}, ""}));
+
+// Whatever number the form accepts, the request it fills in passes the
+// checker, in a triple pattern and in a filter alike.
+TEST(Substitution, EveryAcceptedNumberGivesARequestTheCheckerTakes) {
+    const FormVariables formVars{{"n", {"", "xsd:integer"}}, {"r", {"", "xsd:double"}}};
+    const struct {
+        const char* integer;
+        const char* real;
+    } cases[] = {{"12", "1.5"}, {"+12", "+1.5e3"}, {"-12", "-.5"}, {"+0", "-1E-2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.integer) + " " + c.real);
+        std::map<std::string, FormFieldInput> inputs;
+        inputs["n"].text = c.integer;
+        inputs["r"].text = c.real;
+        FormValues values;
+        std::string error;
+        ASSERT_TRUE(ReadFormValues(formVars, inputs, {}, values, error)) << error;
+        std::string text =
+            "CONSTRUCT { ?s ?p ?o } WHERE { ?s ?p $n . ?s ?q $r FILTER(?o > $n && ?o < $r) }";
+        ASSERT_TRUE(ApplyFormValues(formVars, text, values, &error)) << error;
+        const CheckResult checked = CheckRequest(text);
+        EXPECT_TRUE(checked.accepted) << text << "\n" << checked.errorText;
+    }
+}
 
 TEST(Substitution, LeavesTheTextAloneWithoutAForm) {
     std::string text = "?s ?p $x";

@@ -202,7 +202,31 @@ TEST_F(HttpGetTest, RequestFormHeadersAndOneSession) {
     EXPECT_NE(requests[0].headers["accept-encoding"].find("gzip"), std::string::npos);
     // "me:p@ss": user name and password are decoded, so "%40" can stand for '@'.
     EXPECT_EQ(requests[1].headers["authorization"], "Basic bWU6cEBzcw==");
+    // An endpoint is asked for N-Triples first, on the same session.
+    m_connection.SetStoreKind(StoreKind::SparqlEndpoint);
+    ASSERT_TRUE(Get(m_server.Url("/chunked"), body, nullptr));
+    EXPECT_EQ(m_server.Requests().back().headers["accept"],
+              "application/n-triples, text/turtle;q=0.9, application/rdf+xml;q=0.8, */*;q=0.1");
     EXPECT_EQ(m_connection.SessionsCreated(), 1);
+}
+
+// Preferences change the settings while the program runs: the next transfer
+// opens a new session with them.
+TEST_F(HttpGetTest, ChangedSettingsTakeEffectAtTheNextTransfer) {
+    std::string body;
+    ASSERT_TRUE(Get(m_server.Url("/chunked"), body, nullptr));
+    InternetSettings changed;
+    changed.userAgent = "Orb-test/2";
+    m_connection.ChangeSettings(changed);
+    ASSERT_TRUE(Get(m_server.Url("/chunked"), body, nullptr));
+    ASSERT_TRUE(Get(m_server.Url("/chunked"), body, nullptr));
+    const std::vector<HttpRequest> requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].headers.at("user-agent"), "Mozilla/4.0");
+    EXPECT_EQ(requests[1].headers.at("user-agent"), "Orb-test/2");
+    EXPECT_EQ(requests[2].headers.at("user-agent"), "Orb-test/2");
+    EXPECT_EQ(m_connection.SessionsCreated(), 2);
+    EXPECT_EQ(m_connection.Settings().userAgent, "Orb-test/2");
 }
 
 TEST_F(HttpGetTest, RedirectsAreFollowedButNeverIntoLocalFiles) {
@@ -262,8 +286,8 @@ TEST_F(HttpGetTest, FetchUrlRefusesUrlsThatDoNotSplitWithoutShowingPasswords) {
 }
 
 // A reply past maxReplyMegabytes stops with its reason; one within it, or any
-// reply without a limit, is delivered whole. A transfer past timeoutSeconds
-// (a store that drips) stops with its reason too.
+// reply without a limit, is delivered whole. A transfer past timeoutSeconds,
+// or one slower than the stall rule (a store that drips), stops with its reason too.
 TEST(HttpGetLimits, LongRepliesAndSlowTransfersAreStopped) {
     TestHttpServer server;
     const std::string megabyte(1u << 20, 'x');
@@ -277,16 +301,21 @@ TEST(HttpGetLimits, LongRepliesAndSlowTransfersAreStopped) {
     const struct {
         int maxMegabytes;
         int timeoutSeconds;
+        int stallSeconds;
         const char* path;
         TransferOutcome outcome;
         const char* error;
     } cases[] = {
-        {2, 0, "/two-mb", TransferOutcome::TooLarge,
+        {2, 0, 0, "/two-mb", TransferOutcome::TooLarge,
          "the reply is larger than 2 MB (setting maxReplyMegabytes); the load was stopped"},
-        {1, 0, "/one-mb", TransferOutcome::Completed, ""},
-        {0, 0, "/two-mb", TransferOutcome::Completed, ""},
-        {1024, 1, "/drips", TransferOutcome::TimedOut,
+        {1, 0, 0, "/one-mb", TransferOutcome::Completed, ""},
+        {0, 0, 0, "/two-mb", TransferOutcome::Completed, ""},
+        {1024, 1, 60, "/drips", TransferOutcome::TimedOut,
          "no complete reply within 1 seconds; the transfer was stopped"},
+        // Five bytes a second is below the stall rule's hundred.
+        {1024, 0, 1, "/drips", TransferOutcome::TimedOut,
+         "the store sent less than 100 bytes a second for 1 seconds; the transfer was stopped "
+         "(setting stallSeconds)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -294,6 +323,7 @@ TEST(HttpGetLimits, LongRepliesAndSlowTransfersAreStopped) {
         InternetSettings settings;
         settings.maxReplyMegabytes = c.maxMegabytes;
         settings.timeoutSeconds = c.timeoutSeconds;
+        settings.stallSeconds = c.stallSeconds;
         StoreConnection connection(settings, messages);
         UrlParts parts;
         ASSERT_TRUE(CrackUrl(server.Url(c.path), parts));

@@ -344,7 +344,7 @@ TEST_F(LoaderTest, TurtleErrorsAndUnreadableContentTypesAreToldOnce) {
         {"/undeclared", "Parse error: undeclared prefix in ex:a", 0},
         {"/json",
          "the store answered with content type application/sparql-results+json, which Orb "
-         "cannot read (it reads RDF/XML, Turtle and N-Triples)",
+         "cannot read (it reads RDF/XML, Turtle, TriG, N-Triples and N-Quads)",
          0},
     };
     for (const auto& c : cases) {

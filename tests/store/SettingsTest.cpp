@@ -1,4 +1,5 @@
 #include "store/Settings.h"
+#include "store/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace store {
 namespace {
@@ -54,14 +56,20 @@ TEST(Settings, SaveWritesTheExitValuesInOrderAndAllOfThemExistAfterwards) {
         {"Settings", "maxLoadGraphTriples"},
         {"Settings", "maxReplyMegabytes"},
         {"Settings", "storeKind"},
+        {"Settings", "timeoutSeconds"},
+        {"Settings", "stallSeconds"},
     };
     EXPECT_EQ(store.writeOrder, expected);
+    // A transfer has a deadline and a stall rule unless the user turns them off.
+    EXPECT_EQ(Stored(store, "Settings", "timeoutSeconds"), "600");
+    EXPECT_EQ(Stored(store, "Settings", "stallSeconds"), "60");
     EXPECT_EQ(Stored(store, "Settings", "lang"), "en");
     EXPECT_EQ(Stored(store, "Settings", "sessionFlags"), "67108864");
     EXPECT_EQ(Stored(store, "Settings", "tlsInsecure"), "0");
     EXPECT_EQ(Stored(store, "Settings", "maxLoadGraphTriples"), "10000");
     EXPECT_EQ(Stored(store, "Settings", "maxReplyMegabytes"), "1024");
     EXPECT_EQ(Stored(store, "Settings", "storeKind"), "tarndb");
+    EXPECT_EQ(Stored(store, "Settings", "timeoutSeconds"), "0");
 }
 
 TEST(Settings, TheStoreKindIsKeptWithTheStoreUrl) {
@@ -83,6 +91,9 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     written.lang = "fr";
     written.storeUrl = "http://store.example:8080/tarn";
     written.internetSettings = {"Orb/1.0", 1, "proxy.example:3128", "localhost;*.lan", 0x100, true};
+    written.internetSettings.maxReplyMegabytes = 64;
+    written.internetSettings.timeoutSeconds = 90;
+    written.internetSettings.stallSeconds = 15;
     written.maxLoadGraphTriples = 50000;
     ASSERT_TRUE(SaveSettings(store, written));
     SaveLastDefinition(store, "/home/me/catalog.xml");
@@ -97,6 +108,9 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     EXPECT_EQ(read.internetSettings.proxyPasswd, "localhost;*.lan");
     EXPECT_EQ(read.internetSettings.sessionFlags, 0x100);
     EXPECT_TRUE(read.internetSettings.tlsInsecure);
+    EXPECT_EQ(read.internetSettings.maxReplyMegabytes, 64);
+    EXPECT_EQ(read.internetSettings.timeoutSeconds, 90);
+    EXPECT_EQ(read.internetSettings.stallSeconds, 15);
     EXPECT_EQ(read.maxLoadGraphTriples, 50000);
     EXPECT_EQ(read.lastDefinition, "/home/me/catalog.xml");
 }
@@ -188,6 +202,34 @@ TEST_F(IniSettingsStoreTest, RoundTripThroughTheFile) {
     EXPECT_EQ(text.find("pw"), std::string::npos);
 }
 
+// A file written before storeKind, maxReplyMegabytes and timeoutSeconds
+// existed: what it holds is read, the rest takes its default, and saving it
+// again adds the new keys without losing the old ones.
+TEST_F(IniSettingsStoreTest, AnOlderFileKeepsWorking) {
+    std::ofstream(m_path) << "[Settings]\nlang=fr\nTarnStore=http://h:8080/tarn\n"
+                             "userAgent=Mozilla/4.0\nuseProxy=0\nproxyUser=\nproxyPasswd=\n"
+                             "sessionFlags=67108864\n[Recent File List]\nFile1=/c.xml\n";
+    {
+        IniSettingsStore store(m_path);
+        AppSettings settings;
+        LoadSettings(store, settings, "en");
+        EXPECT_EQ(settings.lang, "fr");
+        EXPECT_EQ(settings.storeUrl, "http://h:8080/tarn");
+        EXPECT_EQ(settings.storeKind, StoreKind::TarnStore);
+        EXPECT_EQ(settings.internetSettings.maxReplyMegabytes, 1024);
+        EXPECT_EQ(settings.internetSettings.timeoutSeconds, 0);
+        EXPECT_EQ(settings.maxLoadGraphTriples, 10000);
+        settings.internetSettings.timeoutSeconds = 30;
+        ASSERT_TRUE(SaveSettings(store, settings));
+    }
+    IniSettingsStore reread(m_path);
+    AppSettings settings;
+    LoadSettings(reread, settings, "en");
+    EXPECT_EQ(settings.storeUrl, "http://h:8080/tarn");
+    EXPECT_EQ(settings.internetSettings.timeoutSeconds, 30);
+    EXPECT_EQ(ReadRecentFiles(reread), std::vector<std::string>{"/c.xml"});
+}
+
 TEST_F(IniSettingsStoreTest, MissingFileIsEmptyAndAnUnwritablePlaceFailsToSync) {
     IniSettingsStore store(m_path);
     EXPECT_FALSE(store.Read("Settings", "lang"));
@@ -197,6 +239,37 @@ TEST_F(IniSettingsStoreTest, MissingFileIsEmptyAndAnUnwritablePlaceFailsToSync) 
     IniSettingsStore unwritable(m_dir / "no-such-dir" / "Orb.conf");
     unwritable.Write("Settings", "lang", "en");
     EXPECT_FALSE(unwritable.Sync());
+}
+
+TEST(UserSettingsFile, WhereTheWindowKeepsIt) {
+    const struct {
+        const char* configHome;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/cfg", "/home/me", "/cfg/TarnDB/Orb.ini"},
+        {nullptr, "/home/me", "/home/me/.config/TarnDB/Orb.ini"},
+        {"relative/cfg", "/home/me", "/home/me/.config/TarnDB/Orb.ini"},
+        {nullptr, nullptr, ""},
+    };
+    const auto keep = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> configHome = keep("XDG_CONFIG_HOME"), home = keep("HOME");
+    const auto set = [](const char* name, const char* value) {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    };
+    for (const auto& c : cases) {
+        set("XDG_CONFIG_HOME", c.configHome);
+        set("HOME", c.home);
+        EXPECT_EQ(UserSettingsFile().string(), c.expected);
+    }
+    set("XDG_CONFIG_HOME", configHome ? configHome->c_str() : nullptr);
+    set("HOME", home ? home->c_str() : nullptr);
 }
 
 TEST(DefaultUiLanguage, FromTheLocaleEnvironment) {

@@ -96,10 +96,10 @@ TEST_F(StoreListsTest, FailedGraphListStopsTheRefresh) {
     EXPECT_TRUE(m_graphs.items.empty());
     EXPECT_EQ(m_rules.items.count("kept"), 1u);
     EXPECT_EQ(m_server.Requests().size(), 1u);
-    EXPECT_EQ(Shown(),
-              std::vector<std::string>{
-                  "Failure in retrieving graphs from RDF store 'http://127.0.0.1:" +
-                  std::to_string(m_server.Port()) + "/down?graphs&format=rdf'\nstore is starting"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{
+                           "Failure in retrieving graphs from RDF store 'http://127.0.0.1:" +
+                           std::to_string(m_server.Port()) +
+                           "/down?graphs&format=rdf'\n(status 503) store is starting"});
 }
 
 TEST_F(StoreListsTest, FailedRuleListKeepsTheGraphs) {
@@ -109,8 +109,9 @@ TEST_F(StoreListsTest, FailedRuleListKeepsTheGraphs) {
     EXPECT_FALSE(loaded.rules);
     EXPECT_EQ(m_graphs.items.size(), 2u);  // a graph described by nothing is not an item
     EXPECT_TRUE(m_rules.items.empty());
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Failure in retrieving rules from RDF store '" +
-                                                store + "?rules&format=rdf'\nrules unavailable"});
+    EXPECT_EQ(Shown(),
+              std::vector<std::string>{"Failure in retrieving rules from RDF store '" + store +
+                                       "?rules&format=rdf'\n(status 500) rules unavailable"});
 }
 
 TEST(ReadDecimalCount, DigitsUpToTheFirstOtherCharacter) {
@@ -149,26 +150,29 @@ TEST(CheckGraphSize, TheLimitIsInclusive) {
     const struct {
         const char* name;
         GraphSizeCheck check;
-        const char* message;
-        bool warning;
+        long long triples;
+        const char* message;  // shown through the sink
+        const char* warning;  // left for the caller to ask about
     } cases[] = {
-        {"exact", GraphSizeCheck::Loadable, nullptr, false},
-        {"letters", GraphSizeCheck::Loadable, nullptr, false},
-        {"over", GraphSizeCheck::TooLarge,
-         "this graph has 10001 triples\nmax allowed for LoadGraph is 10000 triples", true},
-        {"none", GraphSizeCheck::NoTripleCount, "tripleCount not found", false},
-        {"unlisted", GraphSizeCheck::NotListed, nullptr, false},
+        {"exact", GraphSizeCheck::Loadable, 10000, nullptr, ""},
+        {"letters", GraphSizeCheck::Loadable, 10000, nullptr, ""},
+        {"over", GraphSizeCheck::TooLarge, 10001, nullptr,
+         "this graph has 10001 triples\nmax allowed for LoadGraph is 10000 triples"},
+        {"none", GraphSizeCheck::NoTripleCount, 0, "tripleCount not found", ""},
+        {"unlisted", GraphSizeCheck::NotListed, 0, nullptr, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         rdf::RecordingMessageSink messages;
-        EXPECT_EQ(CheckGraphSize(list, c.name, 10000, messages), c.check);
+        const GraphSize size = CheckGraphSize(list, c.name, 10000, messages);
+        EXPECT_EQ(size.check, c.check);
+        EXPECT_EQ(size.triples, c.triples);
+        EXPECT_EQ(size.warning, c.warning);
         if (c.message == nullptr) {
             EXPECT_TRUE(messages.entries.empty());
         } else {
             ASSERT_EQ(messages.entries.size(), 1u);
             EXPECT_EQ(messages.entries[0].text, c.message);
-            EXPECT_EQ(messages.entries[0].warning, c.warning);
         }
     }
 }

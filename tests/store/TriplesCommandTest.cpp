@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -196,6 +197,28 @@ TEST_F(TriplesCommandTest, TimeoutStopsADrippingReply) {
     EXPECT_EQ(result.err, "no complete reply within 1 seconds; the transfer was stopped\n");
 }
 
+// The command reads the settings file the window keeps: its reply limit
+// stops a reply the default limit would take whole.
+TEST_F(TriplesCommandTest, TheSettingsFileIsHonoured) {
+    TestHttpServer server;
+    server.Route("/big", TestHttpServer::Fixed(200, std::string(2u << 20, ' ')));
+    const std::filesystem::path config = m_file.string() + ".config";
+    std::filesystem::create_directories(config / "TarnDB");
+    std::ofstream(config / "TarnDB" / "Orb.ini") << "[Settings]\nmaxReplyMegabytes=1\n";
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    CommandResult result = RunTriples({server.Url("/big")});
+    if (before)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(config);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "the reply is larger than 1 MB (setting maxReplyMegabytes); the load was stopped\n");
+}
+
 TEST_F(TriplesCommandTest, WrongCommandLines) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{{},
                                                                        {"a", "b"},
@@ -211,3 +234,41 @@ TEST_F(TriplesCommandTest, WrongCommandLines) {
 }
 
 }  // namespace
+
+// A file of several graphs prints them merged with a note naming them, or the
+// one graph --graph names.
+TEST(TriplesCommandGraphs, MergedWithANoteOrOneGraph) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("orb-triples-" + std::to_string(::getpid()) + ".nq");
+    std::ofstream(file, std::ios::binary) << "<http://e/a> <http://e/p> \"d\" .\n"
+                                             "<http://e/a> <http://e/p> \"1\" <http://g/1> .\n"
+                                             "<http://e/a> <http://e/p> \"2\" <http://g/2> .\n";
+    const struct {
+        std::vector<std::string> options;
+        int exitCode;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{},
+         0,
+         "<http://e/a> <http://e/p> \"1\" .\n<http://e/a> <http://e/p> \"2\" .\n"
+         "<http://e/a> <http://e/p> \"d\" .\n",
+         "note: 3 graphs merged (default, http://g/1, http://g/2); --graph NAME prints one of "
+         "them\n"},
+        {{"--graph", "http://g/2"}, 0, "<http://e/a> <http://e/p> \"2\" .\n", ""},
+        {{"--graph", "default"}, 0, "<http://e/a> <http://e/p> \"d\" .\n", ""},
+        {{"--graph", "http://g/3"},
+         1,
+         "",
+         "file://" + file.string() + " has no graph http://g/3\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {file.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const CommandResult result = RunTriples(arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    std::filesystem::remove(file);
+}

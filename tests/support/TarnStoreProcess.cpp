@@ -23,7 +23,6 @@ std::string StoreDir() {
 
 // Generous: the store loads the demo data in well under a second, but a
 // machine busy with a build can be slow. Only a guard against a hang.
-constexpr int kStartupTimeoutMs = 60000;
 
 bool Answers(int port) {
     const int fd = ConnectToLoopback(port);
@@ -81,7 +80,8 @@ TarnStoreProcess::TarnStoreProcess(TarnStoreOptions options) {
 
     // The store prints its URL once it listens.
     std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartupTimeoutMs);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.startupTimeoutMs);
     while (line.find('\n') == std::string::npos) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());

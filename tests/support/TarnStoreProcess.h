@@ -46,6 +46,7 @@ struct TarnStoreOptions {
     std::string dataDir = DemoDataDir();
     std::string rulesDir = DemoRulesDir();  // empty: no rule sets
     std::vector<std::string> extraArgs;     // passed on to the store
+    int startupTimeoutMs = 60000;           // a store of a million triples needs more
 };
 
 class TarnStoreProcess {

@@ -93,6 +93,14 @@ std::string SqlString(const std::string& text) {
     return out + "'";
 }
 
+// ", DIR" for each directory the bulk loads read from.
+std::string BulkDirectories(const VirtuosoOptions& options) {
+    std::string list;
+    for (const VirtuosoOptions::BulkLoad& load : options.bulkLoads)
+        list += ", " + fs::path(load.path).parent_path().string();
+    return list;
+}
+
 }  // namespace
 
 std::string DemoGraphName(const std::string& relativePath) {
@@ -145,8 +153,8 @@ VirtuosoProcess::VirtuosoProcess(VirtuosoOptions options) {
         << m_sqlPort
         << "\nDisableUnixSocket = 1\nServerThreads = 10\nCheckpointInterval = 0\n"
            "NumberOfBuffers = 20000\nMaxDirtyBuffers = 15000\nDirsAllowed = ., "
-        << d << ", " << DemoDataDir() << "\n\n[HTTPServer]\nServerPort = 127.0.0.1:" << m_httpPort
-        << "\nServerRoot = " << d
+        << d << ", " << DemoDataDir() << BulkDirectories(options)
+        << "\n\n[HTTPServer]\nServerPort = 127.0.0.1:" << m_httpPort << "\nServerRoot = " << d
         << "\nServerThreads = 4\nEnabledGzipContent = 1\n\n"
            "[SPARQL]\nResultSetMaxRows = "
         << options.resultSetMaxRows
@@ -186,6 +194,8 @@ VirtuosoProcess::VirtuosoProcess(VirtuosoOptions options) {
 
     // The demo data, each file one graph, in the syntax its ending tells.
     std::string script;
+    if (options.textIndex)
+        script += "DB.DBA.RDF_OBJ_FT_RULE_ADD(null, null, 'index_local');\n";
     const std::vector<std::string> files = options.files.empty() ? DemoDataFiles() : options.files;
     for (const std::string& file : files) {
         const std::string path = SqlString(DemoDataDir() + "/" + file);
@@ -195,6 +205,16 @@ VirtuosoProcess::VirtuosoProcess(VirtuosoOptions options) {
         script += std::string(rdfXml ? "DB.DBA.RDF_LOAD_RDFXML_MT" : "DB.DBA.TTLP_MT") +
                   "(file_to_string_output(" + path + "), " + graph + ", " + graph + ");\n";
     }
+    // The bulk loader reads big files much faster than the calls above.
+    for (const VirtuosoOptions::BulkLoad& load : options.bulkLoads) {
+        const fs::path path(load.path);
+        script += "ld_dir(" + SqlString(path.parent_path().string()) + ", " +
+                  SqlString(path.filename().string()) + ", " + SqlString(load.graph) + ");\n";
+    }
+    if (!options.bulkLoads.empty())
+        script += "rdf_loader_run();\ncheckpoint;\n";
+    if (options.textIndex)
+        script += "DB.DBA.VT_INC_INDEX_DB_DBA_RDF_OBJ();\n";
     RunSql(script);
 }
 

@@ -28,6 +28,15 @@ struct VirtuosoOptions {
     // The demo files to load, relative to DemoDataDir() ("library/people.rdf");
     // empty: all of them.
     std::vector<std::string> files;
+    // Big files (N-Triples) loaded after the demo data by the bulk loader,
+    // each into its graph.
+    struct BulkLoad {
+        std::string path;
+        std::string graph;
+    };
+    std::vector<BulkLoad> bulkLoads;
+    // A free-text index of the literals, so bif:contains finds them.
+    bool textIndex = false;
 };
 
 class VirtuosoProcess {

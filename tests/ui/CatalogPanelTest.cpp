@@ -15,8 +15,10 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 #include <map>
 
@@ -35,6 +37,7 @@
 #include "ui/MainFrame.h"
 #include "ui/RequestTarget.h"
 #include "ui/RulesDialog.h"
+#include "ui/SparqlEditorDialog.h"
 
 using namespace ui;
 using store_test::HttpReplyChannel;
@@ -192,6 +195,7 @@ private slots:
     void contextMenuPerItemKind();
     void deleteRemovesTheEntry();
     void newAndEditGoThroughTheEditor();
+    void editCancelKeepsTheFormVariablesACheckMerged();
 
 private:
     // An application on the demo store with the demo catalog.
@@ -482,7 +486,7 @@ void CatalogPanelTest::graphListFailureAsksForNoRules() {
     QVERIFY(m_test->Start());
     QCOMPARE(m_test->messages.Texts(),
              std::vector<std::string>{"Failure in retrieving graphs from RDF store '" + fake.Url() +
-                                      "?graphs&format=rdf'\nthe store is resting"});
+                                      "?graphs&format=rdf'\n(status 500) the store is resting"});
     QCOMPARE(fake.Asked("rules"), 0);
     QCOMPARE(Find(Tree(), {"GRAPHS"})->childCount(), 0);
     QCOMPARE(Find(Tree(), {"RULES"})->childCount(), 0);
@@ -517,7 +521,7 @@ void CatalogPanelTest::ruleListFailureKeepsTheGraphs() {
     QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(m_test->messages.Texts(),
              std::vector<std::string>{"Failure in retrieving rules from RDF store '" + fake.Url() +
-                                      "?rules&format=rdf'\nrules are private"});
+                                      "?rules&format=rdf'\n(status 403) rules are private"});
     QCOMPARE(ChildTexts(Find(Tree(), {"GRAPHS", "http://g/a/"})), QStringList({"x"}));
     QCOMPARE(Find(Tree(), {"RULES"})->childCount(), 0);
     QCOMPARE(Tree().RuleList().items.size(), size_t(0));
@@ -625,6 +629,15 @@ void CatalogPanelTest::doubleClicksHandItemsToTheRequestPane() {
     QCOMPARE(target.calls,
              QStringList({"from " + kLibrary + "people", "show Works and their authors",
                           "load Branches and staff"}));
+    // The graph's double click says what it did and how to open the graph.
+    const QString said = m_test->app->MainFrame()->statusBar()->currentMessage();
+    QVERIFY2(said.contains(kLibrary + "people") && said.contains("FROM") &&
+                 said.contains("Load Graph (Ctrl+L)"),
+             qPrintable(said));
+    const auto* loadButton = Panel().findChild<QToolButton*>("loadGraphButton");
+    QVERIFY(loadButton);
+    QCOMPARE(loadButton->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QVERIFY(loadButton->text().contains("Load Graph"));
     // Enter does the same.
     tree.setCurrentItem(Find(tree, {"GRAPHS", kLibrary, "vocabulary"}));
     QTest::keyClick(&tree, Qt::Key_Return);
@@ -759,7 +772,7 @@ void CatalogPanelTest::newAndEditGoThroughTheEditor() {
     QCOMPARE(catalog.g_catalogRequests.back()->name, std::string("my request"));
     QVERIFY(catalog.IsCatalogModified());
 
-    // Edit works on a copy that goes back on OK; the item keeps its text.
+    // Edit hands the editor the entry; the item keeps its text.
     QTreeWidgetItem* item = Find(tree, {"SPARQL", "Works and their authors"});
     catalog::CSparqlStruct* entry = tree.EntryOf(item);
     tree.setCurrentItem(item);
@@ -772,6 +785,30 @@ void CatalogPanelTest::newAndEditGoThroughTheEditor() {
     tree.setCurrentItem(Find(tree, {"REQUESTS", "Catalogue", "Works by an author"}));
     QVERIFY(Panel().RunCommand(catalogcmd::Edit));
     QCOMPARE(editor.opened, opened);
+}
+
+void CatalogPanelTest::editCancelKeepsTheFormVariablesACheckMerged() {
+    // The window's own SPARQL editor, not a scripted one.
+    StartOnDemo();
+    CCatalogTreeCtrl& tree = Tree();
+    QTreeWidgetItem* item = Find(tree, {"SPARQL", "Works and their authors"});
+    catalog::CSparqlStruct* entry = tree.EntryOf(item);
+    const std::string text = entry->sparql;
+    QCOMPARE(entry->formVars.count("author"), size_t(0));
+    tree.setCurrentItem(item);
+    bool checked = false;
+    QTimer::singleShot(0, [&checked] {
+        auto* editor = qobject_cast<CSPARQLeditorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        editor->TextBox()->setPlainText(
+            QStringLiteral("CONSTRUCT {$author ?p ?o} WHERE {$author ?p ?o}"));
+        checked = editor->Check();
+        editor->reject();
+    });
+    QVERIFY(Panel().RunCommand(catalogcmd::Edit));
+    QVERIFY(checked);
+    QCOMPARE(entry->sparql, text);
+    QCOMPARE(entry->formVars.count("author"), size_t(1));
 }
 
 QTEST_MAIN(CatalogPanelTest)

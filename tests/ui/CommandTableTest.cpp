@@ -32,6 +32,8 @@ private slots:
     void recentList_data();
     void recentList();
     void recentListKeepsUrlsWhole();
+    void recentEntryLabels_data();
+    void recentEntryLabels();
     void connectPromptEnablesOkOnlyForUrls_data();
     void connectPromptEnablesOkOnlyForUrls();
     void connectPromptStartsWithTheLastUrl();
@@ -122,9 +124,9 @@ void CommandTableTest::everyAcceleratorParses() {
             QVERIFY2(!key.isEmpty(), info.accelerators);
         count += static_cast<int>(keys.size());
     }
-    // Ctrl+O, Ctrl+P, Ctrl+S, F6, Shift+F6, F11, Backspace, Ctrl+Z, Ctrl+Y, F5 and the four keypad
-    // keys, each with its plain key.
-    QCOMPARE(count, 18);
+    // Ctrl+O, Ctrl+P, Ctrl+S, Ctrl+comma, F6, Shift+F6, F11, Backspace, Ctrl+Z, Ctrl+Y, F5 and the
+    // four keypad keys, each with its plain key.
+    QCOMPARE(count, 19);
     QCOMPARE(registry.Action(cmd::ZoomIn)->shortcuts().front(),
              QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
 }
@@ -224,6 +226,30 @@ void CommandTableTest::recentListKeepsUrlsWhole() {
     QCOMPARE(read.Entries().size(), 3);
     QCOMPARE(read.Entries()[0], QString("http://127.0.0.1:8080/store?graph=x"));
     QCOMPARE(read.Entries()[2], url);
+}
+
+void CommandTableTest::recentEntryLabels_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("graph") << "http://h:8080/store?graph=http%3A%2F%2Fg.org%2Fpeople"
+                           << "http://g.org/people";
+    QTest::newRow("request, one line")
+        << "http://h:8080/store?query=CONSTRUCT%20%7B%3Fs%20%3Fp%20%3Fo%7D%0AWHERE%20%7B%3Fs%20"
+           "%3Fp%20%3Fo%7D"
+        << "CONSTRUCT {?s ?p ?o} WHERE {?s ?p ?o}";
+    QTest::newRow("long request, cut")
+        << "http://h/store?query=" + QString("SELECT%20").repeated(20)
+        << QString("SELECT ").repeated(9).left(59) + QChar(0x2026);
+    QTest::newRow("plain URL") << "http://h/data.rdf"
+                               << "http://h/data.rdf";
+    QTest::newRow("catalog file") << "/tmp/demo catalog.xml"
+                                  << "/tmp/demo catalog.xml";
+}
+
+void CommandTableTest::recentEntryLabels() {
+    QFETCH(QString, entry);
+    QFETCH(QString, label);
+    QCOMPARE(RecentEntryLabel(entry), label);
 }
 
 void CommandTableTest::connectPromptEnablesOkOnlyForUrls_data() {

@@ -128,15 +128,33 @@ void ExportCommandsTest::rdfExportWritesTheGraphAndRemembersItsPath() {
     // first file's path the second time; cancelling writes nothing.
     QCOMPARE(Prompts().exportQuestions.size(), size_t(1));
     const ExportFileQuestion& question = Prompts().exportQuestions[0];
-    QCOMPARE(question.caption, QStringLiteral("Export graph in XML/RDF"));
+    QCOMPARE(question.caption, QStringLiteral("Export graph in XML/RDF, Turtle or N-Triples"));
     QCOMPARE(NameFilters(question.filter),
-             (QStringList{"XML/RDF (*.rdf)", "XML/RDF (*.xml)", "All Files (*)"}));
+             (QStringList{"XML/RDF (*.rdf)", "Turtle (*.ttl)", "N-Triples (*.nt)",
+                          "XML/RDF (*.xml)", "All Files (*)"}));
     QCOMPARE(question.defaultSuffix, QStringLiteral("rdf"));
     QVERIFY(question.initialPath.isEmpty());
     QVERIFY(!question.imageOptions);
     QVERIFY(Commands().Run(cmd::ExportRdf));
     QCOMPARE(Prompts().exportQuestions[1].initialPath, first);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"people.rdf"});
+
+    // The name's ending chooses Turtle or N-Triples.
+    Prompts().exportFiles = {Answer(m_dir->filePath("people.ttl")),
+                             Answer(m_dir->filePath("people.nt"))};
+    QVERIFY(Commands().Run(cmd::ExportRdf));
+    QVERIFY(Commands().Run(cmd::ExportRdf));
+    QVERIFY2(m_test->messages.entries.empty(), Shown(m_test->messages).constData());
+    QFile turtle(m_dir->filePath("people.ttl"));
+    QVERIFY(turtle.open(QIODevice::ReadOnly));
+    const QByteArray turtleText = turtle.readAll();
+    QVERIFY(turtleText.startsWith("@prefix "));
+    QVERIFY(turtleText.contains("\n    a "));
+    QFile ntriples(m_dir->filePath("people.nt"));
+    QVERIFY(ntriples.open(QIODevice::ReadOnly));
+    const QByteArray ntriplesText = ntriples.readAll();
+    QVERIFY(ntriplesText.startsWith("<") || ntriplesText.startsWith("_:"));
+    QVERIFY(ntriplesText.contains("<http://www.w3.org/1999/02/22-rdf-syntax-ns#type>"));
 }
 
 void ExportCommandsTest::rdfExportFailuresAreReportedAndLeaveNoFile() {

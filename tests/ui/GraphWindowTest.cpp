@@ -67,13 +67,11 @@ void ShowTopLeftAtRealSize(ui::CGraphCtrl* view) {
 // How many boxes lie wholly inside what the view shows.
 int BoxesInView(const CGraphFrame& frame) {
     const ui::CGraphCtrl* view = frame.GraphCtrl();
-    const QRect shown =
+    const QRectF shown =
         render::VisibleDrawingRect(view->Origin(), view->ClientSize(), view->Zoom());
     int boxes = 0;
-    for (const layout::CGraphNode& node : frame.Document().m_graph) {
-        boxes +=
-            shown.contains(QRect(int(node.left), int(node.top), int(node.width), int(node.height)));
-    }
+    for (const layout::CGraphNode& node : frame.Document().m_graph)
+        boxes += shown.contains(QRectF(node.left, node.top, node.width, node.height));
     return boxes;
 }
 }  // namespace

@@ -55,6 +55,7 @@ private slots:
     void storeOnTheCommandLine();
     void connectWritesTheTypedUrlAndKeepsNoPassword();
     void lookIsRememberedAcrossRuns();
+    void settingsAreWrittenBackAtExit();
     void windowArguments_data();
     void windowArguments();
     void ribbonLayout();
@@ -164,6 +165,26 @@ void MainFrameTest::lookIsRememberedAcrossRuns() {
     QVERIFY(again.app->MainFrame()->Commands().Action(213)->isChecked());
 }
 
+void MainFrameTest::settingsAreWrittenBackAtExit() {
+    TestApp t("http://127.0.0.1:8080/store");
+    t.settings.Write("Settings", "maxLoadGraphTriples", "500");
+    QVERIFY(t.Start());
+    QVERIFY(!t.settings.Read("Settings", "userAgent"));
+    t.app.reset();
+    // After the first run every setting is there for the user to find, the
+    // values read at start unchanged.
+    const auto read = [&](const char* key) {
+        return QString::fromStdString(t.settings.Read("Settings", key).value_or("(none)"));
+    };
+    QCOMPARE(read("TarnStore"), QString("http://127.0.0.1:8080/store"));
+    QCOMPARE(read("storeKind"), QString("tarndb"));
+    QCOMPARE(read("maxLoadGraphTriples"), QString("500"));
+    QCOMPARE(read("userAgent"), QString("Mozilla/4.0"));
+    QCOMPARE(read("sessionFlags"), QString::number(store::kInternetFlagDontCache));
+    QVERIFY(read("lang") != "(none)");
+    QVERIFY(t.messages.entries.empty());
+}
+
 void MainFrameTest::windowArguments_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("store");
@@ -194,6 +215,8 @@ void MainFrameTest::windowArguments_data() {
                                       << "" << true << QStringList{};
     QTest::newRow("unknown option") << QStringList{"--fast"} << ""
                                     << "" << true << QStringList{};
+    QTest::newRow("unknown short option") << QStringList{"-f"} << ""
+                                          << "" << true << QStringList{};
 }
 
 void MainFrameTest::windowArguments() {

@@ -15,6 +15,7 @@
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
 #include "catalog/CSparqlStruct.h"
+#include "sparql/RuleSetUse.h"
 #include "ui/CatalogItems.h"
 #include "ui/CatalogPanel.h"
 #include "ui/CatalogTreeCtrl.h"
@@ -62,6 +63,7 @@ private slots:
     void cleanup();
     void demoRequestWithAFormOpensItsResult();
     void cancelledFormShowsErrorAndOpensNothing();
+    void refusalsShowOneMessage();
     void newEntryEditedSavedAndRun();
     void refusedRequestShowsTheStoresMessage();
     void selectOpensAResultsTableAndAskAnswersInThePane();
@@ -135,6 +137,22 @@ void RequestExecutionTest::cancelledFormShowsErrorAndOpensNothing() {
     Execute();
     QCOMPARE(m_test->messages.Texts(), std::vector<std::string>{"error:\n"});
     QVERIFY(Main().GraphFrames().isEmpty());
+}
+
+// A request the pane refuses, with its reason shown, gets no second box.
+void RequestExecutionTest::refusalsShowOneMessage() {
+    catalog::CFullSparqlStruct rules;
+    rules.name = "rules";
+    rules.sparql =
+        "CONSTRUCT { ?s ?p ?o } FROM RULES <http://rules.tarndb.org/x> WHERE { ?s ?p ?o }";
+    m_test->app->SetStoreKind(store::StoreKind::SparqlEndpoint);
+    Pane().ShowEntry(&rules);
+    Execute();
+    QCOMPARE(m_test->messages.Texts(),
+             std::vector<std::string>{std::string(sparql::kRuleSetsRefused)});
+    QVERIFY(Main().GraphFrames().isEmpty());
+    Pane().ShowEntry(nullptr);
+    m_test->app->SetStoreKind(store::StoreKind::TarnStore);
 }
 
 void RequestExecutionTest::newEntryEditedSavedAndRun() {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QtTest>
@@ -82,6 +83,7 @@ private slots:
     void nulInTheCodeIsNotSent();
     void rulesAreRefusedForAnEndpoint();
     void entryDeletedLetsGoOfIt();
+    void codeIsAPreviewChangedThroughEdit();
     void highlighterColoursEachKind();
     void highlighterFollowsLongStringsOverLines();
 };
@@ -348,6 +350,32 @@ void RequestPanelTest::highlighterFollowsLongStringsOverLines() {
     QCOMPARE(ColourOf(document, QStringLiteral("last")), literal);
     QCOMPARE(ColourOf(document, QStringLiteral("WHERE {")),
              highlighter.Format(SparqlHighlighter::Kind::Keyword).foreground().color());
+}
+
+void RequestPanelTest::codeIsAPreviewChangedThroughEdit() {
+    PaneFixture f;
+    QVERIFY(f.pane.CodeBox()->isReadOnly());
+    QPushButton* edit = f.pane.EditButton();
+    QVERIFY(!edit->isEnabled());  // nothing shown, no editor
+    auto entry = FullEntry();
+    f.pane.ShowEntry(entry.get());
+    QVERIFY(!edit->isEnabled());  // no editor yet
+    int edits = 0;
+    f.pane.SetEditEntry([&](catalog::CSparqlStruct& edited) {
+        ++edits;
+        edited.name = "renamed";
+        edited.sparql = "DESCRIBE <http://g/x>";
+    });
+    QVERIFY(edit->isEnabled());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(edits, 1);
+    QCOMPARE(f.pane.NameBox()->text(), QStringLiteral("renamed"));
+    QCOMPARE(Code(f.pane), QStringLiteral("DESCRIBE <http://g/x>"));
+    // A request with a form is changed from the catalog, not here.
+    auto request = Request({"http://g/1"});
+    f.pane.LoadRequest(request.get());
+    QVERIFY(!edit->isEnabled());
+    QVERIFY(!edit->toolTip().isEmpty());
 }
 
 QTEST_MAIN(RequestPanelTest)

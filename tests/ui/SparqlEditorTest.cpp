@@ -11,8 +11,11 @@
 #include "catalog/CSparqlStruct.h"
 #include "catalog/Catalog.h"
 #include "rdf/MessageSink.h"
+#include "ui/ApplicationLook.h"
 #include "ui/EditNoTabs.h"
+#include "ui/EditorColours.h"
 #include "ui/SparqlEditorDialog.h"
+#include "ui/SparqlHighlighter.h"
 
 using namespace ui;
 
@@ -55,6 +58,7 @@ private slots:
     void okStoresWhatChanged();
     void cancelKeepsTheEntryButNotItsMergedForm();
     void newEntrySavedIntoTheCatalogReadsBack();
+    void editorColoursReadOnEveryLook();
 };
 
 void SparqlEditorTest::newEntriesGetTheTemplateAndNumberedNames() {
@@ -240,6 +244,40 @@ void SparqlEditorTest::newEntrySavedIntoTheCatalogReadsBack() {
         read.sparql,
         std::string("CONSTRUCT {?s a <http://x/Person>}\nWHERE {\n\t?s a <http://x/Person>\n}"));
     QVERIFY(f.messages.entries.empty());
+}
+
+void SparqlEditorTest::editorColoursReadOnEveryLook() {
+    // The guideline's figures for two known pairs.
+    QCOMPARE(qRound(ContrastRatio(Qt::black, Qt::white) * 100), 2100);
+    QCOMPARE(qRound(ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white) * 100), 448);
+    for (int look = 210; look <= 218; ++look) {
+        const QPalette palette = LookFor(look).palette;
+        const QColor base = palette.color(QPalette::Base);
+        const EditorColours colours = EditorColoursFor(base);
+        const QColor shown[] = {colours.keyword,      colours.variable,
+                                colours.formVariable, colours.iri,
+                                colours.prefixedName, colours.literal,
+                                colours.comment,      palette.color(QPalette::Text)};
+        for (const QColor& ground : {base, colours.errorBand}) {
+            for (const QColor& colour : shown) {
+                QVERIFY2(ContrastRatio(colour, ground) >= 4.5,
+                         qPrintable(QString("look %1: %2 on %3 is %4:1")
+                                        .arg(look)
+                                        .arg(colour.name(), ground.name())
+                                        .arg(ContrastRatio(colour, ground))));
+            }
+        }
+    }
+    // The editors take the set of the look in use, and follow a change of look.
+    ApplyLook(216);
+    CEditNoTabs edit;
+    SparqlHighlighter highlighter(edit.document());
+    const QColor dark = EditorColoursFor(LookFor(216).palette.color(QPalette::Base)).keyword;
+    QCOMPARE(highlighter.Format(SparqlHighlighter::Kind::Keyword).foreground().color(), dark);
+    ApplyLook(211);
+    const QColor light = EditorColoursFor(Qt::white).keyword;
+    QCOMPARE(highlighter.Format(SparqlHighlighter::Kind::Keyword).foreground().color(), light);
+    QVERIFY(dark != light);
 }
 
 QTEST_MAIN(SparqlEditorTest)

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include "ui/MainFrame.h"
 #include "ui/TaskRunner.h"
@@ -21,9 +22,10 @@ std::optional<QString> Next(std::deque<std::optional<QString>>& answers) {
 }
 }  // namespace
 
-std::optional<QString> ScriptedPrompts::AskStoreUrl(QWidget*, const QString&,
+std::optional<QString> ScriptedPrompts::AskStoreUrl(QWidget* parent, const QString&,
                                                     store::StoreKind& kind) {
     ++storeUrlQuestions;
+    storeUrlAskedOverShownWindow = parent != nullptr && parent->isVisible();
     if (!storeKinds.empty()) {
         kind = storeKinds.front();
         storeKinds.pop_front();
@@ -61,6 +63,24 @@ std::optional<ui::ExportFileAnswer> ScriptedPrompts::AskExportFile(
         exportFiles.pop_front();
     }
     return answer;
+}
+
+std::optional<QString> ScriptedPrompts::AskOpenRdfPath(QWidget*) {
+    if (rdfPaths.empty())
+        return std::nullopt;
+    QString path = rdfPaths.front();
+    rdfPaths.pop_front();
+    return path;
+}
+
+std::optional<ui::GraphChoice> ScriptedPrompts::AskGraphToDraw(
+    QWidget*, const QString&, const std::vector<std::string>& graphs) {
+    graphQuestions.push_back(graphs);
+    if (graphChoices.empty())
+        return std::nullopt;
+    ui::GraphChoice choice = graphChoices.front();
+    graphChoices.pop_front();
+    return choice;
 }
 
 bool ScriptedPrompts::AskOpenAnyway(QWidget*, const QString& warning) {

@@ -29,6 +29,9 @@ public:
     std::optional<ui::ExportFileAnswer> AskExportFile(
         QWidget*, const ui::ExportFileQuestion& question) override;
     bool AskOpenAnyway(QWidget*, const QString& warning) override;
+    std::optional<QString> AskOpenRdfPath(QWidget*) override;
+    std::optional<ui::GraphChoice> AskGraphToDraw(QWidget*, const QString& file,
+                                                  const std::vector<std::string>& graphs) override;
 
     // Answers, used once each in order; when none is left: cancel / No.
     std::deque<std::optional<QString>> storeUrls;
@@ -38,9 +41,13 @@ public:
     std::deque<std::optional<QString>> savePaths;
     std::deque<std::optional<ui::ExportFileAnswer>> exportFiles;
     std::vector<ui::ExportFileQuestion> exportQuestions;
-    std::deque<bool> openAnyway;  // none left: Cancel
+    std::deque<bool> openAnyway;                           // none left: Cancel
+    std::deque<QString> rdfPaths;                          // none left: Cancel
+    std::deque<ui::GraphChoice> graphChoices;              // none left: Cancel
+    std::vector<std::vector<std::string>> graphQuestions;  // the graphs each question offered
     // What was asked.
     int storeUrlQuestions = 0;
+    bool storeUrlAskedOverShownWindow = false;  // the last question had a shown parent
     QStringList questions;
     QStringList warnings;  // the size warnings asked with "Open anyway"
 };

@@ -2,8 +2,10 @@
 // OpenGL): command 296, the mouse, the rules of the other commands in 3D, and
 // the way back to 2D and again to 3D.
 #include <QAction>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -44,6 +46,7 @@ private slots:
     void mouseTurnsMovesAndZooms();
     void otherCommandsIn3D();
     void backTo2DAndAgainKeepsTheScene();
+    void hiddenViewRestsAndExitEndsEverything();
 
 private:
     CGraphFrame* OpenPeopleIn3D();
@@ -179,6 +182,40 @@ void View3DTest::backTo2DAndAgainKeepsTheScene() {
     }
     QCOMPARE(view->Camera().rotation[0], camera.rotation[0]);
     QCOMPARE(view->Camera().rotation[1], camera.rotation[1]);
+}
+
+void View3DTest::hiddenViewRestsAndExitEndsEverything() {
+    CMainFrame* main = m_test->app->MainFrame();
+    QWindow* window = main->windowHandle();
+    const WId id = main->winId();
+    CGraphFrame* frame = OpenPeopleIn3D();
+    QVERIFY(frame);
+    CGraphView3D* view = frame->View3D();
+    QTRY_VERIFY(view->FramesDrawn() > 0);
+    // The main window is not made anew for the OpenGL view, and the floating
+    // map stays a tool window owned by it.
+    QCOMPARE(main->windowHandle(), window);
+    QCOMPARE(main->winId(), id);
+    QDockWidget* map = main->MiniMapPane();
+    QVERIFY(map->isFloating() && map->isVisible());
+    QCOMPARE(map->windowHandle()->transientParent(), window);
+
+    // Back in 2D the 3D view draws nothing, however the 2D view changes.
+    main->Commands().Action(292)->trigger();
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
+    QVERIFY(!view->isVisible());
+    const int frames = view->FramesDrawn();
+    for (int i = 0; i < 3; ++i) {
+        main->Commands().Run(cmd::ZoomIn);
+        QTest::qWait(100);
+    }
+    QTest::qWait(300);
+    QCOMPARE(view->FramesDrawn(), frames);
+
+    // Exit leaves no window open, the floating map included.
+    QVERIFY(main->Commands().Run(cmd::Exit));
+    for (QWindow* top : QGuiApplication::topLevelWindows())
+        QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
 }
 
 QTEST_MAIN(View3DTest)

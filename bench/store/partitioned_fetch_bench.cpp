@@ -1,0 +1,102 @@
+// A whole graph from an endpoint that caps its answers: Virtuoso with
+// ResultSetMaxRows 1000 serving the demo circulation graphs (10 000 and
+// 12 000 triples), fetched by Orb in hash parts, side by side in one run with
+// one uncapped request for the same graph made by libcurl (Orb's endpoint
+// Accept and compression, the body thrown away) to a second Virtuoso without
+// the cap. Prints the median of several runs of each and the ratio (target:
+// at most 2).
+//
+// Usage: partitioned_fetch_bench [runs]   (default 5). Needs
+// virtuoso-opensource-7-bin.
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CurlTiming.h"
+#include "VirtuosoProcess.h"
+#include "rdf/CDOMRDFgraph.h"
+#include "rdf/MessageSink.h"
+#include "store/EndpointGraphFetch.h"
+#include "store/EndpointRequests.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double PartitionedSeconds(const std::string& url, long long& triples, int& parts) {
+    rdf::RecordingMessageSink messages;
+    store::StoreConnection connection(store::InternetSettings{}, messages);
+    connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
+    rdf::CDOMRDFgraph graph;
+    graph.Reset();
+    store::GraphFetchReport report;
+    std::string error;
+    const auto start = Clock::now();
+    const bool fetched = store::FetchWholeEndpointGraph(connection, *store::EndpointGraphOfUrl(url),
+                                                        url, url, graph, report, error);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!fetched || !report.warning.empty()) {
+        std::fprintf(stderr, "the partitioned fetch of %s failed: %s%s\n", url.c_str(),
+                     error.c_str(), report.warning.c_str());
+        std::exit(1);
+    }
+    triples = report.loaded;
+    parts = report.parts;
+    return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    if (!testsupport::VirtuosoProcess::Installed()) {
+        std::printf("virtuoso-opensource-7-bin is not installed: nothing to measure\n");
+        return 0;
+    }
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    testsupport::VirtuosoOptions options;
+    options.files = {"library/circulation/2023.ttl", "library/circulation/2024.ttl"};
+    testsupport::VirtuosoProcess uncapped(options);
+    options.resultSetMaxRows = 1000;
+    testsupport::VirtuosoProcess capped(options);
+    rdf::RecordingMessageSink messages;
+
+    std::printf("%-6s %8s %6s %16s %18s %7s\n", "graph", "triples", "parts", "uncapped curl ms",
+                "partitioned Orb ms", "ratio");
+    double worst = 0;
+    for (const char* year : {"2023", "2024"}) {
+        const std::string graph =
+            std::string("http://graphs.tarndb.org/library/circulation/") + year;
+        const std::string whole = store::StoreGraphUrl(store::StoreKind::SparqlEndpoint,
+                                                       uncapped.SparqlUrl(), graph, messages);
+        const std::string cut = store::StoreGraphUrl(store::StoreKind::SparqlEndpoint,
+                                                     capped.SparqlUrl(), graph, messages);
+        long long triples = 0;
+        int parts = 0;
+        size_t bytes = 0;
+        CurlSeconds(whole, store::kEndpointAcceptHeader,
+                    bytes);  // one of each first, to warm caches on both sides
+        PartitionedSeconds(cut, triples, parts);
+        std::vector<double> transfer, partitioned;
+        for (int run = 0; run < runs; ++run) {
+            transfer.push_back(CurlSeconds(whole, store::kEndpointAcceptHeader, bytes));
+            partitioned.push_back(PartitionedSeconds(cut, triples, parts));
+        }
+        const double ratio = Median(partitioned) / Median(transfer);
+        worst = std::max(worst, ratio);
+        std::printf("%-6s %8lld %6d %16.1f %18.1f %6.2fx\n", year, triples, parts,
+                    Median(transfer) * 1000, Median(partitioned) * 1000, ratio);
+    }
+    std::printf("worst partitioned fetch / one uncapped request: %.2fx (target 2x)\n", worst);
+    return 0;
+}

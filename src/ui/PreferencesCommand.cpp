@@ -1,0 +1,40 @@
+// Edit > Preferences (in the File menu): the dialog, and the changed settings
+// put to work and saved at once.
+#include <QDialog>
+
+#include "store/StoreConnection.h"
+#include "ui/MainFrame.h"
+#include "ui/OrbApp.h"
+#include "ui/PreferencesDialog.h"
+
+namespace ui {
+
+void CMainFrame::OnPreferences() {
+    PreferencesDialog dialog(m_app.Settings(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        ApplyPreferences(dialog.Values());
+}
+
+void CMainFrame::ApplyPreferences(const store::AppSettings& values) {
+    store::AppSettings& settings = m_app.Settings();
+    const bool newStore =
+        values.storeUrl != settings.storeUrl || values.storeKind != settings.storeKind;
+    const bool newNetwork = !(values.internetSettings == settings.internetSettings);
+    settings = values;
+    m_app.SetStoreKind(values.storeKind);
+    // The transfer in course finishes with the old settings; the next one uses these.
+    if (newNetwork)
+        m_app.Connection().ChangeSettings(values.internetSettings);
+    if (!store::SaveSettings(m_app.SettingsStore(), settings))
+        m_app.Messages().ShowError("Preferences",
+                                   "The settings could not be saved: they hold for this run "
+                                   "only. Check that the settings folder can be written.");
+    if (newStore && !settings.storeUrl.empty()) {
+        m_recentStores.Add(QString::fromStdString(settings.storeUrl), settings.storeKind);
+        m_recentStores.Write(m_app.SettingsStore());
+        m_app.SettingsStore().Sync();
+        emit storeChanged(true);
+    }
+}
+
+}  // namespace ui

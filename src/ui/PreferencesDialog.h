@@ -1,0 +1,52 @@
+#pragma once
+// Edit > Preferences: the settings a user may change while Orb runs, each with
+// what it does and its default. The dialog edits a copy; the caller applies and
+// saves what OK gives back.
+#include <QDialog>
+
+#include "store/Settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+namespace ui {
+
+class PreferencesDialog : public QDialog {
+    Q_OBJECT
+public:
+    PreferencesDialog(const store::AppSettings& settings, QWidget* parent = nullptr);
+
+    // The settings given, with the dialog's values in place of theirs.
+    store::AppSettings Values() const;
+
+public slots:
+    // Refuses (and says why) a store URL or proxy that cannot be used.
+    void accept() override;
+
+private:
+    QWidget* StorePage();
+    QWidget* LimitsPage();
+    QWidget* NetworkPage();
+
+    store::AppSettings m_settings;
+    QComboBox* m_storeKind = nullptr;
+    QLineEdit* m_storeUrl = nullptr;
+    QSpinBox* m_maxLoadGraphTriples = nullptr;
+    QSpinBox* m_maxReplyMegabytes = nullptr;
+    QSpinBox* m_timeoutSeconds = nullptr;
+    QCheckBox* m_checkCertificates = nullptr;
+    QRadioButton* m_systemProxy = nullptr;
+    QRadioButton* m_namedProxy = nullptr;
+    QLineEdit* m_proxy = nullptr;
+    QLineEdit* m_proxyBypass = nullptr;
+    QLineEdit* m_userAgent = nullptr;
+    QLabel* m_problem = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,45 @@
+// The start page of the main window and what its links do: Connect, open an
+// RDF file, connect to a recent store, open a recent graph or file.
+#include <QMdiArea>
+
+#include "store/UrlParts.h"
+#include "ui/CommandRegistry.h"
+#include "ui/CommandTable.h"
+#include "ui/MainFrame.h"
+#include "ui/OrbApp.h"
+#include "ui/StartPage.h"
+
+namespace ui {
+
+void CMainFrame::CreateStartPage() {
+    m_recentStores.Read(m_app.SettingsStore());
+    m_startPage = new StartPage(*m_mdi, [this] {
+        StartPageContent content;
+        content.storeUrl = QString::fromStdString(store::StripUrlPassword(m_app.m_storeUrl));
+        content.storeKind = m_app.StoreKind();
+        content.recentStores = m_recentStores.Entries();
+        content.recentDocuments = m_app.RecentFiles().Entries();
+        return content;
+    });
+    connect(m_startPage, &StartPage::connectAsked, this, [this] { m_commands->Run(cmd::Connect); });
+    connect(m_startPage, &StartPage::openFileAsked, this,
+            [this] { m_commands->Run(cmd::OpenRdfFile); });
+    connect(m_startPage, &StartPage::storeChosen, this, [this](const RecentStore& chosen) {
+        ConnectTo(chosen.url.toStdString(), chosen.kind);
+    });
+    connect(m_startPage, &StartPage::documentChosen, this,
+            [this](const QString& entry) { m_app.OpenDocumentFile(entry); });
+}
+
+void CMainFrame::ConnectTo(const std::string& url, store::StoreKind kind) {
+    m_app.m_storeUrl = url;
+    m_app.SetStoreKind(kind);
+    m_app.SaveSettings();
+    store::NormalizeStoreUrl(m_app.m_storeUrl);
+    m_recentStores.Add(QString::fromStdString(m_app.m_storeUrl), kind);
+    m_recentStores.Write(m_app.SettingsStore());
+    m_app.SettingsStore().Sync();
+    emit storeChanged(true);
+}
+
+}  // namespace ui
