@@ -1,24 +1,34 @@
 #include "ui/OrbApp.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QShortcut>
+#include <QStatusBar>
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include "document/DrawingPrefixes.h"
+#include "document/StoreSession.h"
+#include "document/AroundGraphLoader.h"
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
 #include "store/EndpointGraphFetch.h"
 #include "store/FileUrl.h"
+#include "store/Neighbourhood.h"
 #include "store/ReplyContentType.h"
+#include "store/SparqlSelect.h"
 #include "store/StoreConnection.h"
+#include "store/StoreErrorText.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
 #include "ui/CatalogPanel.h"
 #include "ui/CatalogTreeCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 
 #include "ui/GraphListBox.h"
@@ -29,6 +39,8 @@
 #include "ui/RequestExecution.h"
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
+#include "ui/StoreTaskQueue.h"
+#include "ui/SearchPanel.h"
 #include "ui/StyleRibbonBinding.h"
 #include "ui/UserPrompts.h"
 
@@ -92,6 +104,16 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
             parsed.openUrls.append(arguments[++i]);
         } else if (argument.startsWith(QLatin1String("--open="))) {
             parsed.openUrls.append(argument.mid(7));
+        } else if (argument == QLatin1String("--around")) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = QStringLiteral("--around needs an IRI");
+                return parsed;
+            }
+            parsed.aroundIri = arguments[++i];
+            if (!store::IsRequestableIri(parsed.aroundIri.toStdString())) {
+                parsed.error = QStringLiteral("not a valid IRI: %1").arg(parsed.aroundIri);
+                return parsed;
+            }
         } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             parsed.error = QStringLiteral("unknown option %1").arg(argument);
             return parsed;
@@ -106,8 +128,7 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
 }
 
 COrbApp::COrbApp(AppOptions options)
-    : m_storeUrl(m_settings.storeUrl),
-      m_messageBoxes(std::make_unique<MessageBoxSink>()),
+    : m_messageBoxes(std::make_unique<MessageBoxSink>()),
       m_threadSink(options.messages ? *options.messages : *m_messageBoxes),
       m_layoutWorkerCommand(options.layoutWorkerCommand),
       m_givenMessages(options.messages) {
@@ -124,31 +145,35 @@ COrbApp::COrbApp(AppOptions options)
         m_settingsStore = m_ownSettings.get();
     }
     m_catalog = std::make_unique<catalog::Catalog>(m_threadSink, *this);
+    m_session = std::make_unique<document::StoreSession>(
+        m_settings, [this] { SaveSettings(); }, m_threadSink);
 }
 
 COrbApp::~COrbApp() {
     if (m_mainFrame)
         SaveSettings();
     m_mainFrame.reset();
-    m_connection.reset();
+    m_session.reset();
 }
 
 bool COrbApp::InitInstance(const WindowArguments& arguments) {
     m_recentFiles.Read(*m_settingsStore);
     store::LoadSettings(*m_settingsStore, m_settings);
     if (!arguments.storeUrl.isEmpty()) {
-        m_storeUrl = arguments.storeUrl.toStdString();
-        store::NormalizeStoreUrl(m_storeUrl);
-        m_settings.storeKind = arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
-                                                         : store::StoreKind::TarnStore;
+        m_session->SetStore(arguments.storeUrl.toStdString(),
+                            arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
+                                                      : store::StoreKind::TarnStore,
+                            false, false);
     }
-    Connection().SetStoreKind(m_settings.storeKind);
     const int look =
         m_settingsStore->ReadInt(kWorkspaceSection, "ApplicationLook").value_or(kDefaultLook);
     m_mainFrame = std::make_unique<CMainFrame>(*this, look);
+    m_storeQueue = std::make_unique<StoreTaskQueue>(m_mainFrame->Tasks(), *m_session);
+    m_session->SetWorkQueue(m_storeQueue.get());
     m_messageBoxes->SetOwner(m_mainFrame.get());
     InstallCatalogPanel();
     InstallRequestPanel();
+    InstallSearchPanel();
     m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
@@ -156,7 +181,7 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     // The window at once, so the Connect prompt and every message show over it.
     m_mainFrame->show();
     // The store lists, or the Connect prompt when no store is known yet.
-    if (!m_storeUrl.empty()) {
+    if (m_session->HasStore()) {
         m_catalogPanel->RefreshStoreLists(false);
     } else {
         m_mainFrame->OnConnect();
@@ -170,6 +195,8 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     }
     for (const QString& url : arguments.openUrls)
         OpenGraphDocument(url);
+    if (!arguments.aroundIri.isEmpty())
+        OpenAround(arguments.aroundIri.toStdString(), {});
     m_mainFrame->UpdateCommandStates();
     return true;
 }
@@ -183,23 +210,6 @@ void RunWithTransferProgress(store::StoreConnection& connection, TaskProgress& p
     });
     work();
     connection.SetProgressCallback({});
-}
-
-store::StoreConnection& COrbApp::Connection() {
-    // Made on the window's thread before any task uses it (loads call this from
-    // their workers): the kind is set here and by SetStoreKind, never read from
-    // the settings on a worker.
-    if (!m_connection) {
-        m_connection =
-            std::make_unique<store::StoreConnection>(m_settings.internetSettings, m_threadSink);
-        m_connection->SetStoreKind(m_settings.storeKind);
-    }
-    return *m_connection;
-}
-
-void COrbApp::SetStoreKind(store::StoreKind kind) {
-    m_settings.storeKind = kind;
-    Connection().SetStoreKind(kind);
 }
 
 void COrbApp::SaveSettings() {
@@ -253,7 +263,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         (*window)->SetLayoutEngine(
             std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand));
     auto loaded = std::make_shared<std::atomic<bool>>(false);
-    store::StoreConnection* connection = &Connection();
+    store::StoreConnection* connection = &m_session->Connection();
     m_loadingUrls.append(url);
 
     LongTask task;
@@ -305,7 +315,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         CGraphFrame* frame = window->release();
         m_mainFrame->AddGraphFrame(frame);
         // The first update of the view runs the force-directed layout.
-        m_mainFrame->RunLayout(frame, layout::kForceDirected);
+        frame->Controller().RunLayout(layout::kForceDirected);
         if (opened)
             opened(frame);
     };
@@ -315,7 +325,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
     TaskProgress* progress = m_loadProgress.load();
     // A graph of an endpoint comes whole even when the endpoint caps answers.
-    const auto endpointGraph = Connection().Kind() == store::StoreKind::SparqlEndpoint
+    const auto endpointGraph = m_session->Connection().Kind() == store::StoreKind::SparqlEndpoint
                                    ? store::EndpointGraphOfUrl(url)
                                    : std::nullopt;
     if (endpointGraph) {
@@ -327,14 +337,14 @@ bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string
             progress->partsDone = done;
             progress->partsKnown = known;
         };
-        if (store::FetchWholeEndpointGraph(Connection(), *endpointGraph, url, url, graph, report,
-                                           errorText, showPart))
+        if (store::FetchWholeEndpointGraph(m_session->Connection(), *endpointGraph, url, url, graph,
+                                           report, errorText, showPart))
             return true;
         if (progress && progress->cancelled)
             errorText.clear();
         return false;
     }
-    CountingLoader loader(Connection(), graph, progress);
+    CountingLoader loader(m_session->Connection(), graph, progress);
     loader.graphFilter = m_graphChoices.TakeChoice(url);
     const bool loaded = loader.Load(url, url);
     m_graphChoices.SetFound(url, {loader.graphsSeen, loader.graphFilter.has_value()});
@@ -344,8 +354,15 @@ bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string
         errorText.clear();
         return false;
     }
-    // A message the loader showed already is not shown again.
-    errorText = loader.errorShown ? std::string() : loader.errorBuffer;
+    // A message the loader showed already is not shown again; a store that
+    // refused the request: its status and the first lines of its text, not a
+    // whole grammar dump.
+    if (loader.errorShown)
+        errorText.clear();
+    else if (loader.transfer.outcome == store::TransferOutcome::HttpStatus)
+        errorText = store::CleanStoreError(loader.transfer.status, loader.errorBuffer);
+    else
+        errorText = loader.errorBuffer;
     return false;
 }
 
@@ -368,6 +385,16 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
     }
     if (!m_catalog->OpenCatalogFile(name.toStdString()))
         return false;
+    // The catalog's prefixes come first in every drawing: open ones are labelled anew.
+    if (m_mainFrame) {
+        for (CGraphFrame* frame : m_mainFrame->GraphFrames()) {
+            document::COrbDoc& doc = frame->Document();
+            doc.SetGraphPrefixes(
+                document::DrawingPrefixes(m_catalog->g_globalPrefixes, doc.m_graphPrefixes, {}));
+            frame->GraphCtrl()->InvalidateMinimap();
+            frame->SceneChanged();
+        }
+    }
     RefillCatalogFolders();
     AddToRecentFileList(name);
     return true;
@@ -376,7 +403,7 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
 void COrbApp::InstallCatalogPanel() {
     m_catalogPanel = new CCatalogPanel(*this);
     m_mainFrame->SetCatalogPaneWidget(m_catalogPanel);
-    connect(m_mainFrame.get(), &CMainFrame::storeChanged, m_catalogPanel,
+    connect(m_session.get(), &document::StoreSession::storeChanged, m_catalogPanel,
             [this](bool newStore) { m_catalogPanel->RefreshStoreLists(newStore); });
     connect(&m_mainFrame->Styles(), &StyleRibbonBinding::styleSaved, m_catalogPanel,
             [this] { m_catalogPanel->RefillStyleFolder(); });
@@ -388,9 +415,10 @@ void COrbApp::InstallCatalogPanel() {
 
 void COrbApp::InstallRequestPanel() {
     CommandRegistry& commands = m_mainFrame->Commands();
-    m_requestPanel = new CRequestPanel(
-        {&m_storeUrl, &m_catalog->g_globalPrefixes, &m_threadSink, &m_settings.storeKind},
-        commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
+    m_requestPanel =
+        new CRequestPanel({[this] { return m_session->StoreUrl(); }, &m_catalog->g_globalPrefixes,
+                           &m_threadSink, [this] { return m_session->Kind(); }},
+                          commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
     m_mainFrame->SetRequestPaneWidget(m_requestPanel);
     commands.SetHandler(cmd::ExecuteRequest, [this] { ExecuteRequest(*this, *m_requestPanel); });
     commands.SetEnableRule(cmd::ExecuteRequest, [this] { return m_requestPanel->HasCode(); });
@@ -400,9 +428,106 @@ void COrbApp::InstallRequestPanel() {
     });
     m_catalogPanel->SetRequestTarget(m_requestPanel);
     m_catalogPanel->SetEntryEditor(m_entryEditor.get());
+    m_requestPanel->SetEditEntry([this](catalog::CSparqlStruct& entry) {
+        catalog::CFullSparqlStruct copy;
+        catalog::CopyEntry(entry, copy);
+        if (m_entryEditor->EditEntry(m_mainFrame.get(), copy))
+            m_catalog->AcceptEditedEntry(copy, entry);
+    });
     m_catalogPanel->RegisterDropTarget(m_requestPanel->FromList()->List(), DropTarget::FromList);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->NameBox(), DropTarget::RequestName);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->CodeBox(), DropTarget::RequestText);
+}
+
+void COrbApp::InstallSearchPanel() {
+    SearchPanelContext context;
+    context.connection = &Connection();
+    context.tasks = &m_mainFrame->Tasks();
+    context.messages = &m_threadSink;
+    context.prefixes = &m_catalog->g_globalPrefixes;
+    context.address = [this] { return store::StoreAddress{m_settings.storeKind, m_storeUrl}; };
+    context.graphs = [this] {
+        std::vector<std::string> names;
+        for (const auto& [name, item] : m_catalogPanel->Tree().GraphList().items)
+            names.push_back(name);
+        return names;
+    };
+    context.settings = [this] { return store::LoadSearchSettings(*m_settingsStore); };
+    context.openAround = [this](const std::string& iri, const std::string& graph) {
+        OpenAround(iri, graph);
+    };
+    context.showStatus = [this](const QString& text) {
+        m_mainFrame->statusBar()->showMessage(text);
+    };
+    m_searchPanel = new CSearchPanel(std::move(context));
+    auto* dock = new QDockWidget(QStringLiteral("Find"), m_mainFrame.get());
+    dock->setObjectName(QStringLiteral("findPane"));
+    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable);
+    dock->setWidget(m_searchPanel);
+    m_mainFrame->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    m_mainFrame->splitDockWidget(m_mainFrame->CatalogPane(), dock, Qt::Vertical);
+    auto* find = new QShortcut(QKeySequence::Find, m_mainFrame.get());
+    connect(find, &QShortcut::activated, m_searchPanel, [this, dock] {
+        dock->show();
+        dock->raise();
+        m_searchPanel->FocusSearchBox();
+    });
+    connect(m_mainFrame.get(), &CMainFrame::storeChanged, m_searchPanel,
+            [this] { m_searchPanel->StoreChanged(); });
+}
+
+void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
+    const store::StoreAddress address{m_settings.storeKind, m_storeUrl};
+    if (address.url.empty()) {
+        m_threadSink.ShowMessage("Connect to a store first.");
+        return;
+    }
+    if (!store::IsRequestableIri(iri)) {
+        m_threadSink.ShowMessage("not a valid IRI: " + iri);
+        return;
+    }
+    const int limit = m_settingsStore->ReadInt("Settings", "neighbourLimit").value_or(50);
+    const document::AroundRequest request{address, iri, graph, 1, limit > 0 ? limit : 50};
+    const std::string url = document::AroundDrawingUrl(request);
+    OpenNewDocument(QString::fromStdString(url), [this, request](CGraphFrame* frame) {
+        if (frame == nullptr)
+            return;
+        // How many statements the drawing leaves out, counted by the store.
+        auto counts = std::make_shared<std::optional<store::NeighbourCounts>>();
+        store::StoreConnection* connection = &Connection();
+        LongTask task;
+        task.title = QStringLiteral("Open around");
+        task.workingText = QStringLiteral("Counting the statements of %1")
+                               .arg(QString::fromStdString(request.iri));
+        task.key = kStoreTaskKey;
+        task.owner = frame;
+        task.work = [connection, counts, request](TaskProgress& progress) {
+            RunWithTransferProgress(*connection, progress, [&] {
+                store::SparqlResults results;
+                std::string error;
+                const auto query = store::NeighbourCountQuery(request.iri, request.graph);
+                if (query && store::RunSparqlSelect(*connection,
+                                                    store::SparqlEndpointUrl(request.address.kind,
+                                                                             request.address.url),
+                                                    *query, results, error))
+                    *counts = store::ReadNeighbourCounts(results);
+            });
+        };
+        task.finished = [this, counts, request](const TaskProgress& progress) {
+            if (progress.cancelled || !counts->has_value())
+                return;
+            const store::NeighbourhoodPage page{request.iri, request.graph, request.limit, 0};
+            const long long waiting = store::StatementsAfter(page, **counts);
+            const long long came = (*counts)->Total() - waiting;
+            m_mainFrame->statusBar()->showMessage(
+                QStringLiteral("%1: %2 statements came, %3 more wait")
+                    .arg(QString::fromStdString(request.iri))
+                    .arg(came)
+                    .arg(waiting));
+        };
+        m_mainFrame->Tasks().Start(std::move(task));
+    });
 }
 
 void COrbApp::RefillCatalogFolders() {
@@ -421,6 +546,11 @@ bool COrbApp::AskYesNo(std::string_view question) {
     return m_prompts->AskYesNo(
         m_mainFrame.get(),
         QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())));
+}
+
+void COrbApp::ShowStatus(const std::string& text) {
+    if (m_mainFrame)
+        m_mainFrame->statusBar()->showMessage(QString::fromStdString(text));
 }
 
 void COrbApp::WriteLastDefinition(const std::string& path) {

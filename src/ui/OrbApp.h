@@ -21,6 +21,9 @@
 #include "ui/RecentFileList.h"
 #include "ui/TaskRunner.h"
 
+namespace document {
+class StoreSession;
+}
 namespace store {
 class SettingsStore;
 class StoreConnection;
@@ -30,7 +33,9 @@ namespace ui {
 
 class CCatalogPanel;
 class CRequestPanel;
+class CSearchPanel;
 class SparqlEntryEditor;
+class StoreTaskQueue;
 class CGraphFrame;
 class CMainFrame;
 class MessageBoxSink;
@@ -50,6 +55,7 @@ struct WindowArguments {
     bool storeIsEndpoint = false;  // given with --endpoint: a SPARQL 1.1 endpoint
     QString name;                  // a catalog file or a graph URL; empty: lastDefinition
     QStringList openUrls;          // graphs opened once the window is up (--open URL, repeatable)
+    QString aroundIri;             // --around IRI: a drawing around this resource of the store
     QString error;                 // non-empty when the arguments make no sense
 };
 WindowArguments ParseWindowArguments(const QStringList& arguments);
@@ -80,13 +86,8 @@ public:
     MyRecentFileList& RecentFiles() { return m_recentFiles; }
     rdf::MessageSink& Messages() { return m_threadSink; }
     UserPrompts& Prompts() { return *m_prompts; }
-    store::StoreConnection& Connection();
-    // How the store in use is spoken to; set by the Connect command.
-    store::StoreKind StoreKind() const { return m_settings.storeKind; }
-    void SetStoreKind(store::StoreKind kind);
-
-    // The store URL in use (may hold a password: never write or show it).
-    std::string& m_storeUrl;
+    // The store in use, its connection and its requests.
+    document::StoreSession& Session() { return *m_session; }
 
     void AddToRecentFileList(const QString& entry);
     // Writes every setting back (whenever one changes, and at exit); settings
@@ -117,6 +118,7 @@ public:
     std::optional<std::string> AskSavePath(const std::string& initialPath) override;
     bool AskYesNo(std::string_view question) override;
     void WriteLastDefinition(const std::string& path) override;
+    void ShowStatus(const std::string& text) override;
 
     // GraphLoader: fetches and parses on the calling thread, reporting to the
     // progress of the load in course.
@@ -127,6 +129,16 @@ private:
     void InstallCatalogPanel();
     // The request pane, Execute request, and the SPARQL editor behind New and Edit.
     void InstallRequestPanel();
+    // The Find pane below the catalogs, with Ctrl+F.
+    void InstallSearchPanel();
+
+public:
+    // A new drawing of the resource and its neighbours in the store in use;
+    // the status bar then tells how many of its statements wait behind the page.
+    void OpenAround(const std::string& iri, const std::string& graph);
+    CSearchPanel* SearchPanel() const { return m_searchPanel; }
+
+private:
     // After a catalog file was read: the catalog pane shows its entries.
     void RefillCatalogFolders();
 
@@ -138,11 +150,13 @@ private:
     store::SettingsStore* m_settingsStore;
     store::AppSettings m_settings;
     std::unique_ptr<catalog::Catalog> m_catalog;
-    std::unique_ptr<store::StoreConnection> m_connection;
+    std::unique_ptr<document::StoreSession> m_session;
+    std::unique_ptr<StoreTaskQueue> m_storeQueue;
     MyRecentFileList m_recentFiles;
     std::unique_ptr<CMainFrame> m_mainFrame;
     CCatalogPanel* m_catalogPanel = nullptr;  // owned by the catalog pane
     CRequestPanel* m_requestPanel = nullptr;  // owned by the request pane
+    CSearchPanel* m_searchPanel = nullptr;    // owned by the Find pane
     std::unique_ptr<SparqlEntryEditor> m_entryEditor;
     // The progress of the load in course (set and read on its worker; loads
     // run one at a time).

@@ -32,6 +32,7 @@
 #include "ui/CatalogTreeCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/EditNoTabs.h"
 #include "ui/EntryEditor.h"
 #include "ui/GraphFrame.h"
 #include "ui/MainFrame.h"
@@ -449,7 +450,7 @@ void CatalogPanelTest::storeUrlThatIsAnEndpointIsOfferedTheSwitch() {
     QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(m_test->prompts.questions.size(), 1);
     QVERIFY(m_test->prompts.questions[0].contains("Use it as a SPARQL 1.1 endpoint?"));
-    QVERIFY(m_test->app->StoreKind() == store::StoreKind::SparqlEndpoint);
+    QVERIFY(m_test->app->Session().Kind() == store::StoreKind::SparqlEndpoint);
     QCOMPARE(m_test->settings.Read("Settings", "storeKind").value_or(""), std::string("sparql"));
     QCOMPARE(ChildTexts(Find(Tree(), {"GRAPHS", kLibrary})).size(), 4);
     // The failed list was told before the question.

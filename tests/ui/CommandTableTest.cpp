@@ -127,6 +127,8 @@ void CommandTableTest::everyAcceleratorParses() {
     // Ctrl+O, Ctrl+Shift+O, Ctrl+P, Ctrl+S, Ctrl+comma, F6, Shift+F6, F11, Backspace, Ctrl+Z,
     // Ctrl+Y, F5 and the four keypad keys, each with its plain key.
     QCOMPARE(count, 20);
+    QCOMPARE(registry.Action(cmd::OpenRdfFile)->shortcuts().front(),
+             QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_O));
     QCOMPARE(registry.Action(cmd::ZoomIn)->shortcuts().front(),
              QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
 }

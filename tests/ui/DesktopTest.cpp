@@ -123,11 +123,11 @@ void DesktopTest::startPageOpensRecentStoresAndDocuments() {
     QVERIFY(Named<QLabel>(*page, "startRecentFiles")->text().contains("/no/such/catalog.xml"));
 
     bool listsAsked = false;
-    uitest::OnStoreChanged(*frame, [&listsAsked] { listsAsked = true; });
+    uitest::OnStoreChanged(*t.app, [&listsAsked] { listsAsked = true; });
     emit stores->linkActivated("store:0");
     QVERIFY(listsAsked);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:9/sparql"));
-    QCOMPARE(t.app->StoreKind(), store::StoreKind::SparqlEndpoint);
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://127.0.0.1:9/sparql"));
+    QCOMPARE(t.app->Session().Kind(), store::StoreKind::SparqlEndpoint);
     QCOMPARE(t.settings.Read("Settings", "storeKind").value_or(""), std::string("sparql"));
     QCOMPARE(t.settings.Read("Recent Stores", "Store1").value_or(""),
              std::string("sparql http://127.0.0.1:9/sparql"));
@@ -194,14 +194,14 @@ void DesktopTest::preferencesRefuseAnUnusableStoreUrl() {
     TestApp t("http://127.0.0.1:9/store");
     QVERIFY(t.Start());
     bool listsAsked = false;
-    uitest::OnStoreChanged(*t.app->MainFrame(), [&listsAsked] { listsAsked = true; });
+    uitest::OnStoreChanged(*t.app, [&listsAsked] { listsAsked = true; });
     AnswerPreferences([](PreferencesDialog& dialog) {
         Named<QComboBox>(dialog, "storeKind")->setCurrentIndex(1);
         Named<QLineEdit>(dialog, "storeUrl")->setText("http://127.0.0.1:9/sparql");
     });
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Preferences));
     QVERIFY(listsAsked);
-    QCOMPARE(t.app->StoreKind(), store::StoreKind::SparqlEndpoint);
+    QCOMPARE(t.app->Session().Kind(), store::StoreKind::SparqlEndpoint);
     QCOMPARE(t.settings.Read("Settings", "TarnStore").value_or(""),
              std::string("http://127.0.0.1:9/sparql"));
 }

@@ -16,6 +16,9 @@
 //   person/A00001        named "Ottoline Vexbridge"
 
 const fs = require('fs');
+const path = require('path');
+// The same seeded generator as the demo's circulation graphs.
+const { mulberry32 } = require(path.join(__dirname, '..', 'tarn-store', 'demo', 'generate-circulation.js'));
 
 const BASE = 'http://demo.tarndb.org/big/';
 const LIB = 'http://demo.tarndb.org/ns/library#';
@@ -26,17 +29,6 @@ const FOAF = 'http://xmlns.com/foaf/0.1/';
 const DCTERMS = 'http://purl.org/dc/terms/';
 const SCHEMA_NAME = '<http://schema.org/name>';
 const XSD = 'http://www.w3.org/2001/XMLSchema#';
-
-function mulberry32(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 const GIVEN = ['Ada', 'Bram', 'Clara', 'Dmitri', 'Elif', 'Farah', 'Gustav', 'Hana', 'Ines', 'Jonas',
   'Kofi', 'Lena', 'Mateo', 'Nadia', 'Oskar', 'Priya', 'Quentin', 'Rosa', 'Soren', 'Tomas', 'Uma',
@@ -144,8 +136,8 @@ function generate(write, scale = 1) {
 }
 
 // Writes to a file through a buffer: a few megabytes per system call.
-function generateFile(path, scale = 1) {
-  const fd = fs.openSync(path, 'w');
+function generateFile(file, scale = 1) {
+  const fd = fs.openSync(file, 'w');
   let pending = [];
   let pendingBytes = 0;
   const flush = () => {

@@ -105,4 +105,4 @@ if (require.main === module) {
   }
 }
 
-module.exports = { generate, DEMO };
+module.exports = { generate, DEMO, mulberry32 };
