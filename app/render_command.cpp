@@ -259,8 +259,8 @@ int RunRenderCommand(int argc, char** argv) {
     }
 
     render::DrawOptions options;
-    options.curvedLinks = render::CurvedLinksFor(doc.m_layoutKind);
-    options.highlightMode = doc.m_highlightMode;
+    options.curvedLinks = render::CurvedLinksFor(doc.LayoutKind());
+    options.highlightMode = doc.HighlightMode();
     const render::RenderFrame frame = render::RenderFrameFor(
         QSizeF(doc.m_extent.width, doc.m_extent.height), QSizeF(width, height), scale);
     const QRectF source = frame.source;
@@ -275,6 +275,6 @@ int RunRenderCommand(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "%zu nodes, layout %d, %d x %d drawing units\n", doc.m_graph.size(),
-                 layout::CommandId(doc.m_layoutKind), doc.m_extent.width, doc.m_extent.height);
+                 layout::CommandId(doc.LayoutKind()), doc.m_extent.width, doc.m_extent.height);
     return 0;
 }

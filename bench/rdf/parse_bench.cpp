@@ -234,6 +234,30 @@ long ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// Runs `measure` in a child process, so every measure starts from the same
+// clean heap, and gives back what it returned (a value of plain bytes).
+template <typename Result, typename Measure>
+Result InChild(Measure measure) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const Result result = measure();
+        if (write(fds[1], &result, sizeof result) != sizeof result)
+            _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    Result result;
+    if (read(fds[0], &result, sizeof result) != sizeof result)
+        result = {};
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return result;
+}
+
 struct Figures {
     double seconds = 0;
     double triples = 0;
@@ -244,45 +268,29 @@ struct Figures {
 // Reads the file into a model in a child process, so every measure starts
 // from the same clean heap.
 Figures ParseIntoModel(const std::string& path, const std::string& base, size_t chunkBytes) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+    return InChild<Figures>([&] {
         Figures f;
         std::ifstream in(path, std::ios::binary);
         std::vector<char> chunk(chunkBytes);
         const long before = ResidentBytes();
         const auto start = std::chrono::steady_clock::now();
-        {
-            auto* graph = new rdf::CDOMRDFgraph;  // kept alive for the resident measure
-            ModelLoader loader(*graph);
-            loader.Begin(base);
-            bool ok = true;
-            while (ok && in) {
-                in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-                ok = loader.Feed(chunk.data(), static_cast<size_t>(in.gcount()), false);
-            }
-            ok = ok && loader.Feed(nullptr, 0, true);
-            f.seconds = Seconds(std::chrono::steady_clock::now() - start);
-            f.triples = static_cast<double>(loader.triples);
-            f.residentBytes = static_cast<double>(ResidentBytes() - before);
-            f.ok = ok ? 1 : 0;
-            if (!ok)
-                std::fprintf(stderr, "parse failed: %s\n", loader.ErrorText().c_str());
+        auto* graph = new rdf::CDOMRDFgraph;  // kept alive for the resident measure
+        ModelLoader loader(*graph);
+        loader.Begin(base);
+        bool ok = true;
+        while (ok && in) {
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            ok = loader.Feed(chunk.data(), static_cast<size_t>(in.gcount()), false);
         }
-        if (write(fds[1], &f, sizeof f) != sizeof f)
-            _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    Figures f;
-    if (read(fds[0], &f, sizeof f) != sizeof f)
-        f = {};
-    close(fds[0]);
-    waitpid(child, nullptr, 0);
-    return f;
+        ok = ok && loader.Feed(nullptr, 0, true);
+        f.seconds = Seconds(std::chrono::steady_clock::now() - start);
+        f.triples = static_cast<double>(loader.triples);
+        f.residentBytes = static_cast<double>(ResidentBytes() - before);
+        f.ok = ok ? 1 : 0;
+        if (!ok)
+            std::fprintf(stderr, "parse failed: %s\n", loader.ErrorText().c_str());
+        return f;
+    });
 }
 
 double TimeRapper(const std::string& path, const std::string& base) {
@@ -358,12 +366,7 @@ struct ReadFigures {
 // Reads `path` in a child process, by the reader alone or through the
 // loader as a file:// URL.
 ReadFigures ReadNTriplesFile(const std::string& path, bool throughLoader) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+    return InChild<ReadFigures>([&] {
         ReadFigures f;
         const long before = ResidentBytes();
         const double cpuBefore = CpuSeconds(RUSAGE_SELF);
@@ -395,17 +398,8 @@ ReadFigures ReadNTriplesFile(const std::string& path, bool throughLoader) {
         f.cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore;
         f.triples = static_cast<double>(graph->TripleCount());
         f.residentBytes = static_cast<double>(ResidentBytes() - before);
-        if (write(fds[1], &f, sizeof f) != sizeof f)
-            _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    ReadFigures f;
-    if (read(fds[0], &f, sizeof f) != sizeof f)
-        f = {};
-    close(fds[0]);
-    waitpid(child, nullptr, 0);
-    return f;
+        return f;
+    });
 }
 
 // CPU seconds of a shell command (and its children); -1 when it failed.

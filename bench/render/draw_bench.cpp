@@ -1,8 +1,12 @@
-// Frames per second of the graph drawing: generated drawings of 1 000, 10 000 and
-// 100 000 nodes drawn into a 1600 x 1000 off-screen image, once at the zoom that
-// fits the drawing and once at zoom 100 while panning across it.
+// Frames per second of the graph drawing: generated drawings of 1 000 to
+// 1 000 000 nodes drawn into a 1600 x 1000 off-screen image at the zoom that
+// fits the drawing, and while panning across it at zoom 100 and at zoom 10.
+// Each is drawn as the window draws a big drawing (with the drawing's spatial
+// index and overview picture, whose making is timed once) and, side by side,
+// the plain way that visits every node on each frame. Also: the mini-map
+// image and a hit test through the index against a walk over the nodes.
 //
-//   draw_bench [node counts...]     (default: 1000 10000 100000)
+//   draw_bench [node counts...]     (default: 1000 10000 100000 1000000)
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,9 +19,12 @@
 #include <vector>
 
 #include "layout/VisualGraph.h"
+#include "layout/VisualGraphBuilder.h"
 #include "render/DrawGraph.h"
+#include "render/DrawingIndex.h"
 #include "render/DrawingObjects.h"
 #include "render/Minimap.h"
+#include "render/Overview.h"
 #include "render/QtTextMeasurer.h"
 #include "render/ZoomRules.h"
 
@@ -79,10 +86,20 @@ layout::VisualGraph MakeGraph(int count, const render::QtTextMeasurer& measurer,
     return graph;
 }
 
+double Milliseconds(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// What a frame may use besides the graph.
+struct Aids {
+    const render::DrawingIndex* index = nullptr;
+    const render::Overview* overview = nullptr;
+};
+
 // Draws frames until a second has passed (at least 3); `frame` sets up the painter.
 template <typename Setup>
 double FramesPerSecond(const layout::VisualGraph& graph, const render::DrawingObjects& objects,
-                       Setup setup) {
+                       Aids aids, Setup setup) {
     QImage image(kWindow, QImage::Format_ARGB32_Premultiplied);
     int frames = 0;
     const auto start = Clock::now();
@@ -90,6 +107,8 @@ double FramesPerSecond(const layout::VisualGraph& graph, const render::DrawingOb
     while (frames < 3 || elapsed < 1.0) {
         QPainter painter(&image);
         render::DrawOptions options;
+        options.index = aids.index;
+        options.overview = aids.overview;
         setup(painter, options, frames);
         render::DrawGraph(painter, graph, objects, options);
         painter.end();
@@ -109,33 +128,71 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         counts.push_back(std::atoi(argv[i]));
     if (counts.empty())
-        counts = {1000, 10000, 100000};
+        counts = {1000, 10000, 100000, 1000000};
 
     const render::DrawingObjects objects = render::RebuildDrawingObjects(style::DefaultDrawStyle());
     const render::QtTextMeasurer measurer(objects);
-    std::printf("%8s %12s %6s %10s %14s %12s\n", "nodes", "extent", "fit%", "fit fps",
-                "pan@100 fps", "minimap ms");
+    std::printf("%8s %12s %6s | %10s %10s %10s | %10s %10s %10s | %8s %8s %9s %9s\n", "nodes",
+                "extent", "fit%", "fit fps", "pan@100", "pan@10", "plain fit", "plain@100",
+                "plain@10", "aids ms", "aids MB", "minimap", "hit us");
     for (int count : counts) {
         QSize extent;
         const layout::VisualGraph graph = MakeGraph(count, measurer, &extent);
         const int fit = render::FitZoom(kWindow, extent);
-        const double fitFps = FramesPerSecond(
-            graph, objects,
-            [&](QPainter& p, render::DrawOptions&, int) { p.scale(fit / 100.0, fit / 100.0); });
-        // Panning at zoom 100: each frame moves 37 right and 23 down, wrapping inside the drawing.
-        const int spanX = std::max(1, extent.width() - kWindow.width());
-        const int spanY = std::max(1, extent.height() - kWindow.height());
-        const double panFps =
-            FramesPerSecond(graph, objects, [&](QPainter& p, render::DrawOptions&, int frame) {
+        auto start = Clock::now();
+        const render::DrawingIndex index = render::DrawingIndex::Of(graph);
+        const render::Overview overview =
+            render::Overview::Of(graph, objects, extent, render::DrawOptions{});
+        const double aidsMs = Milliseconds(start);
+        const double aidsMb = (index.Bytes() + overview.Image().sizeInBytes()) / (1024.0 * 1024.0);
+        // Each frame moves 37 right and 23 down (in window pixels), wrapping inside the drawing.
+        auto pan = [&](int zoom) {
+            return [&, zoom](QPainter& p, render::DrawOptions&, int frame) {
+                const double s = zoom / 100.0;
+                const int spanX =
+                    std::max(1, static_cast<int>(extent.width() * s) - kWindow.width());
+                const int spanY =
+                    std::max(1, static_cast<int>(extent.height() * s) - kWindow.height());
                 p.translate(-((frame * 37) % spanX), -((frame * 23) % spanY));
-            });
-        const auto minimapStart = Clock::now();
-        const QImage minimap = render::MakeMinimapImage(graph, objects, extent);
-        const double minimapMs =
-            std::chrono::duration<double, std::milli>(Clock::now() - minimapStart).count();
-        std::printf("%8d %5dx%-6d %6d %10.1f %14.1f %12.1f\n", count, extent.width(),
-                    extent.height(), fit, fitFps, panFps, minimapMs);
+                p.scale(s, s);
+            };
+        };
+        auto fitted = [&](QPainter& p, render::DrawOptions&, int) {
+            p.scale(fit / 100.0, fit / 100.0);
+        };
+        const Aids aids{&index, &overview}, plain{};
+        const double fitFps = FramesPerSecond(graph, objects, aids, fitted);
+        const double panFps = FramesPerSecond(graph, objects, aids, pan(100));
+        const double pan10Fps = FramesPerSecond(graph, objects, aids, pan(10));
+        const double plainFitFps = FramesPerSecond(graph, objects, plain, fitted);
+        const double plainPanFps = FramesPerSecond(graph, objects, plain, pan(100));
+        const double plainPan10Fps = FramesPerSecond(graph, objects, plain, pan(10));
+        start = Clock::now();
+        render::DrawOptions minimapOptions;
+        minimapOptions.overview = &overview;
+        const QImage minimap = render::MakeMinimapImage(graph, objects, extent, minimapOptions);
+        const double minimapMs = Milliseconds(start);
+        // Hit tests on a diagonal across the drawing: through the index, then node by node.
+        constexpr int kHits = 200;
+        int found = 0;
+        start = Clock::now();
+        for (int i = 0; i < kHits; ++i)
+            found += index.NodeAt(QPointF(extent.width() * (i + 0.5) / kHits,
+                                          extent.height() * (i + 0.5) / kHits)) != nullptr;
+        const double hitUs = Milliseconds(start) * 1000 / kHits;
+        start = Clock::now();
+        for (int i = 0; i < kHits; ++i)
+            found -= layout::NodeAt(graph, extent.width() * (i + 0.5f) / kHits,
+                                    extent.height() * (i + 0.5f) / kHits) != nullptr;
+        const double walkUs = Milliseconds(start) * 1000 / kHits;
+        std::printf(
+            "%8d %5dx%-6d %6d | %10.1f %10.1f %10.1f | %10.1f %10.1f %10.1f | %8.0f %8.1f %7.1fms "
+            "%4.1f/%-6.0f%s\n",
+            count, extent.width(), extent.height(), fit, fitFps, panFps, pan10Fps, plainFitFps,
+            plainPanFps, plainPan10Fps, aidsMs, aidsMb, minimapMs, hitUs, walkUs,
+            found == 0 ? "" : " (hit tests differ!)");
         std::fflush(stdout);
     }
+    std::printf("hit us: microseconds per hit test through the index / walking the nodes\n");
     return 0;
 }

@@ -11,6 +11,12 @@
 
 namespace catalog {
 
+namespace {
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+}  // namespace
+
 Catalog::Catalog(rdf::MessageSink& sink, CatalogHost& host) : m_sink(sink), m_host(host) {
     rdf::AddStandardPrefixes(g_globalPrefixes);
 }
@@ -61,9 +67,11 @@ bool Catalog::ReadCatalog(const std::string& path) {
     staged.g_drawStyles = g_drawStyles;
     CCatalogReader reader(staged);
     std::vector<char> block(64 * 1024);  // the block size only changes the speed
+    std::string bytes;
     bool ok = true;
     for (;;) {
         const size_t n = std::fread(block.data(), 1, block.size(), file);
+        bytes.append(block.data(), n);
         if (n == 0 && std::ferror(file)) {
             m_sink.ShowMessage("File read error " + path);
             ok = false;
@@ -89,6 +97,8 @@ bool Catalog::ReadCatalog(const std::string& path) {
         return false;
     static_cast<CatalogContent&>(*this) = std::move(staged);
     m_catalogModified = false;
+    m_fileBytes = std::move(bytes);
+    m_fileContentText = CatalogText(*this);
     return true;
 }
 
@@ -98,10 +108,16 @@ bool Catalog::WriteCatalog(std::optional<std::string> path) {
         if (!path || path->empty())
             return false;
     }
-    const std::string error = WriteFileAtomically(*path, CatalogText(*this));
+    std::string text = CatalogText(*this);
+    const bool unchanged = !m_fileBytes.empty() && text == m_fileContentText;
+    const std::string error = WriteFileAtomically(*path, unchanged ? m_fileBytes : text);
     if (!error.empty()) {
         m_sink.ShowMessage("error in writing file " + *path + "\n" + error);
         return false;
+    }
+    if (!unchanged) {
+        m_fileBytes = text;
+        m_fileContentText = std::move(text);
     }
     m_catalogPath = *path;
     m_lastDefinition = *path;
@@ -111,8 +127,13 @@ bool Catalog::WriteCatalog(std::optional<std::string> path) {
 }
 
 bool Catalog::OpenCatalogFile(const std::string& path) {
-    if (m_catalogModified && !WriteCatalog(m_catalogPath))
-        return false;
+    if (m_catalogModified) {
+        if (!WriteCatalog(m_catalogPath))
+            return false;
+        // Saved without a question: the user is told, so an open that fails
+        // next does not hide that the file was written.
+        m_host.ShowStatus("Saved " + FileName(m_catalogPath) + " before opening " + FileName(path));
+    }
     if (!ReadCatalog(path))
         return false;
     m_catalogModified = false;

@@ -50,7 +50,9 @@ public:
     bool ReadCatalog(const std::string& path);
     // Writes the catalog to `path`; without a path, or with an empty one, the
     // host is asked for one. The old file is replaced only by a complete new
-    // one; a failure is shown and the catalog stays modified.
+    // one; a failure is shown and the catalog stays modified. A catalog whose
+    // content did not change since the last read or write is written with the
+    // same bytes.
     bool WriteCatalog(std::optional<std::string> path = std::nullopt);
     // Open of a catalog file: saves a modified catalog first (to its file, or
     // where the host says when it has none), then reads `path` and remembers
@@ -69,6 +71,11 @@ private:
     std::string m_catalogPath;
     std::string m_lastDefinition;
     bool m_catalogModified = false;
+    // The bytes last read or written, and the text this writer makes of what
+    // they hold: a save that changes nothing writes those bytes again, so the
+    // file keeps its layout, its comments and every byte.
+    std::string m_fileBytes;
+    std::string m_fileContentText;
 };
 
 }  // namespace catalog

@@ -17,7 +17,11 @@ using CatalogRequests = std::vector<std::unique_ptr<CSparqlStruct>>;
 struct CatalogContent {
     CatalogRequests g_catalogRequests;
     rdf::PrefixTable g_globalPrefixes;  // namespace URI -> prefix
-    style::DrawStyleMap g_drawStyles;   // by name, byte order
+    // The namespace URIs in the order the catalog file declared them (repeats
+    // included), so a written file keeps the reader's order; the others follow
+    // in URI order.
+    std::vector<std::string> m_prefixOrder;
+    style::DrawStyleMap g_drawStyles;  // by name, byte order
 };
 
 }  // namespace catalog

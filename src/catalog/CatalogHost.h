@@ -17,6 +17,8 @@ public:
     virtual bool AskYesNo(std::string_view question) = 0;
     // Stores the setting lastDefinition (the catalog opened at start-up).
     virtual void WriteLastDefinition(const std::string& path) = 0;
+    // Tells the user what was done without asking (the status bar).
+    virtual void ShowStatus(const std::string& text) = 0;
 };
 
 }  // namespace catalog

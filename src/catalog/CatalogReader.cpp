@@ -173,6 +173,7 @@ void CCatalogReader::State::StartDepth2(std::string_view name, const XmlAttribut
             }
         }
         into->g_globalPrefixes[uri] = prefix;
+        into->m_prefixOrder.push_back(uri);  // a repeat is written once, where first read
         return;
     }
     if (name == "sparql") {

@@ -3,6 +3,9 @@
 #include "catalog/StyleXml.h"
 #include "catalog/XmlText.h"
 
+#include <set>
+#include <string_view>
+
 namespace catalog {
 namespace {
 
@@ -56,12 +59,23 @@ std::string CatalogText(const CatalogContent& content) {
     std::string out;
     out.reserve(4096);
     out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tarnClient version=\"2\">\n";
-    for (const auto& [uri, prefix] : content.g_globalPrefixes) {
+    const auto appendPrefix = [&out](const std::string& uri, const std::string& prefix) {
         out += "<nspace prefix=\"";
         AppendAttribute(out, prefix);
         out += "\" uri=\"";
         AppendAttribute(out, uri);
         out += "\"/>\n";
+    };
+    // The declared order first; prefixes added since, and the standard ones, follow.
+    std::set<std::string_view> written;
+    for (const std::string& uri : content.m_prefixOrder) {
+        const auto found = content.g_globalPrefixes.find(uri);
+        if (found != content.g_globalPrefixes.end() && written.insert(uri).second)
+            appendPrefix(found->first, found->second);
+    }
+    for (const auto& [uri, prefix] : content.g_globalPrefixes) {
+        if (!written.contains(uri))
+            appendPrefix(uri, prefix);
     }
     for (const auto& entry : content.g_catalogRequests)
         AppendEntry(out, *entry);

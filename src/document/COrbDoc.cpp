@@ -1,7 +1,11 @@
 #include "document/COrbDoc.h"
 
+#include <algorithm>
+
+#include "document/DrawingPrefixes.h"
 #include "document/UrlTitle.h"
 #include "layout/InProcessLayoutEngine.h"
+#include "layout/LocalPlacement.h"
 #include "layout/VisualGraphBuilder.h"
 
 namespace document {
@@ -44,8 +48,8 @@ bool COrbDoc::OnOpenDocument(const std::string& url) {
         return false;
     }
     m_loadedTripleCount = graph.TripleCount();
-    m_graphPrefixes = graph.prefixes;
-    rdf::MergeGlobalPrefixes(m_graphPrefixes, m_globalPrefixes);
+    m_graphPrefixes =
+        DrawingPrefixes(m_globalPrefixes, graph.prefixes, WellKnownPrefixesUsedBy(graph));
     layout::BuildVisualGraph(m_graph, graph, m_graphPrefixes, Measurer(),
                              m_drawLayout.parameters.boxMargin);
     m_layout.BuildOgdfGraph(m_graph);
@@ -56,6 +60,7 @@ bool COrbDoc::OnOpenDocument(const std::string& url) {
 
 void COrbDoc::DeleteContents() {
     m_graph.clear();
+    m_expansions.clear();
     m_layout = layout::CLayout{};
     m_selectionHistory = SelectionHistory{};
     m_layoutKind = layout::kForceDirected;
@@ -109,6 +114,139 @@ bool COrbDoc::ApplyLayout(layout::LayoutKind kind) {
     }
     const layout::LayoutRequest request = PrepareLayout(kind);
     return FinishLayout(request, Engine().Run(request.graph, request.kind, request.settings));
+}
+
+void COrbDoc::SetStyle(style::CDrawStyle style) {
+    m_drawLayout.style = std::move(style);
+    InvalidateDrawing();
+}
+
+void COrbDoc::SetViewAspect(float aspect) {
+    m_drawLayout.parameters.viewAspect = aspect;
+}
+
+void COrbDoc::SetLayoutKind(layout::LayoutKind kind) {
+    m_layoutKind = kind;
+    InvalidateDrawing();
+}
+
+void COrbDoc::SetHighlightMode(int mode) {
+    m_highlightMode = mode;
+    InvalidateDrawing();
+}
+
+void COrbDoc::GraphEdited() {
+    m_layout.BuildOgdfGraph(m_graph);
+    layout::ApplyViewFilter(m_graph, m_viewFilter);
+    m_selectionHistory = SelectionHistory{};
+    ApplyEntry(m_graph, nullptr);
+    m_extent = layout::DrawingExtent(m_graph);
+    m_modified = true;
+    InvalidateDrawing();
+}
+
+GrownCount COrbDoc::ExpandAround(size_t centre, const rdf::CDOMRDFgraph& statements) {
+    if (centre >= m_graph.size() || m_graph[centre].IsLiteral())
+        return {};
+    const std::string centreUri = m_graph[centre].term.uri;
+    const unsigned id = m_lastExpansionId + 1;
+    GrownCount grown = AddStatements(m_graph, statements, m_graphPrefixes, id);
+    if (grown.links == 0)
+        return grown;
+    m_lastExpansionId = id;
+    m_expansions.push_back({id, centreUri});
+    layout::ApplyViewFilter(m_graph, m_viewFilter);
+    UpdateLabels();
+    // Resources first, around the centre; then each new literal around its subject.
+    std::vector<const layout::CGraphNode*> unplaced(grown.nodes.begin(), grown.nodes.end());
+    const auto place = [&](layout::CGraphNode& node, const layout::CGraphNode& anchor) {
+        std::erase(unplaced, &node);
+        layout::PlaceAround(m_graph, anchor, node, unplaced);
+    };
+    const layout::CGraphNode& centreNode = m_graph[centre];
+    for (layout::CGraphNode* node : grown.nodes) {
+        if (!node->IsLiteral())
+            place(*node, centreNode);
+    }
+    for (layout::CGraphNode& subject : m_graph) {
+        for (layout::CGraphLink& link : subject.links) {
+            if (link.grownBy == id && link.target->IsLiteral() && link.target->grownBy == id)
+                place(*link.target, subject);
+        }
+    }
+    for (layout::CGraphNode& node : m_graph) {
+        for (layout::CGraphLink& link : node.links) {
+            if (link.grownBy == id)
+                layout::RouteStraight(node, link);
+        }
+    }
+    GraphEdited();
+    return grown;
+}
+
+bool COrbDoc::CanCollapse(size_t node) const {
+    if (node >= m_graph.size() || m_graph[node].IsLiteral())
+        return false;
+    const std::string& uri = m_graph[node].term.uri;
+    return std::any_of(m_expansions.begin(), m_expansions.end(),
+                       [&](const Expansion& expansion) { return expansion.centre == uri; });
+}
+
+bool COrbDoc::Collapse(size_t node) {
+    if (!CanCollapse(node))
+        return false;
+    const std::string& uri = m_graph[node].term.uri;
+    auto latest = std::find_if(m_expansions.rbegin(), m_expansions.rend(),
+                               [&](const Expansion& expansion) { return expansion.centre == uri; });
+    const unsigned id = latest->id;
+    m_expansions.erase(std::next(latest).base());
+    EraseFromGraph(
+        m_graph, [id](const layout::CGraphNode& n) { return n.grownBy == id; },
+        [id](const layout::CGraphLink& link) { return link.grownBy == id; });
+    GraphEdited();
+    return true;
+}
+
+bool COrbDoc::RemoveFromDrawing(size_t node) {
+    if (node >= m_graph.size())
+        return false;
+    const layout::CGraphNode* removed = &m_graph[node];
+    // Its literal boxes are its own (one per statement): they go with it.
+    std::vector<const layout::CGraphNode*> literals;
+    for (const layout::CGraphLink& link : removed->links) {
+        if (link.target->IsLiteral())
+            literals.push_back(link.target);
+    }
+    if (!removed->IsLiteral())
+        std::erase_if(m_expansions, [&](const Expansion& expansion) {
+            return expansion.centre == removed->term.uri;
+        });
+    EraseFromGraph(
+        m_graph,
+        [&](const layout::CGraphNode& n) {
+            return &n == removed ||
+                   std::find(literals.begin(), literals.end(), &n) != literals.end();
+        },
+        [](const layout::CGraphLink&) { return false; });
+    GraphEdited();
+    return true;
+}
+
+DrawingState COrbDoc::SaveDrawing() const {
+    DrawingState state;
+    state.graph = CopyVisualGraph(m_graph);
+    state.extent = m_extent;
+    state.expansions = m_expansions;
+    state.lastExpansionId = m_lastExpansionId;
+    return state;
+}
+
+void COrbDoc::RestoreDrawing(DrawingState state) {
+    m_graph = std::move(state.graph);
+    m_expansions = std::move(state.expansions);
+    m_lastExpansionId = state.lastExpansionId;
+    GraphEdited();
+    m_extent = state.extent;
 }
 
 void COrbDoc::SetViewFilter(const layout::ViewFilter& filter) {

@@ -4,14 +4,17 @@
 // the window wraps a COrbDoc, tests drive it directly.
 //
 // Life: OnOpenDocument(url) loads and builds (no layout yet), the view's first
-// update runs ApplyLayout(291); afterwards only layouts, styles, labels and
-// selection change it. A failed load leaves the document empty.
+// update runs ApplyLayout(291); afterwards layouts, styles, labels, selection
+// and the drawing edits (expand, collapse, remove) change it, each through a
+// named call that bumps DrawingGeneration. A failed load leaves the document
+// empty.
 #include <deque>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "document/DrawingEdits.h"
 #include "document/GraphLoader.h"
 #include "document/Selection.h"
 #include "layout/CLayout.h"
@@ -105,6 +108,37 @@ public:
     layout::LayoutEngine& Engine();
 
     const style::CDrawStyle& CurrentStyle() const { return m_drawLayout.style; }
+    // A new current style; the caller measures the boxes again when its fonts changed.
+    void SetStyle(style::CDrawStyle style);
+    const CDrawLayout& DrawLayout() const { return m_drawLayout; }
+    // The window's width over its height, which the layouts aim at.
+    void SetViewAspect(float aspect);
+
+    // The layout shown (291 to 296); set by the layouts, and to 296 by the 3D view.
+    layout::LayoutKind LayoutKind() const { return m_layoutKind; }
+    void SetLayoutKind(layout::LayoutKind kind);
+    // HighlightMode: which links of the selection stay in full colour.
+    int HighlightMode() const { return m_highlightMode; }
+    void SetHighlightMode(int mode);
+
+    // Drawing edits. Each keeps every node it neither adds nor takes out where
+    // it was, rebuilds the layout's mirror, and invalidates the drawing; the
+    // selection history is emptied (its sets point into the graph as it was).
+    // The statements of `statements` not drawn yet, around the resource node
+    // `centre`: new nodes are placed around it (literals around their
+    // subject) and their links drawn straight. Nothing new: nothing changes
+    // and no expansion is recorded.
+    GrownCount ExpandAround(size_t centre, const rdf::CDOMRDFgraph& statements);
+    // Whether `node` is the centre of an expansion still in the drawing.
+    bool CanCollapse(size_t node) const;
+    // Takes back the latest expansion around `node`: what it brought, and
+    // nothing the load or another expansion brought. False when there is none.
+    bool Collapse(size_t node);
+    // Takes `node` out of the drawing with its links and its literal boxes.
+    bool RemoveFromDrawing(size_t node);
+    // What the edits change, copied whole (for undo), and its restoration.
+    DrawingState SaveDrawing() const;
+    void RestoreDrawing(DrawingState state);
     // Bumped whenever the drawing's geometry or labels change (layouts, prefix
     // edits): caches such as the mini-map image are rebuilt when it moved.
     unsigned DrawingGeneration() const { return m_drawingGeneration; }
@@ -112,15 +146,21 @@ public:
 
     layout::VisualGraph m_graph;
     rdf::PrefixTable m_graphPrefixes;
-    layout::LayoutKind m_layoutKind = layout::kForceDirected;
     layout::Extent m_extent;
     layout::CLayout m_layout;
-    CDrawLayout m_drawLayout;
-    int m_highlightMode = kOutEdges;  // HighlightMode: out, in, or in and out edges
     SelectionHistory m_selectionHistory;
     std::string m_displayName;
 
 private:
+    // After the graph's nodes or links changed: the mirror, the view toggles
+    // and the selection follow, and the drawing is invalidated.
+    void GraphEdited();
+
+    layout::LayoutKind m_layoutKind = layout::kForceDirected;
+    CDrawLayout m_drawLayout;
+    int m_highlightMode = kOutEdges;  // HighlightMode: out, in, or in and out edges
+    std::vector<Expansion> m_expansions;
+    unsigned m_lastExpansionId = 0;
     GraphLoader& m_loader;
     const rdf::PrefixTable& m_globalPrefixes;
     const layout::TextMeasurer* m_measurer = nullptr;

@@ -7,6 +7,15 @@
 
 namespace document {
 
+std::string_view LinkPredicate(const layout::CGraphLink& link, const rdf::PrefixTable& prefixes,
+                               std::deque<std::string>& spelt) {
+    if (link.predicate)
+        return *link.predicate;
+    if (link.label == "a")
+        return rdf::kRdfType;
+    return spelt.emplace_back(rdf::ExpandPrefixedName(link.label, prefixes));
+}
+
 std::string ExportRdfXml(const layout::VisualGraph& graph, const rdf::PrefixTable& prefixes,
                          std::string& out) {
     std::vector<rdf::RdfXmlDescription> descriptions;
@@ -18,16 +27,8 @@ std::string ExportRdfXml(const layout::VisualGraph& graph, const rdf::PrefixTabl
         rdf::RdfXmlDescription& d = descriptions.emplace_back();
         d.subject = node.term.uri;
         d.properties.reserve(node.links.size());
-        for (const layout::CGraphLink& link : node.links) {
-            std::string_view predicate;
-            if (link.predicate)
-                predicate = *link.predicate;
-            else if (link.label == "a")
-                predicate = rdf::kRdfType;
-            else
-                predicate = spelt.emplace_back(rdf::ExpandPrefixedName(link.label, prefixes));
-            d.properties.push_back({predicate, &link.target->term});
-        }
+        for (const layout::CGraphLink& link : node.links)
+            d.properties.push_back({LinkPredicate(link, prefixes, spelt), &link.target->term});
     }
     return rdf::WriteRdfXml(descriptions, prefixes, out);
 }

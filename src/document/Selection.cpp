@@ -5,6 +5,7 @@
 
 #include "document/Wildcard.h"
 #include "layout/VisualGraphBuilder.h"
+#include "store/NTriples.h"
 
 namespace document {
 
@@ -239,7 +240,39 @@ std::string SelectionCountText(const VisualGraph& graph) {
         ++shown;
         selected += node.selected;
     }
-    return std::to_string(selected) + " of " + std::to_string(shown) + " nodes selected";
+    // Every node selected is the state without a selection: the user chose nothing.
+    if (selected == shown)
+        return std::to_string(shown) + (shown == 1 ? " node" : " nodes");
+    return std::to_string(selected) + " of " + std::to_string(shown) + " selected";
+}
+
+std::string NodeClipboardText(const CGraphNode& node) {
+    if (node.IsLiteral())
+        return node.term.value;
+    if (rdf::IsBlankNodeLabel(node.term.uri))
+        return store::NTriplesResource(node.term.uri);
+    return node.term.uri;
+}
+
+std::string SelectionNTriples(const VisualGraph& graph) {
+    const size_t selected = SelectedCount(graph);
+    if (selected == 0 || selected == graph.size())
+        return {};
+    std::string text;
+    for (const CGraphNode& node : graph) {
+        if (!node.selected || node.hidden || node.IsLiteral())
+            continue;
+        const std::string subject = store::NTriplesResource(node.term.uri);
+        for (const layout::CGraphLink& link : node.links) {
+            if (link.hidden || !link.target)
+                continue;
+            // A link made without a predicate URI has its label stand for it.
+            const std::string& predicate = link.predicate ? *link.predicate : link.label;
+            text += subject + ' ' + store::NTriplesResource(predicate) + ' ' +
+                    store::NTriplesTerm(link.target->term) + " .\n";
+        }
+    }
+    return text;
 }
 
 }  // namespace document

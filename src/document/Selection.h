@@ -98,7 +98,16 @@ enum HighlightMode : int { kOutEdges = 0, kInEdges = 1, kInOutEdges = 2 };
 bool SelectNeighbours(layout::VisualGraph& graph, SelectionHistory& history, int highlightMode);
 
 size_t SelectedCount(const layout::VisualGraph& graph);
-// The status-bar text: "N of M nodes selected", of the nodes the view shows.
+// The status-bar text, of the nodes the view shows: "M nodes" without a
+// selection (every node selected), "N of M selected" otherwise.
 std::string SelectionCountText(const layout::VisualGraph& graph);
+
+// What Copy puts on the clipboard for one node: a resource's IRI (or blank
+// node label as _:x), a literal's text.
+std::string NodeClipboardText(const layout::CGraphNode& node);
+// The statements of a selection as N-Triples, one line each in drawing order:
+// every shown link leaving a selected node. Empty without a selection (every
+// node selected) or with an empty one.
+std::string SelectionNTriples(const layout::VisualGraph& graph);
 
 }  // namespace document

@@ -3,6 +3,7 @@
 #include <deque>
 #include <set>
 
+#include "document/RdfXmlExport.h"
 #include "rdf/Namespaces.h"
 #include "store/NTriples.h"
 
@@ -106,13 +107,7 @@ void ExportGraphText(const layout::VisualGraph& graph, const rdf::PrefixTable& p
                                         : store::NTriplesResource(node.term.uri);
         bool first = true;
         for (const layout::CGraphLink& link : node.links) {
-            std::string_view predicate;
-            if (link.predicate)
-                predicate = *link.predicate;
-            else if (link.label == "a")
-                predicate = rdf::kRdfType;
-            else
-                predicate = spelt.emplace_back(rdf::ExpandPrefixedName(link.label, prefixes));
+            const std::string_view predicate = LinkPredicate(link, prefixes, spelt);
             if (syntax == GraphTextSyntax::NTriples) {
                 out += subject + " " + store::NTriplesResource(predicate) + " " +
                        store::NTriplesTerm(link.target->term) + " .\n";

@@ -37,7 +37,8 @@ struct CGraphLink {
     // of one predicate; the exports write it, whatever the prefixes say now.
     // Null for links made without one: the label then stands for it.
     std::shared_ptr<const std::string> predicate;
-    bool hidden = false;  // left out of the drawing and the layout by a view toggle (ViewFilter.h)
+    bool hidden = false;   // left out of the drawing and the layout by a view toggle (ViewFilter.h)
+    unsigned grownBy = 0;  // the expansion of the drawing that added it; 0: the load
 };
 
 struct CGraphNode {
@@ -52,6 +53,7 @@ struct CGraphNode {
     rdf::StringObj term;            // resource: uri only; literal: the whole literal
     bool selected = true;           // all nodes selected means no selection
     bool hidden = false;            // left out of the drawing and the layout (ViewFilter.h)
+    unsigned grownBy = 0;           // the expansion of the drawing that added it; 0: the load
 
     bool IsLiteral() const { return term.IsLiteral(); }
     RectF Box() const { return {left, top, width, height}; }

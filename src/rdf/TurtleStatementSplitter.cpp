@@ -1,5 +1,7 @@
 #include "rdf/TurtleStatementSplitter.h"
 
+#include <algorithm>
+
 namespace rdf {
 
 namespace {
@@ -20,6 +22,16 @@ bool TurtleStatementSplitter::Scan(std::string_view text, bool atEnd, size_t& la
         const char c = text[at];
         if (c == '\n')
             ++m_line;
+        // A backslash escapes the next byte in strings, and in names outside
+        // them ("ex:a\.b"); comments and IRIs have no such escapes.
+        if (c == '\\' && m_state != State::Comment && m_state != State::Iri) {
+            if (!known(1))
+                break;  // waiting for the escaped byte
+            if (byteAt(at + 1) == '\n')
+                ++m_line;
+            at = std::min(at + 2, text.size());
+            continue;
+        }
         switch (m_state) {
             case State::Comment:
                 if (c == '\n' || c == '\r')
@@ -33,27 +45,11 @@ bool TurtleStatementSplitter::Scan(std::string_view text, bool atEnd, size_t& la
                 ++at;
                 continue;
             case State::ShortString:
-                if (c == '\\') {
-                    if (!known(1))
-                        break;
-                    if (byteAt(at + 1) == '\n')
-                        ++m_line;
-                    at += 2;
-                    continue;
-                }
                 if (c == m_quote || c == '\n' || c == '\r')
                     m_state = State::Text;
                 ++at;
                 continue;
             case State::LongString:
-                if (c == '\\') {
-                    if (!known(1))
-                        break;
-                    if (byteAt(at + 1) == '\n')
-                        ++m_line;
-                    at += 2;
-                    continue;
-                }
                 if (c == m_quote) {
                     if (!known(2))
                         break;
@@ -85,13 +81,6 @@ bool TurtleStatementSplitter::Scan(std::string_view text, bool atEnd, size_t& la
                 continue;
             }
             m_state = State::ShortString;
-        } else if (c == '\\') {
-            // An escaped character of a local name ("ex:a\.b").
-            if (!known(1))
-                break;
-            if (byteAt(at + 1) == '\n')
-                ++m_line;
-            ++at;
         } else if (c == '[' || c == '(' || c == '{') {
             if (++m_depth > kMaxTurtleNesting) {
                 ok = false;

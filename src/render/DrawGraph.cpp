@@ -10,6 +10,7 @@
 
 #include "layout/LayoutKind.h"
 #include "layout/ViewFilter.h"
+#include "render/DrawingIndex.h"
 #include "render/LabelPlacement.h"
 
 namespace render {
@@ -92,6 +93,32 @@ QRectF BoundsOf(const std::vector<layout::PointF>& points) {
     return QRectF(x0, y0, x1 - x0, y1 - y0);
 }
 
+// What one frame looks at: the shown nodes and links of the whole graph, or
+// only those the drawing's index finds in the visible part.
+struct FrameItems {
+    std::vector<const layout::CGraphNode*> nodes;
+    std::vector<IndexedLink> links;
+};
+
+FrameItems ItemsOf(const layout::VisualGraph& graph, const DrawingIndex* index,
+                   const QRectF& visible) {
+    FrameItems items;
+    if (index) {
+        items.nodes = index->NodesIn(visible);
+        items.links = index->LinksIn(visible);
+        return items;
+    }
+    for (const layout::CGraphNode& node : graph) {
+        if (node.hidden)
+            continue;
+        items.nodes.push_back(&node);
+        for (const layout::CGraphLink& link : node.links)
+            if (link.points.size() >= 2 && layout::IsShown(link))
+                items.links.push_back({&node, &link});
+    }
+    return items;
+}
+
 bool Touches(const QRectF& a, const QRectF& b) {
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() &&
            b.top() <= a.bottom();
@@ -110,8 +137,8 @@ public:
           m_scale(scale),
           m_typeColours(typeColours) {}
 
-    void DrawLinks(const layout::VisualGraph& graph);
-    void DrawNodes(const layout::VisualGraph& graph);
+    void DrawLinks(const FrameItems& items);
+    void DrawNodes(const FrameItems& items);
 
 private:
     bool Readable(const QFont& font) const {
@@ -267,21 +294,18 @@ void GraphPainter::FlushLines(const PenObject* pen, LineBatch& batch) {
     }
 }
 
-void GraphPainter::DrawLinks(const layout::VisualGraph& graph) {
+void GraphPainter::DrawLinks(const FrameItems& items) {
     const PenObject* fullPen = m_objects.links.fullPen.get();
     if (fullPen && fullPen->arrow) {
         const double w = std::max(fullPen->pen.widthF(), 1.0);
         m_drawArrows = fullPen->arrow->height * w * m_scale >= kMinArrowPixels;
     }
-    for (const layout::CGraphNode& node : graph) {
-        for (const layout::CGraphLink& link : node.links) {
-            // A link needs two points; the orthogonal layout may leave fewer.
-            if (link.points.size() < 2 || node.hidden || !layout::IsShown(link))
-                continue;
-            if (!Touches(BoundsOf(link.points), m_visible))
-                continue;
-            AddLink(link, IsHighlighted(node, link, m_options.highlightMode));
-        }
+    // A link needs two points (the orthogonal layout may leave fewer): the
+    // items hold only those.
+    for (const IndexedLink& item : items.links) {
+        if (!Touches(BoundsOf(item.link->points), m_visible))
+            continue;
+        AddLink(*item.link, IsHighlighted(*item.source, *item.link, m_options.highlightMode));
     }
     // Faded links first, so highlighted ones stay on top where they cross.
     FlushLines(m_objects.links.fadedPen.get(), m_faded);
@@ -291,7 +315,7 @@ void GraphPainter::DrawLinks(const layout::VisualGraph& graph) {
     if (!font || !Readable(*font))
         return;
     // Along their links, clear of boxes and of each other; the rest left out.
-    for (const PlacedLabel& label : PlaceLinkLabels(graph, *font, m_visible)) {
+    for (const PlacedLabel& label : PlaceLinkLabels(items.nodes, items.links, *font, m_visible)) {
         const bool full = IsHighlighted(*label.source, *label.link, m_options.highlightMode);
         const QBrush* brush =
             (full ? m_objects.links.fullLabelBrush : m_objects.links.fadedLabelBrush).get();
@@ -332,13 +356,12 @@ void GraphPainter::DrawLabel(const QFont& font, const QBrush& brush, QPointF top
     m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_textAscent), LabelText(text));
 }
 
-void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
+void GraphPainter::DrawNodes(const FrameItems& items) {
     const bool readable[2] = {
         m_objects.resources.labelFont && Readable(*m_objects.resources.labelFont),
         m_objects.literals.labelFont && Readable(*m_objects.literals.labelFont)};
-    for (const layout::CGraphNode& node : graph) {
-        if (node.hidden)
-            continue;
+    for (const layout::CGraphNode* shown : items.nodes) {
+        const layout::CGraphNode& node = *shown;
         const QRectF box(node.left, node.top, node.width, node.height);
         const bool literal = node.IsLiteral();
         const NodeObjects& kind = m_objects.For(literal);
@@ -389,22 +412,18 @@ void GraphPainter::DrawNodes(const layout::VisualGraph& graph) {
 
 // The zoomed-out picture: links as translucent hairlines, so that crowds
 // shade instead of blackening, then one dot per node in its type's colour.
-void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const DrawOptions& options,
-              const QRectF& visible) {
+void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const FrameItems& items,
+              const DrawOptions& options, const QRectF& visible) {
     std::optional<TypeColours> own;
     const TypeColours* colours = options.typeColours;
     if (!colours)
         colours = &own.emplace(TypeColours::Of(graph));
     painter.setRenderHint(QPainter::Antialiasing, true);
     std::vector<QLineF> lines;
-    for (const layout::CGraphNode& node : graph) {
-        for (const layout::CGraphLink& link : node.links) {
-            if (link.points.size() < 2 || node.hidden || !layout::IsShown(link))
-                continue;
-            const QLineF line(ToQt(link.points.front()), ToQt(link.points.back()));
-            if (Touches(QRectF(line.p1(), line.p2()).normalized(), visible))
-                lines.push_back(line);
-        }
+    for (const IndexedLink& item : items.links) {
+        const QLineF line(ToQt(item.link->points.front()), ToQt(item.link->points.back()));
+        if (Touches(QRectF(line.p1(), line.p2()).normalized(), visible))
+            lines.push_back(line);
     }
     QPen hairline(QColor(70, 70, 70, 70));
     hairline.setCosmetic(true);
@@ -414,9 +433,10 @@ void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const DrawOpt
 
     // Per colour and size, so each batch is one call.
     std::map<std::pair<QRgb, bool>, std::vector<QPointF>> dots;
-    for (const layout::CGraphNode& node : graph) {
+    for (const layout::CGraphNode* shown : items.nodes) {
+        const layout::CGraphNode& node = *shown;
         const QPointF centre(node.left + node.width / 2, node.top + node.height / 2);
-        if (node.hidden || !visible.contains(centre))
+        if (!visible.contains(centre))
             continue;
         QColor colour = colours->For(node);
         if (!node.selected)
@@ -510,8 +530,14 @@ void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const Drawin
     const double margin = 16.0 / std::max(scale, 1e-6) + 16.0;
     visible.adjust(-margin, -margin, margin, margin);
 
+    if (options.overview && scale <= options.overview->Scale()) {
+        options.overview->Draw(painter);
+        painter.restore();
+        return;
+    }
+    const FrameItems items = ItemsOf(graph, options.index, visible);
     if (scale < options.dotsBelowScale && graph.size() > options.dotsAboveNodes) {
-        DrawDots(painter, graph, options, visible);
+        DrawDots(painter, graph, items, options, visible);
         painter.restore();
         return;
     }
@@ -521,8 +547,8 @@ void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const Drawin
     if (HasHiddenTypeLinks(graph))
         tints = options.typeColours ? options.typeColours : &own.emplace(TypeColours::Of(graph));
     GraphPainter drawer(painter, objects, options, visible, scale, tints);
-    drawer.DrawLinks(graph);
-    drawer.DrawNodes(graph);
+    drawer.DrawLinks(items);
+    drawer.DrawNodes(items);
     painter.restore();
 }
 

@@ -16,7 +16,9 @@
 
 #include "layout/LayoutKind.h"
 #include "layout/VisualGraph.h"
+#include "render/DrawingIndex.h"
 #include "render/DrawingObjects.h"
+#include "render/Overview.h"
 #include "render/TypeColours.h"
 
 namespace render {
@@ -58,6 +60,12 @@ struct DrawOptions {
     size_t dotsAboveNodes = kDotsAboveNodes;
     // The dots' colours; null: worked out from the graph on each drawing.
     const TypeColours* typeColours = nullptr;
+    // Big drawings: where the nodes and links are (null: every item is
+    // visited on each drawing), and a picture of the whole that is shown
+    // when zoomed out beyond its resolution (null: none). Both must have
+    // been made from the graph as it is now.
+    const DrawingIndex* index = nullptr;
+    const Overview* overview = nullptr;
 };
 
 // A label as it is drawn and measured on one line: each line break (CR LF,

@@ -74,31 +74,45 @@ std::vector<QRectF> LabelCandidates(const std::vector<layout::PointF>& points, Q
 
 std::vector<PlacedLabel> PlaceLinkLabels(const layout::VisualGraph& graph, const QFont& font,
                                          const QRectF& visible) {
+    std::vector<const layout::CGraphNode*> nodes;
+    std::vector<IndexedLink> links;
+    for (const layout::CGraphNode& node : graph) {
+        if (node.hidden)
+            continue;
+        nodes.push_back(&node);
+        for (const layout::CGraphLink& link : node.links)
+            if (link.points.size() >= 2 && layout::IsShown(link))
+                links.push_back({&node, &link});
+    }
+    return PlaceLinkLabels(nodes, links, font, visible);
+}
+
+std::vector<PlacedLabel> PlaceLinkLabels(const std::vector<const layout::CGraphNode*>& nodes,
+                                         const std::vector<IndexedLink>& links, const QFont& font,
+                                         const QRectF& visible) {
     std::vector<PlacedLabel> placed;
     const QFontMetricsF metrics(font);
     const double height = metrics.height();
     LabelSpace space(std::max(4 * height, 16.0));
-    for (const layout::CGraphNode& node : graph) {
-        const QRectF box(node.left, node.top, node.width, node.height);
-        if (!node.hidden && box.intersects(visible))
+    for (const layout::CGraphNode* node : nodes) {
+        const QRectF box(node->left, node->top, node->width, node->height);
+        if (box.intersects(visible))
             space.Take(box);
     }
     std::unordered_map<std::string, double> widths;  // a few predicates, many links
-    for (const layout::CGraphNode& node : graph) {
-        for (const layout::CGraphLink& link : node.links) {
-            if (link.label.empty() || link.points.size() < 2 || node.hidden ||
-                !layout::IsShown(link))
+    for (const IndexedLink& item : links) {
+        const layout::CGraphLink& link = *item.link;
+        if (link.label.empty())
+            continue;
+        auto [width, made] = widths.try_emplace(link.label, 0.0);
+        if (made)
+            width->second = metrics.horizontalAdvance(LabelText(link.label));
+        for (const QRectF& rect : LabelCandidates(link.points, QSizeF(width->second, height))) {
+            if (!rect.intersects(visible) || !space.IsFree(rect))
                 continue;
-            auto [width, made] = widths.try_emplace(link.label, 0.0);
-            if (made)
-                width->second = metrics.horizontalAdvance(LabelText(link.label));
-            for (const QRectF& rect : LabelCandidates(link.points, QSizeF(width->second, height))) {
-                if (!rect.intersects(visible) || !space.IsFree(rect))
-                    continue;
-                space.Take(rect);
-                placed.push_back({&node, &link, rect});
-                break;
-            }
+            space.Take(rect);
+            placed.push_back({item.source, &link, rect});
+            break;
         }
     }
     return placed;

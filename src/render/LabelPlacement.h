@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layout/VisualGraph.h"
+#include "render/DrawingIndex.h"
 
 namespace render {
 
@@ -44,6 +45,10 @@ struct PlacedLabel {
 // each in the first free place; boxes of nodes that touch `visible` are taken
 // from the start.
 std::vector<PlacedLabel> PlaceLinkLabels(const layout::VisualGraph& graph, const QFont& font,
+                                         const QRectF& visible);
+// The same for the shown nodes and links of a frame (the index's finds).
+std::vector<PlacedLabel> PlaceLinkLabels(const std::vector<const layout::CGraphNode*>& nodes,
+                                         const std::vector<IndexedLink>& links, const QFont& font,
                                          const QRectF& visible);
 
 }  // namespace render

@@ -349,7 +349,8 @@ private:
     void DatasetClauses() {
         while (IsWord("FROM")) {
             Next();
-            if (IsWord("NAMED"))
+            // FROM RULES <set>: the bundled store's rule sets.
+            if (IsWord("NAMED") || IsWord("RULES"))
                 Next();
             Iri();
         }

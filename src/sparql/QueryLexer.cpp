@@ -85,6 +85,7 @@ constexpr std::string_view kKeywords[] = {
     "REGEX",
     "REPLACE",
     "ROUND",
+    "RULES",
     "SAMETERM",
     "SAMPLE",
     "SECONDS",

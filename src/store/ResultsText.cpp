@@ -6,17 +6,6 @@ namespace {
 
 constexpr std::string_view kXsdString = "http://www.w3.org/2001/XMLSchema#string";
 
-std::string CsvText(const ResultTerm& term) {
-    switch (term.kind) {
-        case TermKind::Unbound:
-            return {};
-        case TermKind::Blank:
-            return "_:" + term.value;
-        default:
-            return term.value;
-    }
-}
-
 template <typename Cell>
 std::string Table(const ResultSet& results, const char* separator, const char* lineEnd,
                   bool questionMarks, Cell cell) {
@@ -41,6 +30,17 @@ std::string Table(const ResultSet& results, const char* separator, const char* l
 }
 
 }  // namespace
+
+std::string TermAsPlainText(const ResultTerm& term) {
+    switch (term.kind) {
+        case TermKind::Unbound:
+            return {};
+        case TermKind::Blank:
+            return "_:" + term.value;
+        default:
+            return term.value;
+    }
+}
 
 std::string CsvField(const std::string& text) {
     if (text.find_first_of("\",\r\n") == std::string::npos)
@@ -98,7 +98,7 @@ std::string TermAsTsv(const ResultTerm& term) {
 
 std::string ResultsAsCsv(const ResultSet& results) {
     return Table(results, ",", "\r\n", false,
-                 [](const ResultTerm& term) { return CsvField(CsvText(term)); });
+                 [](const ResultTerm& term) { return CsvField(TermAsPlainText(term)); });
 }
 
 std::string ResultsAsTsv(const ResultSet& results) {

@@ -13,6 +13,9 @@ namespace store {
 std::string ResultsAsCsv(const ResultSet& results);
 std::string ResultsAsTsv(const ResultSet& results);
 
+// One term as CSV writes it: an IRI, a literal's text, _:label; empty for
+// an unbound cell.
+std::string TermAsPlainText(const ResultTerm& term);
 // One term as TSV writes it; empty for an unbound cell.
 std::string TermAsTsv(const ResultTerm& term);
 // One CSV field: the text in quotes when it holds a quote, comma or line break.

@@ -32,7 +32,7 @@ struct GraphScene {
     layout::VisualGraph* graph = nullptr;
     const render::DrawingObjects* objects = nullptr;
     QSize extent{50, 50};  // the drawing's size in drawing units (m_extent)
-    layout::LayoutKind layoutKind = layout::kForceDirected;  // m_layoutKind
+    layout::LayoutKind layoutKind = layout::kForceDirected;  // the document's LayoutKind()
     int highlightMode = render::kOutEdges;
     // The document's drawing generation: when it moves (a layout, a prefix
     // change), the mini-map image is made again.

@@ -18,11 +18,8 @@
 #include <QVBoxLayout>
 
 #include "catalog/Catalog.h"
+#include "document/StoreSession.h"
 #include "rdf/CDOMRDFgraph.h"
-#include "store/EndpointRequests.h"
-#include "store/StoreConnection.h"
-#include "store/StoreLists.h"
-#include "store/StoreUrls.h"
 #include "store/UrlParts.h"
 #include "ui/CatalogIcons.h"
 #include "ui/CatalogTreeCtrl.h"
@@ -33,7 +30,6 @@
 #include "ui/RequestTarget.h"
 #include "ui/RulesDialog.h"
 #include "ui/StyleRibbonBinding.h"
-#include "ui/TaskRunner.h"
 #include "ui/UserPrompts.h"
 
 namespace ui {
@@ -49,13 +45,6 @@ QString Text(std::string_view text) {
 }
 
 }  // namespace
-
-struct CCatalogPanel::FetchedLists {
-    std::unique_ptr<rdf::CDOMRDFgraph> graphs = std::make_unique<rdf::CDOMRDFgraph>();
-    std::unique_ptr<rdf::CDOMRDFgraph> rules = std::make_unique<rdf::CDOMRDFgraph>();
-    store::StoreListsLoaded loaded;
-    bool offerEndpoint = false;  // the store answers as a SPARQL 1.1 endpoint
-};
 
 CCatalogPanel::CCatalogPanel(COrbApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
     setObjectName(QStringLiteral("catalogPanel"));
@@ -93,6 +82,17 @@ CCatalogPanel::CCatalogPanel(COrbApp& app, QWidget* parent) : QWidget(parent), m
         ShowContextMenu(m_tree->itemAt(pos), m_tree->viewport()->mapToGlobal(pos));
     });
     connect(m_tree, &CCatalogTreeCtrl::DragRequested, this, &CCatalogPanel::StartPlatformDrag);
+
+    document::StoreSession* session = &m_app.Session();
+    connect(session, &document::StoreSession::listsRead, this,
+            [this](std::shared_ptr<document::StoreLists> lists) { ShowStoreLists(*lists); });
+    connect(session, &document::StoreSession::endpointSwitchOffered, this,
+            &CCatalogPanel::OfferEndpointSwitch);
+    connect(session, &document::StoreSession::rulesRead, this, &CCatalogPanel::ShowRulesDialog);
+    connect(session, &document::StoreSession::busyChanged, this, [this] {
+        UpdateCommandStates();
+        UpdateStatus();
+    });
 
     // The floating mini-map sits over the pane's lower end: the tree ends above it.
     if (CMainFrame* frame = m_app.MainFrame(); frame && frame->MiniMapPane())
@@ -160,7 +160,7 @@ void CCatalogPanel::SetEntryEditor(EntryEditor* editor) {
 void CCatalogPanel::UpdateCommandStates() {
     const std::optional<CatalogItemInfo> selected = m_tree->SelectedInfo();
     for (auto& [id, action] : m_actions) {
-        bool enabled = CatalogCommandEnabled(id, selected) && !m_busy;
+        bool enabled = CatalogCommandEnabled(id, selected) && !m_app.Session().Busy();
         // New and Edit open the SPARQL editor, which the request pane brings.
         if ((id == catalogcmd::NewSparql || id == catalogcmd::Edit) && !m_entryEditor)
             enabled = false;
@@ -202,89 +202,47 @@ bool CCatalogPanel::RunCommand(int id) {
 
 // ---- the store's lists ----
 
-void CCatalogPanel::FetchStoreLists(store::StoreConnection& connection, const std::string& storeUrl,
-                                    FetchedLists& fetched) {
-    fetched.loaded =
-        store::RefreshStoreLists(connection, storeUrl, *fetched.graphs, *fetched.rules);
-}
-
-void CCatalogPanel::RunStoreTask(const QString& title, const QString& text,
-                                 std::function<void()> work, std::function<void()> done) {
-    CMainFrame* frame = m_app.MainFrame();
-    if (!frame)
-        return;
-    store::StoreConnection* connection = &m_app.Connection();
-    LongTask task;
-    task.title = title;
-    task.workingText = text;
-    task.key = kStoreTaskKey;
-    task.owner = this;
-    task.work = [connection, work = std::move(work)](TaskProgress& progress) {
-        RunWithTransferProgress(*connection, progress, work);
-    };
-    task.finished = [this, done = std::move(done)](const TaskProgress& progress) {
-        m_busy = false;
-        if (!progress.cancelled)
-            done();
-        UpdateCommandStates();
-        UpdateStatus();
-    };
-    m_busy = true;
-    UpdateCommandStates();
-    frame->Tasks().Start(std::move(task));
-}
-
 void CCatalogPanel::RefreshStoreLists(bool newStore) {
-    if (m_busy)
+    document::StoreSession& session = m_app.Session();
+    if (session.Busy())
         return;
-    m_tree->SetRulesRootToolTip(m_app.StoreKind() == store::StoreKind::SparqlEndpoint
+    m_tree->SetRulesRootToolTip(session.Kind() == store::StoreKind::SparqlEndpoint
                                     ? QStringLiteral("a SPARQL 1.1 endpoint has no rule sets")
                                     : QString());
-    if (m_app.m_storeUrl.empty()) {
+    if (!session.HasStore()) {
         m_tree->ClearStoreFolder(CatalogRoot::Graphs);
         m_tree->ClearStoreFolder(CatalogRoot::Rules);
         UpdateStatus();
         return;
     }
-    auto fetched = std::make_shared<FetchedLists>();
-    const QString store = FromUtf8(store::StripUrlPassword(m_app.m_storeUrl));
-    store::StoreConnection* connection = &m_app.Connection();
-    RunStoreTask(
-        QStringLiteral("Refresh"),
-        QStringLiteral("Reading the graphs and rule sets of %1").arg(store),
-        [this, connection, fetched, newStore, storeUrl = m_app.m_storeUrl] {
-            FetchStoreLists(*connection, storeUrl, *fetched);
-            if (newStore && !fetched->loaded.graphs)
-                fetched->offerEndpoint = store::OffersEndpointSwitch(
-                    *connection, storeUrl, fetched->loaded.graphListStatus);
-        },
-        [this, fetched, store] {
-            if (!fetched->loaded.graphs) {
-                m_tree->ClearStoreFolder(CatalogRoot::Graphs);
-            } else {
-                m_tree->SetStoreList(CatalogRoot::Graphs, std::move(fetched->graphs));
-                if (fetched->loaded.rules)
-                    m_tree->SetStoreList(CatalogRoot::Rules, std::move(fetched->rules));
-                else
-                    m_tree->ClearStoreFolder(CatalogRoot::Rules);
-            }
-            UpdateCommandStates();
-            UpdateStatus();
-            if (fetched->offerEndpoint &&
-                m_app.Prompts().AskYesNo(
-                    window(), QStringLiteral("%1 does not answer as a TarnDB store, but it answers "
-                                             "SPARQL requests.\nUse it as a SPARQL 1.1 endpoint?")
-                                  .arg(store))) {
-                m_app.SetStoreKind(store::StoreKind::SparqlEndpoint);
-                m_app.SaveSettings();
-                RefreshStoreLists(false);
-            }
-        });
+    session.RefreshLists(newStore);
+}
+
+void CCatalogPanel::ShowStoreLists(document::StoreLists& lists) {
+    if (!lists.graphsLoaded) {
+        m_tree->ClearStoreFolder(CatalogRoot::Graphs);
+    } else {
+        m_tree->SetStoreList(CatalogRoot::Graphs, std::move(lists.graphs));
+        if (lists.rulesLoaded)
+            m_tree->SetStoreList(CatalogRoot::Rules, std::move(lists.rules));
+        else
+            m_tree->ClearStoreFolder(CatalogRoot::Rules);
+    }
+    UpdateCommandStates();
+    UpdateStatus();
+}
+
+void CCatalogPanel::OfferEndpointSwitch(const QString& store) {
+    if (m_app.Prompts().AskYesNo(
+            window(), QStringLiteral("%1 does not answer as a TarnDB store, but it answers "
+                                     "SPARQL requests.\nUse it as a SPARQL 1.1 endpoint?")
+                          .arg(store)))
+        m_app.Session().SwitchToEndpoint();
 }
 
 void CCatalogPanel::OnRefresh() {
     // Without a store the Connect prompt asks for one; it refreshes the lists.
-    if (m_app.m_storeUrl.empty()) {
+    if (!m_app.Session().HasStore()) {
         if (CMainFrame* frame = m_app.MainFrame())
             frame->OnConnect();
         return;
@@ -293,30 +251,18 @@ void CCatalogPanel::OnRefresh() {
 }
 
 void CCatalogPanel::LoadStoreGraph(const std::string& graphName) {
-    const store::GraphSize size = store::CheckGraphSize(
-        m_tree->GraphList(), graphName, m_app.Settings().maxLoadGraphTriples, m_app.Messages());
-    if (size.check == store::GraphSizeCheck::NotListed ||
-        size.check == store::GraphSizeCheck::NoTripleCount)
-        return;
-    if (size.check == store::GraphSizeCheck::TooLarge &&
-        !m_app.Prompts().AskOpenAnyway(window(), FromUtf8(size.warning)))
-        return;
-    const store::StoreKind kind = m_app.StoreKind();
-    const std::string url =
-        store::StoreGraphUrl(kind, m_app.m_storeUrl, graphName, m_app.Messages());
-    if (url.empty())
-        return;
-    // An endpoint may cut a long answer short and still say 200: the list's
-    // count tells.
-    m_app.OpenGraphDocument(
-        FromUtf8(url), [this, kind, expected = size.triples](CGraphFrame* frame) {
-            if (frame == nullptr || kind != store::StoreKind::SparqlEndpoint)
-                return;
-            const auto loaded = static_cast<long long>(frame->Document().LoadedTripleCount());
-            const std::string warning = store::CapWarning(loaded, expected);
-            if (!warning.empty())
-                m_app.Messages().ShowWarning(warning);
+    document::StoreSession& session = m_app.Session();
+    const std::optional<document::GraphToOpen> graph = session.CheckGraphToOpen(
+        m_tree->GraphList(), graphName, [this](const std::string& warning) {
+            return m_app.Prompts().AskOpenAnyway(window(), FromUtf8(warning));
         });
+    if (!graph)
+        return;
+    m_app.OpenGraphDocument(FromUtf8(graph->url), [&session, graph = *graph](CGraphFrame* frame) {
+        if (frame != nullptr)
+            session.CheckLoadedCount(graph,
+                                     static_cast<long long>(frame->Document().LoadedTripleCount()));
+    });
 }
 
 void CCatalogPanel::OnLoadGraph() {
@@ -327,23 +273,12 @@ void CCatalogPanel::OnLoadGraph() {
 }
 
 void CCatalogPanel::ShowRules(const std::string& ruleName) {
-    if (m_busy)
-        return;
-    auto text = std::make_shared<std::string>();
-    auto fetched = std::make_shared<bool>(false);
-    store::StoreConnection* connection = &m_app.Connection();
-    RunStoreTask(
-        QStringLiteral("Show Rules"),
-        QStringLiteral("Reading the rule set %1").arg(FromUtf8(ruleName)),
-        [connection, text, fetched, ruleName, storeUrl = m_app.m_storeUrl] {
-            *fetched = store::FetchRules(*connection, storeUrl, ruleName, *text);
-        },
-        [this, text, fetched, ruleName] {
-            if (!*fetched)
-                return;
-            auto* dialog = new CShowRulesDialog(FromUtf8(ruleName), FromUtf8(*text), window());
-            dialog->open();
-        });
+    m_app.Session().ReadRules(ruleName);
+}
+
+void CCatalogPanel::ShowRulesDialog(const QString& ruleName, const QString& text) {
+    auto* dialog = new CShowRulesDialog(ruleName, text, window());
+    dialog->open();
 }
 
 void CCatalogPanel::OnShowRules() {
@@ -419,7 +354,7 @@ void CCatalogPanel::HandToRequestPane(QTreeWidgetItem* item) {
 
 void CCatalogPanel::DoubleClick(QTreeWidgetItem* item) {
     const std::optional<CatalogItemInfo> info = m_tree->InfoOf(item);
-    if (!info || m_busy)
+    if (!info || m_app.Session().Busy())
         return;
     switch (DoubleClickActionFor(*info)) {
         case DoubleClickAction::AddFromGraph:
@@ -632,7 +567,8 @@ QString CCatalogPanel::StatusText() const {
                        : QFileInfo(FromUtf8(catalog.CatalogPath())).fileName();
     if (catalog.IsCatalogModified())
         text += QLatin1Char('*');
-    if (m_app.m_storeUrl.empty())
+    const document::StoreSession& session = m_app.Session();
+    if (!session.HasStore())
         return text + QStringLiteral(" · not connected");
     const auto count = [](const rdf::CDOMRDFgraph& list) {
         return static_cast<qulonglong>(list.items.size());
@@ -651,9 +587,8 @@ void CCatalogPanel::UpdateStatus() {
     if (element->text() != text)
         element->setText(text);
     QString tip = QStringLiteral("catalog: %1").arg(FromUtf8(m_app.Catalog().CatalogPath()));
-    if (!m_app.m_storeUrl.empty())
-        tip +=
-            QStringLiteral("\nstore: %1").arg(FromUtf8(store::StripUrlPassword(m_app.m_storeUrl)));
+    if (const std::string& store = m_app.Session().StoreUrl(); !store.empty())
+        tip += QStringLiteral("\nstore: %1").arg(FromUtf8(store::StripUrlPassword(store)));
     element->setToolTip(tip);
 }
 

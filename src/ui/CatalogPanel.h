@@ -1,9 +1,9 @@
 #pragma once
 // The catalog pane's content: a toolbar with the panel's commands, a filter
-// box and the catalog tree. It fills the tree from the store's lists and from
-// the catalog, runs the panel's commands (New, Edit, Delete, Load Graph, Show
-// Rules, Refresh), hands graphs and entries to the request pane by double
-// click or drag and drop, and keeps the status bar's catalog element current.
+// box and the catalog tree. It fills the tree from the store's lists (asked
+// of the store session) and from the catalog, runs the panel's commands (New,
+// Edit, Delete, Load Graph, Show Rules, Refresh), hands graphs and entries to the request pane by
+// double click or drag and drop, and keeps the status bar's catalog element current.
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -28,8 +28,8 @@ namespace rdf {
 class CDOMRDFgraph;
 }
 
-namespace store {
-class StoreConnection;
+namespace document {
+struct StoreLists;
 }
 
 namespace ui {
@@ -102,15 +102,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct FetchedLists;
-    // The one place the store's lists are asked for (a store kind that lists
-    // its graphs another way branches here). Runs on the worker.
-    void FetchStoreLists(store::StoreConnection& connection, const std::string& storeUrl,
-                         FetchedLists& fetched);
-    // Runs `work` on a worker with progress and Cancel, after the store tasks
-    // before it; then `done` here, unless it was cancelled or the pane has gone.
-    void RunStoreTask(const QString& title, const QString& text, std::function<void()> work,
-                      std::function<void()> done);
+    // What the store session's answers do to the pane.
+    void ShowStoreLists(document::StoreLists& lists);
+    void OfferEndpointSwitch(const QString& store);
+    void ShowRulesDialog(const QString& ruleName, const QString& text);
 
     void MakeActions();
     bool TakeRefreshKey(QEvent* event);
@@ -137,7 +132,6 @@ private:
     QTreeWidgetItem* m_draggedItem = nullptr;
     catalog::CSparqlStruct* m_draggedEntry = nullptr;
     std::string m_draggedName;
-    bool m_busy = false;
 };
 
 }  // namespace ui

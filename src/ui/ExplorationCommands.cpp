@@ -2,11 +2,19 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QShortcut>
+#include <QStatusBar>
+#include <utility>
 
+#include "document/DrawingPrefixes.h"
+#include "document/Selection.h"
+#include "ui/CGraphCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 
 namespace ui {
@@ -40,7 +48,7 @@ ExplorationCommands::ExplorationCommands(CommandRegistry& commands, QMdiArea* do
         c.SetEnableRule(m.id, hasGraph);
         c.SetCheckRule(m.id, [this, mode = m.mode] {
             CGraphFrame* frame = m_activeFrame();
-            return frame && frame->Document().m_highlightMode == mode;
+            return frame && frame->Document().HighlightMode() == mode;
         });
     }
 
@@ -51,21 +59,35 @@ ExplorationCommands::ExplorationCommands(CommandRegistry& commands, QMdiArea* do
     for (int id : {cmd::SelectResources, cmd::AddResources, cmd::SelectLiterals, cmd::AddLiterals})
         c.SetEnableRule(id, hasGraph);
 
+    // F3 and Shift+F3 step through the hits of the last search.
+    if (documents) {
+        for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::Key_F3), 1},
+                                         std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F3), -1}}) {
+            auto* shortcut = new QShortcut(keys, documents->window());
+            shortcut->setObjectName(step > 0 ? QStringLiteral("nextHit")
+                                             : QStringLiteral("previousHit"));
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this, step] { StepToHit(step); });
+        }
+    }
+
+    // Backspace and Ctrl+Z, Ctrl+Y: a step of the selection history, or of
+    // the drawing's edits once the selections are walked (DrawingController).
     c.SetHandler(cmd::SelectionBack, [this] {
-        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Document().SelectionBack())
+        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Controller().StepBack())
             SelectionChanged(frame);
     });
     c.SetEnableRule(cmd::SelectionBack, [this] {
         CGraphFrame* frame = m_activeFrame();
-        return frame && frame->Document().m_selectionHistory.CanGoBack();
+        return frame && frame->Controller().CanStepBack();
     });
     c.SetHandler(cmd::SelectionForward, [this] {
-        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Document().SelectionForward())
+        if (CGraphFrame* frame = m_activeFrame(); frame && frame->Controller().StepForward())
             SelectionChanged(frame);
     });
     c.SetEnableRule(cmd::SelectionForward, [this] {
         CGraphFrame* frame = m_activeFrame();
-        return frame && frame->Document().m_selectionHistory.CanGoForward();
+        return frame && frame->Controller().CanStepForward();
     });
 
     // The count follows the window in front, that window's mouse selections
@@ -98,6 +120,11 @@ void ExplorationCommands::SelectByPattern(bool literals, bool add) {
     if (!frame || !patternBox)
         return;
     const QString pattern = patternBox->currentText();
+    if (!add && !pattern.isEmpty() && m_last.frame == frame && m_last.pattern == pattern &&
+        m_last.literals == literals) {
+        StepToHit(1);  // the same search again: the next hit
+        return;
+    }
     QString datatype;
     if (!pattern.isEmpty()) {
         RememberInList(patternBox, pattern);
@@ -107,17 +134,67 @@ void ExplorationCommands::SelectByPattern(bool literals, bool add) {
                 RememberInList(m_controls.datatype, datatype);
         }
     }
+    // A prefix the drawing does not know matches nothing: say so, and keep the selection.
+    const std::string checked = literals ? datatype.toStdString() : pattern.toStdString();
+    const std::string_view unknown =
+        document::UndeclaredPrefix(checked, frame->Document().m_graphPrefixes);
+    // "urn:*" names a scheme the graph's IRIs may start with: no prefix is missing then.
+    const auto isScheme = [&frame, &unknown] {
+        const std::string scheme = std::string(unknown) + ':';
+        for (const layout::CGraphNode& node : frame->Document().m_graph) {
+            if (node.IsLiteral() ? node.term.datatype.starts_with(scheme)
+                                 : node.term.uri.starts_with(scheme))
+                return true;
+        }
+        return false;
+    };
+    if (!unknown.empty() && !isScheme()) {
+        if (auto* window = qobject_cast<QMainWindow*>(patternBox->window()))
+            window->statusBar()->showMessage(
+                QStringLiteral("Prefix '%1' is not declared (neither in the catalog nor in the "
+                               "graph): use a declared prefix or the full IRI.")
+                    .arg(QString::fromUtf8(unknown.data(), qsizetype(unknown.size()))));
+        return;
+    }
     frame->Document().SelectByPattern(
         literals ? document::PatternKind::Literals : document::PatternKind::Resources, add,
         pattern.toStdString(), datatype.toStdString());
     SelectionChanged(frame);
+    m_last = {frame, pattern, literals, -1};
+    StepToHit(1);
+}
+
+void ExplorationCommands::StepToHit(int step) {
+    CGraphFrame* frame = m_activeFrame();
+    if (!frame || frame->Is3D())
+        return;
+    if (m_last.frame != frame)
+        m_last = {frame, QString(), false, -1};
+    const layout::VisualGraph& graph = frame->Document().m_graph;
+    const size_t selected = document::SelectedCount(graph);
+    if (selected == 0 || selected == graph.size())
+        return;  // no hits, or no selection
+    const long count = static_cast<long>(graph.size());
+    long at = m_last.hit;
+    for (long tried = 0; tried < count; ++tried) {
+        at = ((at + step) % count + count) % count;
+        const layout::CGraphNode& node = graph[static_cast<size_t>(at)];
+        if (node.selected && !node.hidden)
+            break;
+    }
+    m_last.hit = at;
+    const layout::CGraphNode& hit = graph[static_cast<size_t>(at)];
+    CGraphCtrl* view = frame->GraphCtrl();
+    const QSizeF half = QSizeF(view->ClientSize()) * (50.0 / view->Zoom());
+    view->ScrollToDrawing(
+        QPointF(hit.left + hit.width / 2 - half.width(), hit.top + hit.height / 2 - half.height()));
 }
 
 void ExplorationCommands::SetHighlightMode(int mode) {
     CGraphFrame* frame = m_activeFrame();
     if (!frame)
         return;
-    frame->Document().m_highlightMode = mode;
+    frame->Document().SetHighlightMode(mode);
     frame->SceneChanged();
 }
 

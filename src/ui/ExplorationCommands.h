@@ -2,10 +2,12 @@
 // The Exploration category: highlight modes (371-373), Select and Add to
 // Select by resource or literal pattern (374-377), Selection Back and Forward
 // (379, 378), with their check marks and enable rules; the three pattern
-// boxes and their drop-down lists; and the status-bar count "N of M nodes
-// selected", kept current after every selection change, by command or mouse.
+// boxes and their drop-down lists; and the status-bar count ("M nodes", or
+// "N of M selected"), kept current after every selection change, by command
+// or mouse.
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <functional>
 
 class QComboBox;
@@ -33,6 +35,10 @@ public:
 
     // Shows the active window's count (empty without a graph window).
     void UpdateCount();
+    // Centres the active 2D view on the next (or previous) node of the
+    // selection, in the graph's order, going round at the end. F3 and
+    // Shift+F3; a Select of the same pattern again (Enter in its box) steps too.
+    void StepToHit(int step);
 
 private slots:
     void FrameSelectionChanged();
@@ -46,6 +52,13 @@ private:
     CommandRegistry& m_commands;
     std::function<CGraphFrame*()> m_activeFrame;
     Controls m_controls;
+    // The last pattern selected, where, and the hit shown last (a node index).
+    struct LastSearch {
+        QPointer<CGraphFrame> frame;
+        QString pattern;
+        bool literals = false;
+        long hit = -1;
+    } m_last;
 };
 
 // Adds `text` to the combo's drop-down list unless the list holds it already

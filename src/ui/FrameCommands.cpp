@@ -23,6 +23,7 @@
 #include "ui/CMiniMap.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 #include "ui/KeyboardShortcuts.h"
 #include "ui/MainFrame.h"
@@ -107,32 +108,45 @@ void CMainFrame::WireViewCommands() {
         const int id = layout::CommandId(kind);
         c.SetHandler(id, [this, kind] {
             if (CGraphFrame* frame = ActiveGraphFrame())
-                RunLayout(frame, kind);
+                frame->Controller().RunLayout(kind);
         });
         c.SetCheckRule(id, [this, kind] {
             CGraphFrame* frame = ActiveGraphFrame();
-            return frame && frame->Document().m_layoutKind == kind;
+            return frame && frame->Document().LayoutKind() == kind;
         });
-        c.SetEnableRule(id, [this, kind] {
+        // A layout greyed for the graph's size says why in its description
+        // (the ribbon's tool-tip), and what it said before once it is back.
+        QAction* action = c.Action(id);
+        const QString usual = action->statusTip();
+        const auto sayWhy = [action, usual](bool tooBig, int limit) {
+            const QString tip = tooBig ? QStringLiteral(
+                                             "Off for graphs of %1 nodes or more: use Force "
+                                             "Directed, Circular or Energy.")
+                                             .arg(limit)
+                                       : usual;
+            if (action->statusTip() != tip)
+                action->setStatusTip(tip);
+        };
+        c.SetEnableRule(id, [this, kind, sayWhy] {
             CGraphFrame* frame = ActiveGraphFrame();
-            if (!frame || LayoutRunning(frame))
-                return false;
-            const size_t nodes = layout::ShownNodeCount(frame->Document().m_graph);
-            if (kind == layout::kHierarchical)
-                return nodes < layout::kHierarchicalMaxNodes;
-            if (kind == layout::kOrthogonal)
-                return nodes < layout::kOrthogonalMaxNodes;
-            return true;
+            const size_t nodes = frame ? layout::ShownNodeCount(frame->Document().m_graph) : 0;
+            const int limit = kind == layout::kHierarchical ? layout::kHierarchicalMaxNodes
+                              : kind == layout::kOrthogonal ? layout::kOrthogonalMaxNodes
+                                                            : 0;
+            const bool tooBig = limit > 0 && nodes >= static_cast<size_t>(limit);
+            if (limit > 0)
+                sayWhy(tooBig, limit);
+            return frame && !frame->Controller().LayoutRunning() && !tooBig;
         });
     }
     // Refresh runs the current layout again, for boxes grown by a style change.
     c.SetHandler(cmd::RefreshLayout, [this, graph2D] {
         if (CGraphFrame* frame = graph2D())
-            RunLayout(frame, frame->Document().m_layoutKind);
+            frame->Controller().RunLayout(frame->Document().LayoutKind());
     });
     c.SetEnableRule(cmd::RefreshLayout, [this, graph2D] {
         CGraphFrame* frame = graph2D();
-        return frame && !LayoutRunning(frame);
+        return frame && !frame->Controller().LayoutRunning();
     });
     // The view toggles hide literal boxes or type links and lay out what is left.
     struct Toggle {
@@ -143,7 +157,7 @@ void CMainFrame::WireViewCommands() {
                                 Toggle{cmd::HideTypeLinks, &layout::ViewFilter::hideTypeLinks}}) {
         c.SetHandler(toggle.id, [this, graph2D, toggle] {
             if (CGraphFrame* frame = graph2D())
-                ToggleViewFilter(frame, toggle.flag);
+                frame->Controller().ToggleViewFilter(toggle.flag);
         });
         c.SetCheckRule(toggle.id, [this, toggle] {
             CGraphFrame* frame = ActiveGraphFrame();
@@ -151,7 +165,7 @@ void CMainFrame::WireViewCommands() {
         });
         c.SetEnableRule(toggle.id, [this, graph2D] {
             CGraphFrame* frame = graph2D();
-            return frame && !LayoutRunning(frame);
+            return frame && !frame->Controller().LayoutRunning();
         });
     }
     c.SetCheckRule(cmd::Layout3D, [this] {
@@ -160,11 +174,11 @@ void CMainFrame::WireViewCommands() {
     });
     c.SetEnableRule(cmd::Layout3D, [this] {
         CGraphFrame* frame = ActiveGraphFrame();
-        return frame && !LayoutRunning(frame);
+        return frame && !frame->Controller().LayoutRunning();
     });
     c.SetHandler(cmd::Layout3D, [this] {
         if (CGraphFrame* frame = ActiveGraphFrame())
-            Show3D(frame);
+            frame->Controller().Show3D();
     });
 
     // Zoom: nothing happens while the 3D view is shown.
@@ -196,14 +210,6 @@ void CMainFrame::WireViewCommands() {
     for (int id :
          {cmd::GraphPrefixes, cmd::SaveStyleAs, cmd::QuickPrint, cmd::Print, cmd::NewWindow})
         c.SetEnableRule(id, [this] { return ActiveGraphFrame() != nullptr; });
-}
-
-void CMainFrame::ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag) {
-    document::COrbDoc& doc = frame->Document();
-    layout::ViewFilter filter = doc.ViewFilter();
-    filter.*flag = !(filter.*flag);
-    doc.SetViewFilter(filter);
-    RunLayout(frame, doc.m_layoutKind);
 }
 
 void CMainFrame::ShowWindowsManager() {

@@ -1,9 +1,12 @@
 #include "ui/GraphFrame.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedLayout>
 
+#include "ui/DrawingController.h"
 #include "ui/GraphView3D.h"
 
 #include "document/UrlTitle.h"
@@ -23,7 +26,8 @@ CGraphFrame::CGraphFrame(std::shared_ptr<document::COrbDoc> doc, QWidget* parent
       m_doc(std::move(doc)),
       m_serial(NextFrameSerial()),
       m_ctrl(new ui::CGraphCtrl(this)),
-      m_stack(new QStackedLayout(this)) {
+      m_stack(new QStackedLayout(this)),
+      m_controller(new DrawingController(*this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     m_objects = render::RebuildDrawingObjects(m_doc->CurrentStyle());
     m_measurer = std::make_unique<render::QtTextMeasurer>(m_objects);
@@ -43,24 +47,74 @@ CGraphFrame::CGraphFrame(std::shared_ptr<document::COrbDoc> doc, QWidget* parent
     SceneChanged();
 }
 
-void CGraphFrame::ShowEditPopup(QPoint at) {
-    // Cut, Copy and Paste have no handler in the view; Select neighbours grows
-    // the selection along the highlighted links.
-    QMenu menu(this);
-    for (const char* text : {"Cu&t", "&Copy", "&Paste"})
-        menu.addAction(QString::fromLatin1(text))->setEnabled(false);
-    menu.addSeparator();
-    QAction* neighbours = menu.addAction(QStringLiteral("Select &neighbours"));
-    neighbours->setObjectName(QStringLiteral("selectNeighbours"));
+QMenu* CGraphFrame::MakeEditMenu(QPoint globalAt) {
+    // Copy takes the node under the mouse (its IRI or literal), or the
+    // selection's statements; the drawing cannot be edited, so there is no Cut
+    // or Paste. Select neighbours grows the selection along the highlighted links.
+    auto* menu = new QMenu(this);
+    const layout::CGraphNode* node = Is3D() ? nullptr : NodeAtGlobal(globalAt);
+    QAction* copy = menu->addAction(node && node->IsLiteral() ? QStringLiteral("&Copy Literal")
+                                                              : QStringLiteral("&Copy IRI"));
+    copy->setObjectName(QStringLiteral("copyNode"));
+    copy->setEnabled(node != nullptr);
+    if (node) {
+        const QString text = QString::fromStdString(document::NodeClipboardText(*node));
+        connect(copy, &QAction::triggered, this,
+                [text] { QGuiApplication::clipboard()->setText(text); });
+    }
     const size_t selected = document::SelectedCount(m_doc->m_graph);
-    neighbours->setEnabled(selected > 0 && selected < m_doc->m_graph.size());
+    const bool partial = selected > 0 && selected < m_doc->m_graph.size();
+    QAction* statements = menu->addAction(QStringLiteral("Copy Selection as &N-Triples"));
+    statements->setObjectName(QStringLiteral("copySelection"));
+    statements->setEnabled(partial);
+    connect(statements, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(document::SelectionNTriples(m_doc->m_graph)));
+    });
+    menu->addSeparator();
+    QAction* neighbours = menu->addAction(QStringLiteral("Select &neighbours"));
+    neighbours->setObjectName(QStringLiteral("selectNeighbours"));
+    neighbours->setEnabled(partial);
     connect(neighbours, &QAction::triggered, this, [this] {
         if (m_doc->SelectNeighbours()) {
             SceneChanged();
             emit selectionChanged();
         }
     });
-    menu.exec(at);
+    AddNodeEdits(*menu, node);
+    return menu;
+}
+
+void CGraphFrame::ShowEditPopup(QPoint at) {
+    std::unique_ptr<QMenu> menu(MakeEditMenu(at));
+    menu->exec(at);
+}
+
+const layout::CGraphNode* CGraphFrame::NodeAtGlobal(QPoint globalPos) const {
+    const QPoint drawing = m_ctrl->WindowToDrawing(m_ctrl->viewport()->mapFromGlobal(globalPos));
+    return m_doc->NodeAt(static_cast<float>(drawing.x()), static_cast<float>(drawing.y()));
+}
+
+void CGraphFrame::AddNodeEdits(QMenu& menu, const layout::CGraphNode* node) {
+    menu.addSeparator();
+    QAction* collapse = menu.addAction(QStringLiteral("Co&llapse"));
+    collapse->setObjectName(QStringLiteral("collapseNode"));
+    collapse->setEnabled(node && m_controller->CanCollapse(*node));
+    QAction* remove = menu.addAction(QStringLiteral("&Remove from drawing"));
+    remove->setObjectName(QStringLiteral("removeFromDrawing"));
+    remove->setEnabled(node && m_controller->CanEdit());
+    if (!node)
+        return;
+    // The menu runs its own loop: the node is found again by its place when chosen.
+    const size_t index = *document::IndexOf(m_doc->m_graph, node);
+    connect(collapse, &QAction::triggered, this, [this, index] {
+        if (index < m_doc->m_graph.size())
+            m_controller->Collapse(m_doc->m_graph[index]);
+    });
+    connect(remove, &QAction::triggered, this, [this, index] {
+        if (index < m_doc->m_graph.size())
+            m_controller->RemoveFromDrawing(m_doc->m_graph[index]);
+    });
 }
 
 CGraphFrame::~CGraphFrame() {
@@ -131,8 +185,9 @@ void CGraphFrame::SceneChanged() {
     scene.graph = &m_doc->m_graph;
     scene.objects = &m_objects;
     scene.extent = QSize(m_doc->m_extent.width, m_doc->m_extent.height);
-    scene.layoutKind = m_doc->m_layoutKind;
-    scene.highlightMode = m_doc->m_highlightMode;
+    scene.layoutKind = m_doc->LayoutKind();
+    scene.highlightMode = m_doc->HighlightMode();
+    scene.generation = m_doc->DrawingGeneration();
     m_ctrl->SetScene(scene);
     if (Is3D()) {
         Make3DPage();

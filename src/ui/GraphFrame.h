@@ -15,11 +15,13 @@
 #include "ui/CGraphCtrl.h"
 #include "ui/StyleCommands.h"
 
+class QMenu;
 class QStackedLayout;
 
 namespace ui {
 
 class CGraphView3D;
+class DrawingController;
 
 class CGraphFrame : public QWidget {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     // for the program's life.
     QString LayoutTaskKey() const;
     ui::CGraphCtrl* GraphCtrl() const { return m_ctrl; }
+    // Layouts, the 3D view, the view toggles and the undoable drawing edits.
+    DrawingController& Controller() const { return *m_controller; }
     const render::DrawingObjects& Objects() const { return m_objects; }
 
     // The document's title for the tab (a graph name's last path segment), and
@@ -45,7 +49,7 @@ public:
     QString TabTitle() const;
     QString TabToolTip();
 
-    bool Is3D() const { return m_doc->m_layoutKind == layout::k3D; }
+    bool Is3D() const { return m_doc->LayoutKind() == layout::k3D; }
     // The 3D scene, made at the first visit of the 3D view and kept for the
     // window's life (a graph of another size makes it stale).
     bool Has3DScene() const;
@@ -67,6 +71,9 @@ public:
 
     EditedNodes m_edited = EditedNodes::Resources;
 
+    // The Edit popup for a right click at `globalAt` (owned by the caller).
+    QMenu* MakeEditMenu(QPoint globalAt);
+
 signals:
     // The document's selection changed (a click, Select neighbours); the
     // window has repainted.
@@ -74,6 +81,9 @@ signals:
 
 private:
     void ShowEditPopup(QPoint at);
+    const layout::CGraphNode* NodeAtGlobal(QPoint globalPos) const;
+    // Collapse and Remove from drawing for the node under the pointer (null: none).
+    void AddNodeEdits(QMenu& menu, const layout::CGraphNode* node);
 
     std::shared_ptr<layout::LayoutEngine> m_engine;
     std::shared_ptr<document::COrbDoc> m_doc;
@@ -82,6 +92,7 @@ private:
     std::unique_ptr<render::QtTextMeasurer> m_measurer;
     ui::CGraphCtrl* m_ctrl;
     QStackedLayout* m_stack;
+    DrawingController* m_controller;  // a child of the window
     QWidget* m_page3d = nullptr;
     CGraphView3D* m_view3d = nullptr;
     std::optional<render::Scene3D> m_scene3d;

@@ -23,12 +23,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "document/StoreSession.h"
 #include "render/TypeColours.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
 #include "ui/CMiniMap.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/ExplorationCommands.h"
 #include "ui/ExportCommands.h"
 #include "ui/GraphFrame.h"
@@ -251,10 +253,15 @@ QList<CGraphFrame*> CMainFrame::GraphFrames() const {
     return frames;
 }
 
-void CMainFrame::AddGraphFrame(CGraphFrame* frame) {
-    QMdiSubWindow* window = m_mdi->addSubWindow(frame);
+void CMainFrame::AddResultsWindow(QWidget* view) {
+    QMdiSubWindow* window = m_mdi->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    UseTabs();
+    window->showMaximized();
+}
+
+void CMainFrame::UseTabs() {
     if (!m_tabbed) {
         // Tabbed mode only once a window exists, or the first one never becomes active.
         m_mdi->setViewMode(QMdiArea::TabbedView);
@@ -267,6 +274,16 @@ void CMainFrame::AddGraphFrame(CGraphFrame* frame) {
         }
         m_tabbed = true;
     }
+}
+
+void CMainFrame::AddGraphFrame(CGraphFrame* frame) {
+    frame->Controller().Attach(*m_tasks, m_app.Messages());
+    connect(&frame->Controller(), &DrawingController::drawingChanged, this,
+            [this, frame] { OnDrawingChanged(frame); });
+    QMdiSubWindow* window = m_mdi->addSubWindow(frame);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    UseTabs();
     window->showMaximized();
     connect(frame, &QObject::destroyed, this, [this] {
         QTimer::singleShot(0, this, [this] {
@@ -319,7 +336,7 @@ void CMainFrame::ShowActiveTabClose() {
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     CGraphFrame* frame = window ? qobject_cast<CGraphFrame*>(window->widget()) : nullptr;
-    if (frame && frame->Document().m_layoutKind == layout::k3D)
+    if (frame && frame->Is3D())
         frame = nullptr;
     m_miniMap->SetView(frame ? frame->GraphCtrl() : nullptr);
     m_styles->Refresh(false);
@@ -327,42 +344,10 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     UpdateCommandStates();
 }
 
-bool CMainFrame::LayoutRunning(const CGraphFrame* frame) const {
-    return m_tasks && m_tasks->Busy(frame->LayoutTaskKey());
-}
-
-void CMainFrame::RunLayout(CGraphFrame* frame, layout::LayoutKind kind) {
-    const std::shared_ptr<document::COrbDoc> doc = frame->DocumentHandle();
-    const QSize view = frame->GraphCtrl()->ClientSize();
-    if (view.width() > 0 && view.height() > 0)
-        doc->m_drawLayout.parameters.viewAspect = float(view.width()) / float(view.height());
-    // The worker gets a copy of what it lays out, and the engine with whatever keeps it alive.
-    auto request = std::make_shared<const layout::LayoutRequest>(doc->PrepareLayout(kind));
-    auto result = std::make_shared<layout::EngineResult>();
-    const std::shared_ptr<layout::LayoutEngine> engine = frame->EngineHandle();
-    layout::LayoutEngine* run = &doc->Engine();
-    LongTask task;
-    task.title = QStringLiteral("Layout");
-    task.workingText =
-        QStringLiteral("Computing the layout of %1 nodes...").arg(doc->m_graph.size());
-    task.key = frame->LayoutTaskKey();
-    task.owner = frame;
-    task.work = [request, result, doc, engine, run](TaskProgress&) {
-        *result = run->Run(request->graph, request->kind, request->settings);
-    };
-    task.cancel = [doc, engine, run] { run->Cancel(); };
-    QPointer<CGraphFrame> target(frame);
-    task.finished = [this, target, request, result](const TaskProgress& progress) {
-        document::COrbDoc& document = target->Document();
-        const bool ok = document.FinishLayout(*request, *result);
-        if (!ok && !progress.cancelled && !document.LastError().empty())
-            m_app.Messages().ShowMessage(document.LastError());
-        target->LayoutApplied();
-        if (target == ActiveGraphFrame() && !target->Is3D())
-            m_miniMap->SetView(target->GraphCtrl());
-        UpdateCommandStates();
-    };
-    m_tasks->Start(std::move(task));
+void CMainFrame::OnDrawingChanged(CGraphFrame* frame) {
+    if (frame == ActiveGraphFrame())
+        m_miniMap->SetView(frame->Is3D() ? nullptr : frame->GraphCtrl());
+    UpdateCommandStates();
 }
 
 void CMainFrame::OnApplicationLook(int id) {
@@ -375,9 +360,10 @@ void CMainFrame::OnApplicationLook(int id) {
 }
 
 void CMainFrame::OnConnect() {
-    store::StoreKind kind = m_app.StoreKind();
+    document::StoreSession& session = m_app.Session();
+    store::StoreKind kind = session.Kind();
     const auto url =
-        m_app.Prompts().AskStoreUrl(this, QString::fromStdString(m_app.m_storeUrl), kind);
+        m_app.Prompts().AskStoreUrl(this, QString::fromStdString(session.StoreUrl()), kind);
     if (url)
         ConnectTo(url->toStdString(), kind);
 }

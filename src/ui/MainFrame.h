@@ -57,24 +57,14 @@ public:
     QList<CGraphFrame*> GraphFrames() const;
     // Adds a loaded document's window as a new tab and makes it current.
     void AddGraphFrame(CGraphFrame* frame);
+    // A results table (or another view) as a tab beside the drawings.
+    void AddResultsWindow(QWidget* view);
     void ActivateGraphFrame(CGraphFrame* frame);
     // Tab titles and tool-tips from the documents.
     void UpdateFrameTitles();
 
     // The long tasks of the window (loads, layouts, the store's lists).
     TaskRunner& Tasks() { return *m_tasks; }
-    // Starts a 2D layout of a window's document on a worker, showing that it
-    // works, with Cancel. The window shows it when it ends; a window closed
-    // meanwhile cancels it. A window runs one layout at a time: its layout
-    // commands are disabled meanwhile.
-    void RunLayout(CGraphFrame* frame, layout::LayoutKind kind);
-    // Command 296: shows a window's graph in 3D, computing the 3D layout (on a
-    // worker, with Cancel) at the window's first visit.
-    void Show3D(CGraphFrame* frame);
-    // Whether a layout of the window runs or waits.
-    bool LayoutRunning(const CGraphFrame* frame) const;
-    // Turns one view toggle of the window over and lays out what is shown.
-    void ToggleViewFilter(CGraphFrame* frame, bool layout::ViewFilter::*flag);
 
     // Applies one of the looks 210 to 218 and remembers it.
     void OnApplicationLook(int id);
@@ -103,14 +93,12 @@ public:
     static constexpr const char* kWebSite = "https://www.tarndb.org/";
     static constexpr const char* kWebSiteText = "www.tarndb.org";
 
-signals:
-    // Connect chose a store: its lists are wanted (newStore: a URL just entered).
-    void storeChanged(bool newStore);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Turns the area to tabs when its first window comes.
+    void UseTabs();
     void CreatePanes();
     void CreateStatusBar();
     void CreateStartPage();
@@ -119,6 +107,8 @@ private:
     void WireFrameCommands();
     void WireViewCommands();
     void OnSubWindowActivated(QMdiSubWindow* window);
+    // A window's drawing changed: the mini-map and the commands follow.
+    void OnDrawingChanged(CGraphFrame* frame);
     void ShowWindowsManager();
     void FocusNextPane(int step);
     void ShowActiveTabClose();

@@ -101,6 +101,14 @@ bool MiniMapPlacement::eventFilter(QObject* watched, QEvent* event) {
         }
         if (type == QEvent::Show) {
             QTimer::singleShot(0, this, [this] {
+                // The map was shown before the main window it belongs to, and
+                // a window manager only keeps a tool window above an owner that
+                // was there when the tool window came: it comes again now.
+                if (!m_shown && m_miniMap.isFloating() && m_miniMap.isVisible()) {
+                    m_miniMap.hide();
+                    KeepAboveWindow();
+                    m_miniMap.show();
+                }
                 Place();
                 m_shown = true;
             });

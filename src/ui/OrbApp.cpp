@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include "document/DrawingPrefixes.h"
+#include "document/StoreSession.h"
 #include "document/AroundGraphLoader.h"
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
@@ -19,12 +21,14 @@
 #include "store/ReplyContentType.h"
 #include "store/SparqlSelect.h"
 #include "store/StoreConnection.h"
+#include "store/StoreErrorText.h"
 #include "store/UrlParts.h"
 #include "ui/ApplicationLook.h"
 #include "ui/CatalogPanel.h"
 #include "ui/CatalogTreeCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 
 #include "ui/GraphListBox.h"
@@ -35,6 +39,7 @@
 #include "ui/RequestExecution.h"
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
+#include "ui/StoreTaskQueue.h"
 #include "ui/SearchPanel.h"
 #include "ui/StyleRibbonBinding.h"
 #include "ui/UserPrompts.h"
@@ -123,8 +128,7 @@ WindowArguments ParseWindowArguments(const QStringList& arguments) {
 }
 
 COrbApp::COrbApp(AppOptions options)
-    : m_storeUrl(m_settings.storeUrl),
-      m_messageBoxes(std::make_unique<MessageBoxSink>()),
+    : m_messageBoxes(std::make_unique<MessageBoxSink>()),
       m_threadSink(options.messages ? *options.messages : *m_messageBoxes),
       m_layoutWorkerCommand(options.layoutWorkerCommand),
       m_givenMessages(options.messages) {
@@ -141,28 +145,31 @@ COrbApp::COrbApp(AppOptions options)
         m_settingsStore = m_ownSettings.get();
     }
     m_catalog = std::make_unique<catalog::Catalog>(m_threadSink, *this);
+    m_session = std::make_unique<document::StoreSession>(
+        m_settings, [this] { SaveSettings(); }, m_threadSink);
 }
 
 COrbApp::~COrbApp() {
     if (m_mainFrame)
         SaveSettings();
     m_mainFrame.reset();
-    m_connection.reset();
+    m_session.reset();
 }
 
 bool COrbApp::InitInstance(const WindowArguments& arguments) {
     m_recentFiles.Read(*m_settingsStore);
     store::LoadSettings(*m_settingsStore, m_settings);
     if (!arguments.storeUrl.isEmpty()) {
-        m_storeUrl = arguments.storeUrl.toStdString();
-        store::NormalizeStoreUrl(m_storeUrl);
-        m_settings.storeKind = arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
-                                                         : store::StoreKind::TarnStore;
+        m_session->SetStore(arguments.storeUrl.toStdString(),
+                            arguments.storeIsEndpoint ? store::StoreKind::SparqlEndpoint
+                                                      : store::StoreKind::TarnStore,
+                            false, false);
     }
-    Connection().SetStoreKind(m_settings.storeKind);
     const int look =
         m_settingsStore->ReadInt(kWorkspaceSection, "ApplicationLook").value_or(kDefaultLook);
     m_mainFrame = std::make_unique<CMainFrame>(*this, look);
+    m_storeQueue = std::make_unique<StoreTaskQueue>(m_mainFrame->Tasks(), *m_session);
+    m_session->SetWorkQueue(m_storeQueue.get());
     m_messageBoxes->SetOwner(m_mainFrame.get());
     InstallCatalogPanel();
     InstallRequestPanel();
@@ -174,7 +181,7 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     // The window at once, so the Connect prompt and every message show over it.
     m_mainFrame->show();
     // The store lists, or the Connect prompt when no store is known yet.
-    if (!m_storeUrl.empty()) {
+    if (m_session->HasStore()) {
         m_catalogPanel->RefreshStoreLists(false);
     } else {
         m_mainFrame->OnConnect();
@@ -203,23 +210,6 @@ void RunWithTransferProgress(store::StoreConnection& connection, TaskProgress& p
     });
     work();
     connection.SetProgressCallback({});
-}
-
-store::StoreConnection& COrbApp::Connection() {
-    // Made on the window's thread before any task uses it (loads call this from
-    // their workers): the kind is set here and by SetStoreKind, never read from
-    // the settings on a worker.
-    if (!m_connection) {
-        m_connection =
-            std::make_unique<store::StoreConnection>(m_settings.internetSettings, m_threadSink);
-        m_connection->SetStoreKind(m_settings.storeKind);
-    }
-    return *m_connection;
-}
-
-void COrbApp::SetStoreKind(store::StoreKind kind) {
-    m_settings.storeKind = kind;
-    Connection().SetStoreKind(kind);
 }
 
 void COrbApp::SaveSettings() {
@@ -273,7 +263,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         (*window)->SetLayoutEngine(
             std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand));
     auto loaded = std::make_shared<std::atomic<bool>>(false);
-    store::StoreConnection* connection = &Connection();
+    store::StoreConnection* connection = &m_session->Connection();
     m_loadingUrls.append(url);
 
     LongTask task;
@@ -325,7 +315,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         CGraphFrame* frame = window->release();
         m_mainFrame->AddGraphFrame(frame);
         // The first update of the view runs the force-directed layout.
-        m_mainFrame->RunLayout(frame, layout::kForceDirected);
+        frame->Controller().RunLayout(layout::kForceDirected);
         if (opened)
             opened(frame);
     };
@@ -335,7 +325,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
     TaskProgress* progress = m_loadProgress.load();
     // A graph of an endpoint comes whole even when the endpoint caps answers.
-    const auto endpointGraph = Connection().Kind() == store::StoreKind::SparqlEndpoint
+    const auto endpointGraph = m_session->Connection().Kind() == store::StoreKind::SparqlEndpoint
                                    ? store::EndpointGraphOfUrl(url)
                                    : std::nullopt;
     if (endpointGraph) {
@@ -347,14 +337,14 @@ bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string
             progress->partsDone = done;
             progress->partsKnown = known;
         };
-        if (store::FetchWholeEndpointGraph(Connection(), *endpointGraph, url, url, graph, report,
-                                           errorText, showPart))
+        if (store::FetchWholeEndpointGraph(m_session->Connection(), *endpointGraph, url, url, graph,
+                                           report, errorText, showPart))
             return true;
         if (progress && progress->cancelled)
             errorText.clear();
         return false;
     }
-    CountingLoader loader(Connection(), graph, progress);
+    CountingLoader loader(m_session->Connection(), graph, progress);
     loader.graphFilter = m_graphChoices.TakeChoice(url);
     const bool loaded = loader.Load(url, url);
     m_graphChoices.SetFound(url, {loader.graphsSeen, loader.graphFilter.has_value()});
@@ -364,8 +354,15 @@ bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string
         errorText.clear();
         return false;
     }
-    // A message the loader showed already is not shown again.
-    errorText = loader.errorShown ? std::string() : loader.errorBuffer;
+    // A message the loader showed already is not shown again; a store that
+    // refused the request: its status and the first lines of its text, not a
+    // whole grammar dump.
+    if (loader.errorShown)
+        errorText.clear();
+    else if (loader.transfer.outcome == store::TransferOutcome::HttpStatus)
+        errorText = store::CleanStoreError(loader.transfer.status, loader.errorBuffer);
+    else
+        errorText = loader.errorBuffer;
     return false;
 }
 
@@ -388,6 +385,16 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
     }
     if (!m_catalog->OpenCatalogFile(name.toStdString()))
         return false;
+    // The catalog's prefixes come first in every drawing: open ones are labelled anew.
+    if (m_mainFrame) {
+        for (CGraphFrame* frame : m_mainFrame->GraphFrames()) {
+            document::COrbDoc& doc = frame->Document();
+            doc.SetGraphPrefixes(
+                document::DrawingPrefixes(m_catalog->g_globalPrefixes, doc.m_graphPrefixes, {}));
+            frame->GraphCtrl()->InvalidateMinimap();
+            frame->SceneChanged();
+        }
+    }
     RefillCatalogFolders();
     AddToRecentFileList(name);
     return true;
@@ -396,7 +403,7 @@ bool COrbApp::OpenDocumentFile(const QString& name) {
 void COrbApp::InstallCatalogPanel() {
     m_catalogPanel = new CCatalogPanel(*this);
     m_mainFrame->SetCatalogPaneWidget(m_catalogPanel);
-    connect(m_mainFrame.get(), &CMainFrame::storeChanged, m_catalogPanel,
+    connect(m_session.get(), &document::StoreSession::storeChanged, m_catalogPanel,
             [this](bool newStore) { m_catalogPanel->RefreshStoreLists(newStore); });
     connect(&m_mainFrame->Styles(), &StyleRibbonBinding::styleSaved, m_catalogPanel,
             [this] { m_catalogPanel->RefillStyleFolder(); });
@@ -408,9 +415,10 @@ void COrbApp::InstallCatalogPanel() {
 
 void COrbApp::InstallRequestPanel() {
     CommandRegistry& commands = m_mainFrame->Commands();
-    m_requestPanel = new CRequestPanel(
-        {&m_storeUrl, &m_catalog->g_globalPrefixes, &m_threadSink, &m_settings.storeKind},
-        commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
+    m_requestPanel =
+        new CRequestPanel({[this] { return m_session->StoreUrl(); }, &m_catalog->g_globalPrefixes,
+                           &m_threadSink, [this] { return m_session->Kind(); }},
+                          commands.Action(cmd::ExecuteRequest), commands.Action(cmd::RequestSave));
     m_mainFrame->SetRequestPaneWidget(m_requestPanel);
     commands.SetHandler(cmd::ExecuteRequest, [this] { ExecuteRequest(*this, *m_requestPanel); });
     commands.SetEnableRule(cmd::ExecuteRequest, [this] { return m_requestPanel->HasCode(); });
@@ -420,6 +428,12 @@ void COrbApp::InstallRequestPanel() {
     });
     m_catalogPanel->SetRequestTarget(m_requestPanel);
     m_catalogPanel->SetEntryEditor(m_entryEditor.get());
+    m_requestPanel->SetEditEntry([this](catalog::CSparqlStruct& entry) {
+        catalog::CFullSparqlStruct copy;
+        catalog::CopyEntry(entry, copy);
+        if (m_entryEditor->EditEntry(m_mainFrame.get(), copy))
+            m_catalog->AcceptEditedEntry(copy, entry);
+    });
     m_catalogPanel->RegisterDropTarget(m_requestPanel->FromList()->List(), DropTarget::FromList);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->NameBox(), DropTarget::RequestName);
     m_catalogPanel->RegisterDropTarget(m_requestPanel->CodeBox(), DropTarget::RequestText);
@@ -532,6 +546,11 @@ bool COrbApp::AskYesNo(std::string_view question) {
     return m_prompts->AskYesNo(
         m_mainFrame.get(),
         QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())));
+}
+
+void COrbApp::ShowStatus(const std::string& text) {
+    if (m_mainFrame)
+        m_mainFrame->statusBar()->showMessage(QString::fromStdString(text));
 }
 
 void COrbApp::WriteLastDefinition(const std::string& path) {

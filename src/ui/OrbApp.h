@@ -21,6 +21,9 @@
 #include "ui/RecentFileList.h"
 #include "ui/TaskRunner.h"
 
+namespace document {
+class StoreSession;
+}
 namespace store {
 class SettingsStore;
 class StoreConnection;
@@ -32,6 +35,7 @@ class CCatalogPanel;
 class CRequestPanel;
 class CSearchPanel;
 class SparqlEntryEditor;
+class StoreTaskQueue;
 class CGraphFrame;
 class CMainFrame;
 class MessageBoxSink;
@@ -82,13 +86,8 @@ public:
     MyRecentFileList& RecentFiles() { return m_recentFiles; }
     rdf::MessageSink& Messages() { return m_threadSink; }
     UserPrompts& Prompts() { return *m_prompts; }
-    store::StoreConnection& Connection();
-    // How the store in use is spoken to; set by the Connect command.
-    store::StoreKind StoreKind() const { return m_settings.storeKind; }
-    void SetStoreKind(store::StoreKind kind);
-
-    // The store URL in use (may hold a password: never write or show it).
-    std::string& m_storeUrl;
+    // The store in use, its connection and its requests.
+    document::StoreSession& Session() { return *m_session; }
 
     void AddToRecentFileList(const QString& entry);
     // Writes every setting back (whenever one changes, and at exit); settings
@@ -119,6 +118,7 @@ public:
     std::optional<std::string> AskSavePath(const std::string& initialPath) override;
     bool AskYesNo(std::string_view question) override;
     void WriteLastDefinition(const std::string& path) override;
+    void ShowStatus(const std::string& text) override;
 
     // GraphLoader: fetches and parses on the calling thread, reporting to the
     // progress of the load in course.
@@ -150,7 +150,8 @@ private:
     store::SettingsStore* m_settingsStore;
     store::AppSettings m_settings;
     std::unique_ptr<catalog::Catalog> m_catalog;
-    std::unique_ptr<store::StoreConnection> m_connection;
+    std::unique_ptr<document::StoreSession> m_session;
+    std::unique_ptr<StoreTaskQueue> m_storeQueue;
     MyRecentFileList m_recentFiles;
     std::unique_ptr<CMainFrame> m_mainFrame;
     CCatalogPanel* m_catalogPanel = nullptr;  // owned by the catalog pane

@@ -2,6 +2,7 @@
 // put to work and saved at once.
 #include <QDialog>
 
+#include "document/StoreSession.h"
 #include "store/StoreConnection.h"
 #include "ui/MainFrame.h"
 #include "ui/OrbApp.h"
@@ -20,11 +21,18 @@ void CMainFrame::ApplyPreferences(const store::AppSettings& values) {
     const bool newStore =
         values.storeUrl != settings.storeUrl || values.storeKind != settings.storeKind;
     const bool newNetwork = !(values.internetSettings == settings.internetSettings);
+    // The store URL and kind change through the store session alone.
+    document::StoreSession& session = m_app.Session();
+    const std::string storeUrl = settings.storeUrl;
+    const store::StoreKind storeKind = settings.storeKind;
     settings = values;
-    m_app.SetStoreKind(values.storeKind);
+    settings.storeUrl = storeUrl;
+    settings.storeKind = storeKind;
     // The transfer in course finishes with the old settings; the next one uses these.
     if (newNetwork)
-        m_app.Connection().ChangeSettings(values.internetSettings);
+        session.Connection().ChangeSettings(values.internetSettings);
+    if (newStore)
+        session.SetStore(values.storeUrl, values.storeKind, false, !values.storeUrl.empty());
     if (!store::SaveSettings(m_app.SettingsStore(), settings))
         m_app.Messages().ShowError("Preferences",
                                    "The settings could not be saved: they hold for this run "
@@ -33,7 +41,6 @@ void CMainFrame::ApplyPreferences(const store::AppSettings& values) {
         m_recentStores.Add(QString::fromStdString(settings.storeUrl), settings.storeKind);
         m_recentStores.Write(m_app.SettingsStore());
         m_app.SettingsStore().Sync();
-        emit storeChanged(true);
     }
 }
 

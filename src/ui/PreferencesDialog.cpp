@@ -92,6 +92,7 @@ PreferencesDialog::PreferencesDialog(const store::AppSettings& settings, QWidget
                 m_maxLoadGraphTriples->setValue(app.maxLoadGraphTriples);
                 m_maxReplyMegabytes->setValue(internet.maxReplyMegabytes);
                 m_timeoutSeconds->setValue(internet.timeoutSeconds);
+                m_stallSeconds->setValue(internet.stallSeconds);
                 m_checkCertificates->setChecked(!internet.tlsInsecure);
                 m_systemProxy->setChecked(internet.useProxy == 0);
                 m_proxy->setText(QString());
@@ -148,9 +149,16 @@ QWidget* PreferencesDialog::LimitsPage() {
     m_timeoutSeconds =
         NumberBox("timeoutSeconds", 1000000, internet.timeoutSeconds, QStringLiteral(" s"), page);
     AddSetting(form, QStringLiteral("Time limit of a transfer:"), m_timeoutSeconds,
-               QStringLiteral("A transfer still running after this long is stopped. 0: no "
-                              "limit (a server silent for two minutes is still given up). "
-                              "Default: no limit."));
+               QStringLiteral("A transfer still running after this long is stopped (a whole "
+                              "graph of a million triples arrives in about a minute). 0: no "
+                              "limit. Default: 600 s."));
+    m_stallSeconds =
+        NumberBox("stallSeconds", 1000000, internet.stallSeconds, QStringLiteral(" s"), page);
+    AddSetting(form, QStringLiteral("Give up on a stalled store after:"), m_stallSeconds,
+               QStringLiteral("A transfer that receives less than %1 bytes a second for this "
+                              "long is stopped. 0: only a store silent for two minutes is given "
+                              "up. Default: 60 s.")
+                   .arg(store::kStallBytesPerSecond));
     return page;
 }
 
@@ -226,6 +234,7 @@ store::AppSettings PreferencesDialog::Values() const {
     store::InternetSettings& internet = values.internetSettings;
     internet.maxReplyMegabytes = m_maxReplyMegabytes->value();
     internet.timeoutSeconds = m_timeoutSeconds->value();
+    internet.stallSeconds = m_stallSeconds->value();
     internet.tlsInsecure = !m_checkCertificates->isChecked();
     internet.useProxy = m_namedProxy->isChecked() ? 1 : 0;
     internet.proxyUser = internet.useProxy ? m_proxy->text().trimmed().toStdString() : "";

@@ -39,6 +39,7 @@ private:
     QSpinBox* m_maxLoadGraphTriples = nullptr;
     QSpinBox* m_maxReplyMegabytes = nullptr;
     QSpinBox* m_timeoutSeconds = nullptr;
+    QSpinBox* m_stallSeconds = nullptr;
     QCheckBox* m_checkCertificates = nullptr;
     QRadioButton* m_systemProxy = nullptr;
     QRadioButton* m_namedProxy = nullptr;

@@ -55,6 +55,13 @@ CRequestPanel::CRequestPanel(Context context, QAction* execute, QAction* save, Q
         QStringLiteral("Double-click a request of the catalog to show it here."));
     m_highlighter = new SparqlHighlighter(m_codeBox->document());
     layout->addWidget(m_codeBox, 1);
+    // An ASK's answer, and what became of the last request.
+    m_answer = new QLabel(this);
+    m_answer->setObjectName(QStringLiteral("requestAnswer"));
+    m_answer->setWordWrap(true);
+    m_answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_answer->hide();
+    layout->addWidget(m_answer);
     UpdateEditButton();
 
     // Two rows of two buttons, so the pane can stay narrow and leave room to the drawing.
@@ -193,6 +200,19 @@ std::string CRequestPanel::EntryName() const {
 
 bool CRequestPanel::BuildQueryUrl(std::string& url, bool* refusalShown) {
     url.clear();
+    StoreRequest request;
+    if (!BuildRequest(request, refusalShown))
+        return false;
+    url = ui::BuildQueryUrl(request);
+    return true;
+}
+
+void CRequestPanel::ShowAnswer(const QString& text) {
+    m_answer->setText(text);
+    m_answer->setVisible(!text.isEmpty());
+}
+
+bool CRequestPanel::BuildRequest(StoreRequest& request, bool* refusalShown) {
     const auto refuse = [&](const std::string& reason) {
         m_context.messages->ShowMessage(reason);
         if (refusalShown != nullptr)
@@ -201,8 +221,7 @@ bool CRequestPanel::BuildQueryUrl(std::string& url, bool* refusalShown) {
     };
     if (refusalShown != nullptr)
         *refusalShown = false;
-    StoreRequest request;
-    request.storeUrl = m_context.storeUrl ? *m_context.storeUrl : std::string();
+    request.storeUrl = StoreUrl();
     request.text = WithLineFeeds(m_codeBox->toPlainText().toStdString());
     if (request.text.find('\0') != std::string::npos) {
         // The checker reads a text only up to a NUL: what follows was never checked.
@@ -216,15 +235,13 @@ bool CRequestPanel::BuildQueryUrl(std::string& url, bool* refusalShown) {
         if (!sparql::ApplyFormValues(m_current->formVars, request.text, values, &error))
             return refuse(error);
     }
-    if (m_context.storeKind != nullptr &&
-        *m_context.storeKind == store::StoreKind::SparqlEndpoint &&
+    if (m_context.storeKind && m_context.storeKind() == store::StoreKind::SparqlEndpoint &&
         sparql::UsesRuleSets(request.text))
         return refuse(std::string(sparql::kRuleSetsRefused));
     // A full SPARQL entry names its graphs in its text; a catalog request, or
     // code without an entry, is asked over the FROM list.
     if (!m_current || m_current->kind == catalog::kRequestKind)
         request.fromGraphs = CollectFromGraphs(m_fromList->Items());
-    url = ui::BuildQueryUrl(request);
     return true;
 }
 

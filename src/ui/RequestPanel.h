@@ -11,8 +11,10 @@
 #include "sparql/FormValues.h"
 #include "store/StoreKind.h"
 #include "ui/RequestTarget.h"
+#include "ui/StoreRequest.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,10 +33,10 @@ class CRequestPanel : public QWidget, public RequestTarget {
 public:
     // What the pane reads from the application; everything outlives the pane.
     struct Context {
-        const std::string* storeUrl = nullptr;       // the store requests go to
+        std::function<std::string()> storeUrl;       // the store requests go to
         const rdf::PrefixTable* prefixes = nullptr;  // expands prefixed resource values
         rdf::MessageSink* messages = nullptr;
-        const store::StoreKind* storeKind = nullptr;  // how it is spoken to; null: TarnDB store
+        std::function<store::StoreKind()> storeKind;  // how it is spoken to; none: TarnDB store
     };
     // Asks the values of a request's form; false when the form was cancelled.
     using AskFormValues =
@@ -56,6 +58,19 @@ public:
     // what was built so far, normally nothing); `refusalShown`, when given,
     // tells whether the reason was shown already (not for a cancelled form).
     bool BuildQueryUrl(std::string& url, bool* refusalShown = nullptr);
+    // The same request before it becomes a URL: the text with the form's
+    // values in place and the graphs it is asked over.
+    bool BuildRequest(StoreRequest& request, bool* refusalShown = nullptr);
+    // Shows an ASK's answer under the code; empty hides it.
+    void ShowAnswer(const QString& text);
+    QLabel* AnswerLabel() const { return m_answer; }
+    // The pane's store URL and kind.
+    std::string StoreUrl() const {
+        return m_context.storeUrl ? m_context.storeUrl() : std::string();
+    }
+    store::StoreKind Kind() const {
+        return m_context.storeKind ? m_context.storeKind() : store::StoreKind::TarnStore;
+    }
 
     // Whether the code box holds a request (Execute's enable rule).
     bool HasCode() const;
@@ -97,6 +112,7 @@ private:
     QPushButton* m_executeButton = nullptr;
     QPushButton* m_editButton = nullptr;
     EditEntry m_editEntry;
+    QLabel* m_answer = nullptr;
     catalog::CSparqlStruct* m_current = nullptr;
     AskFormValues m_askFormValues;
 };

@@ -10,14 +10,13 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
-#include <climits>
 #include <set>
 
 #include "catalog/CSparqlStruct.h"
 #include "catalog/Catalog.h"
 #include "rdf/MessageSink.h"
-#include "sparql/CheckSparql.h"
 #include "sparql/FormDefinition.h"
+#include "sparql/QueryCheck.h"
 #include "ui/EditNoTabs.h"
 #include "ui/FormDefinitionDialog.h"
 #include "ui/SparqlHighlighter.h"
@@ -140,17 +139,20 @@ bool CSPARQLeditorDialog::Check() {
         MarkErrorLine(m_textBox, line);
         return false;
     }
-    // A fresh scanner: line 1, no form variable, no error.
-    std::set<std::string> names;
-    sparql::CSparqlScanner scanner;
-    scanner.formVarSet = &names;
-    if (m_text.size() > static_cast<size_t>(INT_MAX) ||
-        !sparql::CheckSparql(m_text.data(), static_cast<int>(m_text.size()), scanner)) {
-        m_messageBox->setPlainText(Q(WithLineFeeds(scanner.errorText)));
-        // The scanner stopped on the line the message quotes.
-        MarkErrorLine(m_textBox, scanner.line);
+    // Every query form: the pane sends SELECT and ASK for a table, CONSTRUCT
+    // and DESCRIBE for a drawing. The catalog's prefixes need no declaration.
+    sparql::QueryCheckOptions options;
+    for (const auto& [uri, prefix] : m_catalog.g_globalPrefixes) {
+        if (!prefix.empty())
+            options.knownPrefixes.emplace(prefix, uri);
+    }
+    sparql::QueryCheckResult check = sparql::CheckQuery(m_text, options);
+    if (!check.accepted) {
+        m_messageBox->setPlainText(Q(WithLineFeeds(check.errorText)));
+        MarkErrorLine(m_textBox, check.errorLine);
         return false;
     }
+    const std::set<std::string>& names = check.formVariables;
     m_messageBox->clear();
     sparql::MergeFormVariables(m_entry.formVars, names);
     return true;

@@ -2,6 +2,7 @@
 // RDF file, connect to a recent store, open a recent graph or file.
 #include <QMdiArea>
 
+#include "document/StoreSession.h"
 #include "store/UrlParts.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
@@ -15,8 +16,9 @@ void CMainFrame::CreateStartPage() {
     m_recentStores.Read(m_app.SettingsStore());
     m_startPage = new StartPage(*m_mdi, [this] {
         StartPageContent content;
-        content.storeUrl = QString::fromStdString(store::StripUrlPassword(m_app.m_storeUrl));
-        content.storeKind = m_app.StoreKind();
+        const document::StoreSession& session = m_app.Session();
+        content.storeUrl = QString::fromStdString(store::StripUrlPassword(session.StoreUrl()));
+        content.storeKind = session.Kind();
         content.recentStores = m_recentStores.Entries();
         content.recentDocuments = m_app.RecentFiles().Entries();
         return content;
@@ -32,14 +34,11 @@ void CMainFrame::CreateStartPage() {
 }
 
 void CMainFrame::ConnectTo(const std::string& url, store::StoreKind kind) {
-    m_app.m_storeUrl = url;
-    m_app.SetStoreKind(kind);
-    m_app.SaveSettings();
-    store::NormalizeStoreUrl(m_app.m_storeUrl);
-    m_recentStores.Add(QString::fromStdString(m_app.m_storeUrl), kind);
+    document::StoreSession& session = m_app.Session();
+    session.SetStore(url, kind, true, true);
+    m_recentStores.Add(QString::fromStdString(session.StoreUrl()), kind);
     m_recentStores.Write(m_app.SettingsStore());
     m_app.SettingsStore().Sync();
-    emit storeChanged(true);
 }
 
 }  // namespace ui

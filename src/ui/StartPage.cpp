@@ -92,7 +92,7 @@ StartPage::StartPage(QMdiArea& area, std::function<StartPageContent()> content)
     column->addWidget(connectButton);
     auto* openButton = new QCommandLinkButton(
         QStringLiteral("Open an RDF file"),
-        QStringLiteral("RDF/XML, Turtle or N-Triples from this computer"), body);
+        QStringLiteral("RDF/XML, Turtle, N-Triples, N-Quads or TriG from this computer"), body);
     openButton->setObjectName(QStringLiteral("startOpenFile"));
     connect(openButton, &QCommandLinkButton::clicked, this, &StartPage::openFileAsked);
     column->addWidget(openButton);

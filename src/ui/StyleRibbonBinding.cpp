@@ -115,9 +115,11 @@ void StyleRibbonBinding::RunStyleCommand(int id) {
     CGraphFrame* frame = m_activeFrame();
     if (!frame)
         return;
-    // The current style lives in the document's drawing layout.
-    style::CDrawStyle& style = frame->Document().m_drawLayout.style;
-    switch (ApplyStyleCommand(id, Read(), style, frame->m_edited)) {
+    style::CDrawStyle style = frame->Document().CurrentStyle();
+    const StyleChange change = ApplyStyleCommand(id, Read(), style, frame->m_edited);
+    if (change != StyleChange::None)
+        frame->Document().SetStyle(std::move(style));
+    switch (change) {
         case StyleChange::None:
             return;
         case StyleChange::Controls:
@@ -136,10 +138,11 @@ void StyleRibbonBinding::SaveStyleAs() {
     CGraphFrame* frame = m_activeFrame();
     if (!frame)
         return;
-    style::CDrawStyle& style = frame->Document().m_drawLayout.style;
+    style::CDrawStyle style = frame->Document().CurrentStyle();
     const auto name = m_prompts.AskStyleName(m_dialogParent, QString::fromStdString(style.name));
     if (!name || !m_catalog.SaveStyleAs(style, name->toStdString()))
         return;
+    frame->Document().SetStyle(std::move(style));
     emit styleSaved();
 }
 
@@ -148,7 +151,7 @@ bool StyleRibbonBinding::ApplyStyle(const std::string& name) {
     if (!frame)
         return false;
     // Looking a name up creates a default-style entry when there is none.
-    frame->Document().m_drawLayout.style = style::DrawStyleFor(m_catalog.g_drawStyles, name);
+    frame->Document().SetStyle(style::DrawStyleFor(m_catalog.g_drawStyles, name));
     frame->StyleChanged(true);
     Refresh(true);
     emit changed();

@@ -208,6 +208,53 @@ TEST_F(CatalogFiles, OpenSavesAModifiedCatalogFirst) {
     EXPECT_EQ(catalog.CatalogPath(), other);
     EXPECT_EQ(host.lastDefinition, other);
     EXPECT_TRUE(host.askedPaths.empty());
+    EXPECT_EQ(host.statusTexts,
+              std::vector<std::string>{"Saved mine.xml before opening other.xml"});
+
+    // The save is said even when the file opened next cannot be read; an
+    // unmodified catalog is not saved and nothing is said.
+    WriteFile(Path("data.ttl"), "@prefix ex: <http://example.org/> .\n");
+    catalog.SetCatalogModified();
+    EXPECT_FALSE(catalog.OpenCatalogFile(Path("data.ttl")));
+    EXPECT_EQ(host.statusTexts.back(), "Saved other.xml before opening data.ttl");
+    EXPECT_FALSE(catalog.IsCatalogModified());
+    host.statusTexts.clear();
+    EXPECT_FALSE(catalog.OpenCatalogFile(Path("data.ttl")));
+    EXPECT_TRUE(host.statusTexts.empty());
+}
+
+TEST_F(CatalogFiles, SaveKeepsTheFileAsRead) {
+    // A hand-written file: prefixes out of URI order, comments, its own layout.
+    const std::string written =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tarnClient>\n"
+        "<!-- the library's vocabulary -->\n"
+        "<nspace prefix=\"lib\" uri=\"http://demo.org/ns/library#\"/>\n"
+        "<nspace prefix=\"foaf\" uri=\"http://xmlns.com/foaf/0.1/\"/>\n"
+        "<nspace prefix=\"a\" uri=\"http://a.org/\"/>\n"
+        "<sparql name=\"Zeta\">\n  <comment>Last by name, first in the file.</comment>\n"
+        "<![CDATA[CONSTRUCT {?s ?p ?o} WHERE {?s ?p ?o}]]>\n</sparql>\n"
+        "<sparql name=\"Alpha\"><![CDATA[DESCRIBE <http://a.org/x>]]></sparql>\n"
+        "</tarnClient>\n";
+    WriteFile(Path("hand.xml"), written);
+    Catalog catalog(sink, host);
+    ASSERT_TRUE(catalog.OpenCatalogFile(Path("hand.xml")));
+    catalog.SetCatalogModified();
+    ASSERT_TRUE(catalog.WriteCatalog(catalog.CatalogPath()));
+    EXPECT_EQ(ReadFile(Path("hand.xml")), written) << "a save that changes nothing";
+
+    // A real change: the file is written anew, in the order it was read.
+    catalog.g_catalogRequests[1]->comment = "changed";
+    ASSERT_TRUE(catalog.WriteCatalog(catalog.CatalogPath()));
+    const std::string text = ReadFile(Path("hand.xml"));
+    EXPECT_LT(text.find("prefix=\"lib\""), text.find("prefix=\"foaf\""));
+    EXPECT_LT(text.find("prefix=\"foaf\""), text.find("prefix=\"a\""));
+    EXPECT_LT(text.find("name=\"Zeta\""), text.find("name=\"Alpha\""));
+    EXPECT_NE(text.find("<comment>Last by name, first in the file.</comment>"), std::string::npos);
+    EXPECT_NE(text.find("<comment>changed</comment>"), std::string::npos);
+    // Written again unchanged: the same bytes as the first new writing.
+    ASSERT_TRUE(catalog.WriteCatalog(catalog.CatalogPath()));
+    EXPECT_EQ(ReadFile(Path("hand.xml")), text);
+    EXPECT_TRUE(sink.entries.empty());
 }
 
 TEST_F(CatalogFiles, OpenOfAModifiedCatalogWithoutFileAsksWhereToSave) {

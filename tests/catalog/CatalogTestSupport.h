@@ -22,12 +22,14 @@ public:
         return answerYes;
     }
     void WriteLastDefinition(const std::string& path) override { lastDefinition = path; }
+    void ShowStatus(const std::string& text) override { statusTexts.push_back(text); }
 
     std::optional<std::string> savePath;
     bool answerYes = false;
     std::vector<std::string> askedPaths;
     std::vector<std::string> questions;
     std::string lastDefinition;
+    std::vector<std::string> statusTexts;
 };
 
 // A fresh empty directory under the system's temporary folder.

@@ -89,15 +89,17 @@ TEST_F(DocumentTest, PipelineMergesPrefixesBuildsGraphAndLayoutStructures) {
     auto doc = NewDoc();
     ASSERT_TRUE(doc->OnOpenDocument("u"));
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->m_graphPrefixes.at(kEx), "ex");  // the document's own declaration wins
+    // The catalog's name wins over the document's own declaration, so labels
+    // do not depend on which was loaded first.
+    EXPECT_EQ(doc->m_graphPrefixes.at(kEx), "globalname");
     EXPECT_EQ(doc->m_graphPrefixes.at("http://global.example/"), "glob");
     ASSERT_EQ(doc->m_graph.size(), 2u);
-    EXPECT_EQ(doc->m_graph[0].label, "ex:s");
+    EXPECT_EQ(doc->m_graph[0].label, "globalname:s");
     EXPECT_EQ(doc->m_graph[0].links[0].label, "glob:p");
     EXPECT_GT(doc->m_graph[0].width, 0);
     EXPECT_EQ(doc->m_graph[0].links[0].ogdfEdge, 0);
     EXPECT_EQ(doc->m_layout.Graph().sizes.size(), 2u);
-    EXPECT_EQ(doc->m_layoutKind, layout::kForceDirected);
+    EXPECT_EQ(doc->LayoutKind(), layout::kForceDirected);
     EXPECT_TRUE(engine.kinds.empty());  // no layout until the view asks
 }
 
@@ -157,7 +159,7 @@ TEST_F(DocumentTest, LayoutFallbacksByNodeCount) {
         ASSERT_EQ(doc->m_graph.size(), static_cast<size_t>(c.nodes));
         ASSERT_TRUE(doc->ApplyLayout(c.kind)) << doc->LastError();
         EXPECT_EQ(engine.kinds.back(), c.expected) << c.nodes << "/" << c.kind;
-        EXPECT_EQ(doc->m_layoutKind, c.expected) << c.nodes << "/" << c.kind;
+        EXPECT_EQ(doc->LayoutKind(), c.expected) << c.nodes << "/" << c.kind;
     }
 }
 
@@ -181,7 +183,7 @@ TEST_F(DocumentTest, LayoutSetsExtentAndAFailedLayoutKeepsTheDrawing) {
     engine.fail = true;
     EXPECT_FALSE(doc->ApplyLayout(layout::kHierarchical));
     EXPECT_EQ(doc->LastError(), "The layout engine stopped unexpectedly (signal 6).");
-    EXPECT_EQ(doc->m_layoutKind, layout::kCircular);
+    EXPECT_EQ(doc->LayoutKind(), layout::kCircular);
     EXPECT_EQ(doc->m_graph[1].left, left);
     EXPECT_EQ(doc->m_graph[0].links[0].points, points);
     EXPECT_FALSE(doc->ApplyLayout(layout::k3D));
@@ -192,9 +194,9 @@ TEST_F(DocumentTest, DeleteContentsResetsKindAndGraph) {
     auto doc = NewDoc();
     ASSERT_TRUE(doc->OnOpenDocument("u"));
     ASSERT_TRUE(doc->ApplyLayout(layout::kEnergy));
-    EXPECT_EQ(doc->m_layoutKind, layout::kEnergy);
+    EXPECT_EQ(doc->LayoutKind(), layout::kEnergy);
     doc->DeleteContents();
-    EXPECT_EQ(doc->m_layoutKind, layout::kForceDirected);
+    EXPECT_EQ(doc->LayoutKind(), layout::kForceDirected);
     EXPECT_TRUE(doc->m_graph.empty());
     EXPECT_EQ(doc->m_extent, (layout::Extent{50, 50}));
 }
@@ -228,7 +230,9 @@ TEST_F(DocumentTest, TheDefaultMeasurerStaysUntilTheStyleChanges) {
         return measurer.MeasureLabel(layout::NodeKind::Resource, "abcd", {0, 0})->width;
     };
     const float before = width(first);
-    doc->m_drawLayout.style.resources.fontSize *= 2;
+    style::CDrawStyle style = doc->CurrentStyle();
+    style.resources.fontSize *= 2;
+    doc->SetStyle(style);
     const layout::TextMeasurer& second = doc->Measurer();
     EXPECT_NE(&second, &first);
     EXPECT_FLOAT_EQ(width(second), 2 * before);
@@ -245,15 +249,15 @@ TEST_F(DocumentTest, PatternsUseTheDocumentsPrefixesAndAReloadForgetsTheHistory)
     };
     auto doc = NewDoc();
     ASSERT_TRUE(doc->OnOpenDocument("u"));
-    EXPECT_EQ(doc->m_highlightMode, kOutEdges);
+    EXPECT_EQ(doc->HighlightMode(), kOutEdges);
     doc->SelectByPattern(PatternKind::Resources, false, "ex:*");
-    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 nodes selected");
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 selected");
     EXPECT_TRUE(doc->SelectNeighbours());
-    EXPECT_EQ(SelectionCountText(doc->m_graph), "3 of 3 nodes selected");
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "3 nodes");
     EXPECT_TRUE(doc->SelectionBack());
-    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 nodes selected");
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 selected");
     doc->SelectByPattern(PatternKind::Literals, false, "v", "xsd:string");
-    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 nodes selected");
+    EXPECT_EQ(SelectionCountText(doc->m_graph), "1 of 3 selected");
 
     ASSERT_TRUE(doc->OnOpenDocument("u"));
     EXPECT_FALSE(doc->m_selectionHistory.CanGoBack());

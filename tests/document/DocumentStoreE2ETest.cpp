@@ -103,7 +103,7 @@ TEST_F(DocumentStoreE2E, EveryLayoutOfAStoreGraphIsSound) {
         for (const layout::LayoutKind kind : layout::kPlaneLayoutKinds) {
             ASSERT_TRUE(doc.ApplyLayout(kind)) << name << " " << kind << ": " << doc.LastError();
             ExpectSoundDrawing(
-                doc, std::string(name) + " layout " + layout::LayoutName(doc.m_layoutKind));
+                doc, std::string(name) + " layout " + layout::LayoutName(doc.LayoutKind()));
         }
     }
 }
@@ -122,7 +122,7 @@ TEST_F(DocumentStoreE2E, HierarchicalDrawingsOfTheDemoGraphsAreNeitherRowsNorCol
         ASSERT_TRUE(doc.OnOpenDocument(store::GraphUrl(s_store->StoreUrl(), name)))
             << doc.LastError();
         ASSERT_TRUE(doc.ApplyLayout(layout::kHierarchical)) << name << ": " << doc.LastError();
-        ASSERT_EQ(doc.m_layoutKind, layout::kHierarchical) << name;
+        ASSERT_EQ(doc.LayoutKind(), layout::kHierarchical) << name;
         const double aspect = double(doc.m_extent.width) / doc.m_extent.height;
         EXPECT_GE(aspect, 1.0 / 3)
             << name << " " << doc.m_extent.width << " x " << doc.m_extent.height;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -308,13 +309,53 @@ TEST_F(SelectionTest, NeighboursFollowTheHighlightMode) {
 
 TEST_F(SelectionTest, CountText) {
     AddNodes(4);
-    EXPECT_EQ(SelectionCountText(graph), "4 of 4 nodes selected");
+    EXPECT_EQ(SelectionCountText(graph), "4 nodes");
     SetFlags("nyyn");
-    EXPECT_EQ(SelectionCountText(graph), "2 of 4 nodes selected");
+    EXPECT_EQ(SelectionCountText(graph), "2 of 4 selected");
+    SetFlags("nnnn");
+    EXPECT_EQ(SelectionCountText(graph), "0 of 4 selected");
+    SetFlags("yyyy");
     // Nodes hidden by a view toggle (literals, types) are not counted.
     graph[0].hidden = true;
     graph[1].hidden = true;
-    EXPECT_EQ(SelectionCountText(graph), "1 of 2 nodes selected");
+    EXPECT_EQ(SelectionCountText(graph), "2 nodes");
+    graph[2].selected = false;
+    EXPECT_EQ(SelectionCountText(graph), "1 of 2 selected");
+    graph[2].hidden = true;
+    EXPECT_EQ(SelectionCountText(graph), "1 node");
+}
+
+TEST_F(SelectionTest, ClipboardTexts) {
+    layout::CGraphNode& anna = Add(rdf::StringObj::Resource(kPerson + "anna"));
+    layout::CGraphNode& name = Add(rdf::StringObj::Literal("Anna \"A\"\n", kXsd + "string", "en"));
+    layout::CGraphNode& blank = Add(rdf::StringObj::Resource("genid7"));
+    layout::CGraphNode& place = Add(rdf::StringObj::Resource(kPlace + "oslo"));
+    const auto link = [](layout::CGraphNode& from, layout::CGraphNode& to, std::string p) {
+        layout::CGraphLink& made = from.links.emplace_back();
+        made.target = &to;
+        made.predicate = std::make_shared<const std::string>(std::move(p));
+    };
+    link(anna, name, "http://xmlns.com/foaf/0.1/name");
+    link(anna, blank, "http://example.org/address");
+    link(blank, place, "http://example.org/city");
+    EXPECT_EQ(NodeClipboardText(anna), kPerson + "anna");
+    EXPECT_EQ(NodeClipboardText(name), "Anna \"A\"\n");
+    EXPECT_EQ(NodeClipboardText(blank), "_:genid7");
+
+    EXPECT_EQ(SelectionNTriples(graph), "") << "no selection";
+    SetFlags("nnnn");
+    EXPECT_EQ(SelectionNTriples(graph), "") << "an empty selection";
+    SetFlags("yyyn");  // the literal is selected too, but states nothing
+    EXPECT_EQ(SelectionNTriples(graph),
+              "<" + kPerson +
+                  "anna> <http://xmlns.com/foaf/0.1/name> \"Anna \\\"A\\\"\\n\"@en .\n" + "<" +
+                  kPerson + "anna> <http://example.org/address> _:genid7 .\n" +
+                  "_:genid7 <http://example.org/city> <" + kPlace + "oslo> .\n");
+    // What a view toggle hides is not copied.
+    anna.links[0].hidden = true;
+    blank.hidden = true;
+    EXPECT_EQ(SelectionNTriples(graph),
+              "<" + kPerson + "anna> <http://example.org/address> _:genid7 .\n");
 }
 
 // A prefix table of 1 000 entries and a 100 000-character pattern on many

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -39,6 +40,15 @@ CommandRun Orb(const std::string& arguments) {
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+std::vector<std::string> SortedLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::string FileStart(const fs::path& path, size_t bytes) {
@@ -140,18 +150,36 @@ TEST_F(CommandLine, ExportWritesRdfXmlThatReadsBackToTheSameTriples) {
         if (exported)
             for (size_t at; (at = text.find("_:_")) != std::string::npos;)
                 text.erase(at + 2, 1);
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        std::sort(out.begin(), out.end());
-        return out;
+        return SortedLines(text);
     };
     CommandRun before = Orb("triples " + kPeople);
     CommandRun after = Orb("triples file://" + rdf.string());
     ASSERT_EQ(after.exitCode, 0) << after.output;
     EXPECT_EQ(lines(after.output, true), lines(before.output, false));
     EXPECT_GT(lines(before.output, false).size(), 50u);
+}
+
+// Turtle and N-Triples, chosen by the name's ending or by --format, read back
+// to the document's triples (blank nodes aside, whose labels change).
+TEST_F(CommandLine, ExportWritesTurtleAndNTriplesByTheName) {
+    const auto lines = [](const std::string& text) {
+        return SortedLines(std::regex_replace(text, std::regex("_:[A-Za-z0-9_-]+"), "_:b"));
+    };
+    const CommandRun before = Orb("triples " + kPeople);
+    ASSERT_EQ(before.exitCode, 0) << before.output;
+    for (const std::string name : {"people.ttl", "people.nt"}) {
+        const fs::path file = dir / name;
+        const CommandRun run = Orb("export " + kPeople + " " + file.string());
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        // Turtle starts with its prefixes; N-Triples has none.
+        EXPECT_EQ(FileStart(file, 8) == "@prefix ", name.ends_with(".ttl")) << name;
+        const CommandRun after = Orb("triples " + file.string());
+        ASSERT_EQ(after.exitCode, 0) << after.output;
+        EXPECT_EQ(lines(after.output), lines(before.output)) << name;
+    }
+    const CommandRun toStdout = Orb("export " + kPeople + " - --format nt");
+    ASSERT_EQ(toStdout.exitCode, 0);
+    EXPECT_EQ(lines(toStdout.output), lines(before.output));
 }
 
 // A drawing of a graph read with a password in its URL: the password reaches
@@ -221,12 +249,13 @@ TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
         {"--help",
          0,
          {"usage: orb [--store URL", "--open GRAPH-URL", "usage: orb triples URL",
-          "usage: orb check FILE", "usage: orb render URL", "usage: orb export URL"}},
+          "usage: orb check", "usage: orb render URL", "usage: orb export URL", "usage: orb search",
+          "usage: orb select"}},
         {"-h", 0, {"usage: orb [--store URL", "usage: orb render URL"}},
         {"--store http://h:1/store --help", 0, {"usage: orb [--store URL"}},
         {"--version", 0, {"orb " ORB_VERSION " (Qt 6."}},
         {"triples --help", 0, {"usage: orb triples URL"}},
-        {"check -h", 0, {"usage: orb check FILE"}},
+        {"check -h", 0, {"usage: orb check"}},
         {"render file:///x.rdf out.png --help", 0, {"usage: orb render URL"}},
         {"export --help", 0, {"usage: orb export URL"}},
         {"--frobnicate", 2, {"unknown option --frobnicate", "usage: orb [--store URL"}},

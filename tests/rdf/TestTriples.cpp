@@ -269,26 +269,6 @@ Graph ModelGraph(const CDOMRDFgraph& graph) {
     return g;
 }
 
-Graph ReadNTriples(std::string_view text) {
-    Graph g;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        LineReader reader(line);
-        if (reader.AtEnd())
-            continue;
-        Triple t;
-        t.s = reader.ReadTerm();
-        t.p = reader.ReadTerm();
-        t.o = reader.ReadTerm();
-        reader.Expect('.');
-        g.insert(std::move(t));
-    }
-    return g;
-}
-
 Dataset ReadNQuads(std::string_view text) {
     Dataset d;
     std::istringstream in{std::string(text)};
@@ -312,6 +292,13 @@ Dataset ReadNQuads(std::string_view text) {
         d[graph].insert(std::move(t));
     }
     return d;
+}
+
+Graph ReadNTriples(std::string_view text) {
+    Dataset d = ReadNQuads(text);
+    if (d.size() > 1 || (d.size() == 1 && !d.begin()->first.empty()))
+        throw std::runtime_error("N-Triples: a statement names a graph");
+    return d.empty() ? Graph() : std::move(d.begin()->second);
 }
 
 bool Isomorphic(const Dataset& a, const Dataset& b) {

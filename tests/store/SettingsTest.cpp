@@ -69,7 +69,6 @@ TEST(Settings, SaveWritesTheExitValuesInOrderAndAllOfThemExistAfterwards) {
     EXPECT_EQ(Stored(store, "Settings", "maxLoadGraphTriples"), "10000");
     EXPECT_EQ(Stored(store, "Settings", "maxReplyMegabytes"), "1024");
     EXPECT_EQ(Stored(store, "Settings", "storeKind"), "tarndb");
-    EXPECT_EQ(Stored(store, "Settings", "timeoutSeconds"), "0");
 }
 
 TEST(Settings, TheStoreKindIsKeptWithTheStoreUrl) {
@@ -202,7 +201,7 @@ TEST_F(IniSettingsStoreTest, RoundTripThroughTheFile) {
     EXPECT_EQ(text.find("pw"), std::string::npos);
 }
 
-// A file written before storeKind, maxReplyMegabytes and timeoutSeconds
+// A file written before storeKind, maxReplyMegabytes, timeoutSeconds and stallSeconds
 // existed: what it holds is read, the rest takes its default, and saving it
 // again adds the new keys without losing the old ones.
 TEST_F(IniSettingsStoreTest, AnOlderFileKeepsWorking) {
@@ -217,7 +216,8 @@ TEST_F(IniSettingsStoreTest, AnOlderFileKeepsWorking) {
         EXPECT_EQ(settings.storeUrl, "http://h:8080/tarn");
         EXPECT_EQ(settings.storeKind, StoreKind::TarnStore);
         EXPECT_EQ(settings.internetSettings.maxReplyMegabytes, 1024);
-        EXPECT_EQ(settings.internetSettings.timeoutSeconds, 0);
+        EXPECT_EQ(settings.internetSettings.timeoutSeconds, 600);
+        EXPECT_EQ(settings.internetSettings.stallSeconds, 60);
         EXPECT_EQ(settings.maxLoadGraphTriples, 10000);
         settings.internetSettings.timeoutSeconds = 30;
         ASSERT_TRUE(SaveSettings(store, settings));

@@ -14,6 +14,7 @@ public:
     std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
     bool AskYesNo(std::string_view) override { return false; }
     void WriteLastDefinition(const std::string&) override {}
+    void ShowStatus(const std::string&) override {}
 };
 
 }  // namespace testsupport

@@ -124,9 +124,11 @@ void CommandTableTest::everyAcceleratorParses() {
             QVERIFY2(!key.isEmpty(), info.accelerators);
         count += static_cast<int>(keys.size());
     }
-    // Ctrl+O, Ctrl+P, Ctrl+S, Ctrl+comma, F6, Shift+F6, F11, Backspace, Ctrl+Z, Ctrl+Y, F5 and the
-    // four keypad keys, each with its plain key.
-    QCOMPARE(count, 19);
+    // Ctrl+O, Ctrl+Shift+O, Ctrl+P, Ctrl+S, Ctrl+comma, F6, Shift+F6, F11, Backspace, Ctrl+Z,
+    // Ctrl+Y, F5 and the four keypad keys, each with its plain key.
+    QCOMPARE(count, 20);
+    QCOMPARE(registry.Action(cmd::OpenRdfFile)->shortcuts().front(),
+             QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_O));
     QCOMPARE(registry.Action(cmd::ZoomIn)->shortcuts().front(),
              QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
 }

@@ -123,11 +123,11 @@ void DesktopTest::startPageOpensRecentStoresAndDocuments() {
     QVERIFY(Named<QLabel>(*page, "startRecentFiles")->text().contains("/no/such/catalog.xml"));
 
     bool listsAsked = false;
-    uitest::OnStoreChanged(*frame, [&listsAsked] { listsAsked = true; });
+    uitest::OnStoreChanged(*t.app, [&listsAsked] { listsAsked = true; });
     emit stores->linkActivated("store:0");
     QVERIFY(listsAsked);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:9/sparql"));
-    QCOMPARE(t.app->StoreKind(), store::StoreKind::SparqlEndpoint);
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://127.0.0.1:9/sparql"));
+    QCOMPARE(t.app->Session().Kind(), store::StoreKind::SparqlEndpoint);
     QCOMPARE(t.settings.Read("Settings", "storeKind").value_or(""), std::string("sparql"));
     QCOMPARE(t.settings.Read("Recent Stores", "Store1").value_or(""),
              std::string("sparql http://127.0.0.1:9/sparql"));
@@ -155,6 +155,7 @@ void DesktopTest::preferencesAreKeptAfterARestart() {
         AnswerPreferences([](PreferencesDialog& dialog) {
             Named<QSpinBox>(dialog, "maxLoadGraphTriples")->setValue(2500);
             Named<QSpinBox>(dialog, "timeoutSeconds")->setValue(45);
+            Named<QSpinBox>(dialog, "stallSeconds")->setValue(0);
             Named<QCheckBox>(dialog, "checkCertificates")->setChecked(false);
         });
         QVERIFY(app.MainFrame()->Commands().Run(cmd::Preferences));
@@ -167,6 +168,7 @@ void DesktopTest::preferencesAreKeptAfterARestart() {
     QVERIFY(again.InitInstance({}));
     QCOMPARE(again.Settings().maxLoadGraphTriples, 2500);
     QCOMPARE(again.Settings().internetSettings.timeoutSeconds, 45);
+    QCOMPARE(again.Settings().internetSettings.stallSeconds, 0);
     QVERIFY(again.Settings().internetSettings.tlsInsecure);
     QCOMPARE(again.Settings().internetSettings.maxReplyMegabytes, 1024);
     QCOMPARE(prompts.storeUrlQuestions, 0);
@@ -192,14 +194,14 @@ void DesktopTest::preferencesRefuseAnUnusableStoreUrl() {
     TestApp t("http://127.0.0.1:9/store");
     QVERIFY(t.Start());
     bool listsAsked = false;
-    uitest::OnStoreChanged(*t.app->MainFrame(), [&listsAsked] { listsAsked = true; });
+    uitest::OnStoreChanged(*t.app, [&listsAsked] { listsAsked = true; });
     AnswerPreferences([](PreferencesDialog& dialog) {
         Named<QComboBox>(dialog, "storeKind")->setCurrentIndex(1);
         Named<QLineEdit>(dialog, "storeUrl")->setText("http://127.0.0.1:9/sparql");
     });
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Preferences));
     QVERIFY(listsAsked);
-    QCOMPARE(t.app->StoreKind(), store::StoreKind::SparqlEndpoint);
+    QCOMPARE(t.app->Session().Kind(), store::StoreKind::SparqlEndpoint);
     QCOMPARE(t.settings.Read("Settings", "TarnStore").value_or(""),
              std::string("http://127.0.0.1:9/sparql"));
 }
@@ -216,7 +218,8 @@ void DesktopTest::preferencesKeepAPasswordOutOfSight() {
     QCOMPARE(dialog.Values().storeUrl, settings.storeUrl);
     QVERIFY(dialog.Values().internetSettings == settings.internetSettings);
     // Each setting says what it does and its default.
-    for (const char* name : {"maxLoadGraphTriples", "maxReplyMegabytes", "timeoutSeconds"}) {
+    for (const char* name :
+         {"maxLoadGraphTriples", "maxReplyMegabytes", "timeoutSeconds", "stallSeconds"}) {
         const QString help = Named<QLabel>(dialog, (std::string(name) + "Help").c_str())->text();
         QVERIFY2(help.contains("Default:"), name);
     }

@@ -1,11 +1,15 @@
 // The Exploration category on the people graph of the bundled store, and the
 // namespaces dialog: its rows, its checks, Suggest, and labels after OK.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -13,10 +17,17 @@
 
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
+#include "document/DrawingEdits.h"
+#include "document/DrawingPrefixes.h"
 #include "document/Selection.h"
+#include "rdf/BlankNodeLabel.h"
+#include "rdf/CDOMRDFgraph.h"
+#include "rdf/Namespaces.h"
+#include "render/ZoomRules.h"
 #include "ui/CGraphCtrl.h"
 #include "ui/CommandRegistry.h"
 #include "ui/CommandTable.h"
+#include "ui/DrawingController.h"
 #include "ui/GraphFrame.h"
 #include "ui/MainFrame.h"
 #include "ui/NamespacesDialog.h"
@@ -34,6 +45,50 @@ QString GraphUrl(const testsupport::TarnStoreProcess& store, const QString& name
 
 QString CountText(const CGraphFrame& frame) {
     return QString::fromStdString(document::SelectionCountText(frame.Document().m_graph));
+}
+
+// Each node's label, place and number of links: what an undo must give back.
+using DrawingPicture = std::vector<std::tuple<std::string, float, float, size_t>>;
+DrawingPicture Picture(const CGraphFrame& frame) {
+    DrawingPicture picture;
+    for (const layout::CGraphNode& node : frame.Document().m_graph)
+        picture.emplace_back(node.label, node.left, node.top, node.links.size());
+    return picture;
+}
+
+// Opens the drawing's menu on the node of `uri` and chooses the action `name`.
+void ChooseFromDrawingMenu(CGraphFrame& frame, const std::string& uri, const char* name) {
+    ui::CGraphCtrl* view = frame.GraphCtrl();
+    const layout::VisualGraph& graph = frame.Document().m_graph;
+    const std::optional<size_t> index = document::FindResource(graph, uri);
+    QVERIFY(index);
+    const layout::CGraphNode& node = graph[*index];
+    view->SetZoom(100, QPoint(0, 0));
+    view->ScrollTo(QPoint(int(node.left) - 20, int(node.top) - 20));
+    const QPoint at =
+        QPoint(int(node.left + node.width / 2), int(node.top + node.height / 2)) - view->Origin();
+    QCOMPARE(view->NodeAtWindow(at), &node);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        auto* action = menu->findChild<QAction*>(name);
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+        chosen = true;
+        menu->close();
+    });
+    emit view->contextMenuRequested(view->viewport()->mapToGlobal(at));
+    QVERIFY(chosen);
+}
+
+// The label of the node of `uri`; empty when the drawing has none.
+std::string LabelOf(const CGraphFrame& frame, const std::string& uri) {
+    for (const layout::CGraphNode& node : frame.Document().m_graph) {
+        if (node.term.uri == uri)
+            return node.label;
+    }
+    return std::string();
 }
 
 // Runs `work` on the next modal dialog that opens.
@@ -54,9 +109,13 @@ private slots:
     void cleanup();
     void patternSelectionAndItsControls();
     void highlightModesAndKeys();
+    void expandCollapseRemoveAndUndo();
     void namespacesDialogRowsAndChecks();
     void suggestOffersPrefixesOnce();
     void graphPrefixesRelabelTheDrawing();
+    void editMenuCopiesTermsAndStatements();
+    void searchCentresOnEachHit();
+    void catalogPrefixesComeFirstAndUnknownOnesAreSaid();
 
 private:
     CGraphFrame* OpenPeople() {
@@ -98,7 +157,7 @@ void ExplorationTest::patternSelectionAndItsControls() {
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
     const size_t nodes = frame->Document().m_graph.size();
-    QCOMPARE(count->text(), QString("%1 of %1 nodes selected").arg(nodes));
+    QCOMPARE(count->text(), QString("%1 nodes").arg(nodes));
     main->UpdateCommandStates();
     QVERIFY(commands.Action(cmd::SelectResources)->isEnabled());
     QVERIFY(!commands.Action(cmd::SelectionBack)->isEnabled());
@@ -138,7 +197,7 @@ void ExplorationTest::patternSelectionAndItsControls() {
     // An empty pattern shows everything in full colour.
     resources->setCurrentText("");
     QVERIFY(commands.Run(cmd::SelectResources));
-    QCOMPARE(count->text(), QString("%1 of %1 nodes selected").arg(nodes));
+    QCOMPARE(count->text(), QString("%1 nodes").arg(nodes));
     QVERIFY(m_test->messages.entries.empty());
 }
 
@@ -151,20 +210,25 @@ void ExplorationTest::highlightModesAndKeys() {
     main->UpdateCommandStates();
     QVERIFY(commands.Action(cmd::OutEdges)->isChecked());
     QVERIFY(commands.Run(cmd::InEdges));
-    QCOMPARE(frame->Document().m_highlightMode, document::kInEdges);
+    QCOMPARE(frame->Document().HighlightMode(), document::kInEdges);
     QCOMPARE(frame->GraphCtrl()->Scene().highlightMode, document::kInEdges);
     QVERIFY(commands.Action(cmd::InEdges)->isChecked());
     QVERIFY(!commands.Action(cmd::OutEdges)->isChecked());
     QVERIFY(commands.Run(cmd::InOutEdges));
     QVERIFY(commands.Action(cmd::InOutEdges)->isChecked());
 
-    // Two selections by mouse, then Backspace twice and Ctrl+Y.
+    // Two selections by mouse, then Backspace twice and Ctrl+Y. (The pattern's
+    // selection moves the view to its first hit: the click is aimed after it.)
     ui::CGraphCtrl* view = frame->GraphCtrl();
     view->SetZoom(100, QPoint(0, 0));
+    resources->setCurrentText("person:*");
+    QVERIFY(commands.Run(cmd::SelectResources));
+    const QString people = CountText(*frame);
     const layout::CGraphNode* target = nullptr;
     for (const layout::CGraphNode& node : frame->Document().m_graph) {
         const QPoint centre(int(node.left + node.width / 2), int(node.top + node.height / 2));
-        if (view->NodeAtWindow(centre - view->Origin()) == &node) {
+        const QPoint inWindow = centre - view->Origin();
+        if (view->viewport()->rect().contains(inWindow) && view->NodeAtWindow(inWindow) == &node) {
             target = &node;
             break;
         }
@@ -173,9 +237,6 @@ void ExplorationTest::highlightModesAndKeys() {
     const QPoint at =
         QPoint(int(target->left + target->width / 2), int(target->top + target->height / 2)) -
         view->Origin();
-    resources->setCurrentText("person:*");
-    QVERIFY(commands.Run(cmd::SelectResources));
-    const QString people = CountText(*frame);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(target->selected);
     QCOMPARE(document::SelectedCount(frame->Document().m_graph), size_t(1));
@@ -195,6 +256,54 @@ void ExplorationTest::highlightModesAndKeys() {
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(count->text(), CountText(*frame));
     QVERIFY(!frame->Document().m_selectionHistory.CanGoBack());
+}
+
+void ExplorationTest::expandCollapseRemoveAndUndo() {
+    CMainFrame* main = m_test->app->MainFrame();
+    CommandRegistry& commands = main->Commands();
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    const DrawingPicture loaded = Picture(*frame);
+    std::string centre;
+    for (const layout::CGraphNode& node : frame->Document().m_graph) {
+        if (node.term.uri.starts_with(kPerson)) {
+            centre = node.term.uri;
+            break;
+        }
+    }
+    QVERIFY(!centre.empty());
+    const std::string newcomer = "http://example.org/newcomer";
+    rdf::CDOMRDFgraph around;
+    around.AddTriple(centre, "http://example.org/knows", rdf::StringObj::Resource(newcomer));
+    around.AddTriple(newcomer, "http://example.org/name",
+                     rdf::StringObj::Literal("Newcomer", std::string(rdf::kXsdString)));
+    const layout::VisualGraph& graph = frame->Document().m_graph;
+    const document::GrownCount grown = frame->Controller().AddStatementsAround(
+        graph[*document::FindResource(graph, centre)], around);
+    QCOMPARE(grown.nodes.size(), size_t(2));
+    const DrawingPicture expanded = Picture(*frame);
+
+    // Ctrl+Z and Ctrl+Y take the expansion back and bring it again.
+    main->UpdateCommandStates();
+    QVERIFY(commands.Action(cmd::SelectionBack)->isEnabled());
+    QVERIFY(commands.Run(cmd::SelectionBack));
+    QCOMPARE(Picture(*frame), loaded);
+    QVERIFY(commands.Run(cmd::SelectionForward));
+    QCOMPARE(Picture(*frame), expanded);
+
+    // The drawing's menu: Collapse gives the loaded drawing back, node for
+    // node and place for place; Remove from drawing takes the newcomer and
+    // its literal; each is one step back.
+    ChooseFromDrawingMenu(*frame, centre, "collapseNode");
+    QCOMPARE(Picture(*frame), loaded);
+    QVERIFY(commands.Run(cmd::SelectionBack));
+    QCOMPARE(Picture(*frame), expanded);
+    ChooseFromDrawingMenu(*frame, newcomer, "removeFromDrawing");
+    QCOMPARE(Picture(*frame).size(), loaded.size());
+    QVERIFY(!document::FindResource(frame->Document().m_graph, newcomer));
+    QVERIFY(commands.Run(cmd::SelectionBack));
+    QCOMPARE(Picture(*frame), expanded);
+    QVERIFY(m_test->messages.entries.empty());
 }
 
 void ExplorationTest::namespacesDialogRowsAndChecks() {
@@ -280,12 +389,7 @@ void ExplorationTest::graphPrefixesRelabelTheDrawing() {
     CMainFrame* main = m_test->app->MainFrame();
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
-    const auto labelOf = [&](const std::string& uri) {
-        for (const layout::CGraphNode& node : frame->Document().m_graph)
-            if (node.term.uri == uri)
-                return node.label;
-        return std::string();
-    };
+    const auto labelOf = [frame](const std::string& uri) { return LabelOf(*frame, uri); };
     const std::string p001 = kPerson + "P001";
     QCOMPARE(labelOf(p001), std::string("person:P001"));
 
@@ -319,6 +423,142 @@ void ExplorationTest::graphPrefixesRelabelTheDrawing() {
     QCOMPARE(m_test->app->Catalog().g_globalPrefixes.at("http://g.org/"), std::string("g"));
     QVERIFY(!m_test->app->Catalog().IsCatalogModified());
     QCOMPARE(labelOf(p001), std::string("who:P001"));
+    QVERIFY(m_test->messages.entries.empty());
+}
+
+void ExplorationTest::editMenuCopiesTermsAndStatements() {
+    CMainFrame* main = m_test->app->MainFrame();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    CGraphCtrl* view = frame->GraphCtrl();
+    const auto menuAt = [&](QPoint window) {
+        return std::unique_ptr<QMenu>(frame->MakeEditMenu(view->viewport()->mapToGlobal(window)));
+    };
+    const auto action = [](QMenu& menu, const char* name) {
+        return menu.findChild<QAction*>(name);
+    };
+    // A point over a resource, and one over nothing.
+    QPoint onResource(-1, -1), onNothing(-1, -1);
+    const layout::CGraphNode* resource = nullptr;
+    for (int y = 2; y < view->viewport()->height() && !resource; y += 3) {
+        for (int x = 2; x < view->viewport()->width() && !resource; x += 3) {
+            const layout::CGraphNode* node = view->NodeAtWindow(QPoint(x, y));
+            if (node && !node->IsLiteral() && !rdf::IsBlankNodeLabel(node->term.uri)) {
+                resource = node;
+                onResource = QPoint(x, y);
+            } else if (!node) {
+                onNothing = QPoint(x, y);
+            }
+        }
+    }
+    QVERIFY(resource);
+    QVERIFY(onNothing.x() >= 0);
+
+    std::unique_ptr<QMenu> menu = menuAt(onResource);
+    for (QAction* item : menu->actions())  // nothing offered that cannot work here
+        QVERIFY2(!item->text().contains("Cu&t") && !item->text().contains("&Paste"),
+                 qPrintable(item->text()));
+    QVERIFY(action(*menu, "copyNode")->isEnabled());
+    QVERIFY(!action(*menu, "copySelection")->isEnabled());  // no selection
+    action(*menu, "copyNode")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(resource->term.uri));
+    QVERIFY(!action(*menuAt(onNothing), "copyNode")->isEnabled());
+
+    frame->Document().SelectByPattern(document::PatternKind::Resources, false, "person:*");
+    const size_t selected = document::SelectedCount(frame->Document().m_graph);
+    QVERIFY(selected > 0 && selected < frame->Document().m_graph.size());
+    menu = menuAt(onNothing);
+    QVERIFY(action(*menu, "copySelection")->isEnabled());
+    action(*menu, "copySelection")->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    for (const QString& line : lines)
+        QVERIFY2(line.startsWith("<" + QString::fromStdString(kPerson)) && line.endsWith(" ."),
+                 qPrintable(line));
+    QVERIFY(m_test->messages.entries.empty());
+}
+
+void ExplorationTest::searchCentresOnEachHit() {
+    CMainFrame* main = m_test->app->MainFrame();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    CGraphCtrl* view = frame->GraphCtrl();
+    view->SetZoom(800, QPoint(0, 0));
+    view->ScrollTo(QPoint(1 << 24, 1 << 24));  // far from the first hits
+    const auto centreShown = [view](const layout::CGraphNode& node) {
+        const QRect shown =
+            render::VisibleDrawingRect(view->Origin(), view->ClientSize(), view->Zoom());
+        return shown.contains(
+            QPoint(int(node.left + node.width / 2), int(node.top + node.height / 2)));
+    };
+    std::vector<const layout::CGraphNode*> hits;
+    const auto select = [&](const char* pattern) {
+        auto* resources = uitest::RibbonControl<QComboBox>(*main, "m_resourcePatternCombo");
+        resources->setCurrentText(pattern);
+        QVERIFY(main->Commands().Run(cmd::SelectResources));
+    };
+    select("person:*");
+    for (const layout::CGraphNode& node : frame->Document().m_graph) {
+        if (node.selected)
+            hits.push_back(&node);
+    }
+    QVERIFY(hits.size() >= 3);
+    QVERIFY(centreShown(*hits[0]));
+    // F3 goes on to the next hit, the same search again too; Shift+F3 goes back.
+    QTest::keyClick(main, Qt::Key_F3);
+    QVERIFY(centreShown(*hits[1]));
+    select("person:*");
+    QVERIFY(centreShown(*hits[2]));
+    QCOMPARE(CountText(*frame),
+             QString("%1 of %2 selected").arg(hits.size()).arg(frame->Document().m_graph.size()));
+    QTest::keyClick(main, Qt::Key_F3, Qt::ShiftModifier);
+    QVERIFY(centreShown(*hits[1]));
+    QVERIFY(m_test->messages.entries.empty());
+}
+
+void ExplorationTest::catalogPrefixesComeFirstAndUnknownOnesAreSaid() {
+    CMainFrame* main = m_test->app->MainFrame();
+    m_test->app->Catalog().g_globalPrefixes.erase(kPerson);  // opened before the catalog
+    CGraphFrame* frame = OpenPeople();
+    QVERIFY(frame);
+    const auto labelOf = [frame](const std::string& uri) { return LabelOf(*frame, uri); };
+    const std::string p001 = kPerson + "P001";
+    // A pattern with a prefix the drawing does not know says so and selects nothing.
+    auto* resources = uitest::RibbonControl<QComboBox>(*main, "m_resourcePatternCombo");
+    resources->setCurrentText("person:*");
+    QVERIFY(main->Commands().Run(cmd::SelectResources));
+    QVERIFY2(main->statusBar()->currentMessage().contains("'person' is not declared"),
+             qPrintable(main->statusBar()->currentMessage()));
+    QCOMPARE(document::SelectedCount(frame->Document().m_graph), frame->Document().m_graph.size());
+
+    // The catalog opened next names the namespace: the open drawing takes its name.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("catalog.xml");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tarnClient>\n"
+                          "<nspace prefix=\"person\" uri=\"") +
+               QByteArray::fromStdString(kPerson) + "\"/>\n</tarnClient>\n");
+    file.close();
+    QVERIFY(m_test->app->OpenDocumentFile(path));
+    QCOMPARE(main->GraphFrames().size(), 1);
+    QCOMPARE(main->GraphFrames().front(), frame);
+    QCOMPARE(document::DrawingPrefixes(m_test->app->Catalog().g_globalPrefixes,
+                                       frame->Document().m_graphPrefixes, {})
+                 .count(kPerson),
+             size_t(1));
+    QVERIFY2(labelOf(p001) == "person:P001",
+             (labelOf(p001) + " with " +
+              std::to_string(frame->Document().m_graphPrefixes.count(kPerson)) + " " +
+              std::to_string(m_test->app->Catalog().g_globalPrefixes.count(kPerson)))
+                 .c_str());
+    QVERIFY(main->Commands().Run(cmd::SelectResources));
+    const size_t selected = document::SelectedCount(frame->Document().m_graph);
+    QVERIFY(selected > 0 && selected < frame->Document().m_graph.size());
     QVERIFY(m_test->messages.entries.empty());
 }
 

@@ -337,7 +337,7 @@ void ExportCommandsTest::drawingExportsAreOffIn3D() {
     QVERIFY(frame);
     for (int id : {cmd::ExportRdf, cmd::ExportSvg, cmd::ExportGif, cmd::ExportPng, cmd::ExportJpeg})
         QVERIFY(Commands().Action(id)->isEnabled());
-    frame->Document().m_layoutKind = layout::k3D;
+    frame->Document().SetLayoutKind(layout::k3D);
     Commands().UpdateStates();
     QVERIFY(Commands().Action(cmd::ExportRdf)->isEnabled());
     for (int id : {cmd::ExportSvg, cmd::ExportGif, cmd::ExportPng, cmd::ExportJpeg})

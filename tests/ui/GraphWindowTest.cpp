@@ -134,7 +134,7 @@ void GraphWindowTest::openGraphFromStore() {
     QCOMPARE(main->GraphFrames().size(), 1);
     QCOMPARE(main->ActiveGraphFrame(), frame);
     QVERIFY(frame->Document().m_graph.size() > 10);
-    QCOMPARE(frame->Document().m_layoutKind, layout::kForceDirected);
+    QCOMPARE(frame->Document().LayoutKind(), layout::kForceDirected);
     QVERIFY(frame->Document().m_extent.width > 50);
     // The tab shows the graph name's last segment, its tool-tip the whole name.
     QCOMPARE(frame->TabTitle(), QString("people"));
@@ -288,7 +288,7 @@ void GraphWindowTest::layoutCommandsAndTheirCheckMarks() {
     for (int id : {295, 294, 292, 293, 291}) {
         QVERIFY2(commands.Run(id), qPrintable(QString::number(id)));
         QVERIFY(uitest::WaitForTasks(*m_test->app));
-        QCOMPARE(layout::CommandId(frame->Document().m_layoutKind), id);
+        QCOMPARE(layout::CommandId(frame->Document().LayoutKind()), id);
         for (int other = 291; other <= 296; ++other)
             QCOMPARE(commands.Action(other)->isChecked(), other == id);
         // After a layout the view shows the drawing: all of it, or a crowded
@@ -336,6 +336,11 @@ void GraphWindowTest::layoutEnableRulesFollowTheNodeCount() {
     CommandRegistry& commands = app.MainFrame()->Commands();
     QCOMPARE(commands.Action(292)->isEnabled(), forest);
     QCOMPARE(commands.Action(293)->isEnabled(), orthogonal);
+    // A layout greyed for the size says why in its tool-tip.
+    for (const auto& [id, offered] : {std::pair{292, forest}, std::pair{293, orthogonal}}) {
+        const QString tip = RibbonToolTip(commands.Action(id));
+        QCOMPARE(tip.contains("Off for graphs of"), !offered);
+    }
     for (int id : {291, 294, 295})
         QVERIFY(commands.Action(id)->isEnabled());
 }
@@ -432,14 +437,15 @@ void GraphWindowTest::refreshLaysOutBoxesGrownByAStyle() {
     main->UpdateCommandStates();
     QVERIFY(commands.Action(cmd::RefreshLayout)->isEnabled());
     // Three times the font: the boxes now cover their neighbours.
-    style::CDrawStyle& style = frame->Document().m_drawLayout.style;
+    style::CDrawStyle style = frame->Document().CurrentStyle();
     style.resources.fontSize *= 3;
     style.literals.fontSize *= 3;
+    frame->Document().SetStyle(style);
     frame->StyleChanged(true);
     QVERIFY(layout::CountOverlaps(frame->Document().m_graph) > 0);
     QVERIFY(commands.Run(cmd::RefreshLayout));
     QVERIFY(uitest::WaitForTasks(*m_test->app));
-    QCOMPARE(frame->Document().m_layoutKind, layout::kForceDirected);
+    QCOMPARE(frame->Document().LayoutKind(), layout::kForceDirected);
     QCOMPARE(layout::CountOverlaps(frame->Document().m_graph), size_t(0));
 }
 
@@ -470,8 +476,8 @@ void GraphWindowTest::viewTogglesLayOutWhatIsShownPerWindow() {
     const auto* count = main->findChild<QLabel*>("selectionCount");
     QVERIFY(count);
     const QString shown = QString::number(layout::ShownNodeCount(doc.m_graph));
-    QCOMPARE(count->text(), shown + " of " + shown + " nodes selected");
-    QCOMPARE(doc.m_layoutKind, layout::kEnergy);
+    QCOMPARE(count->text(), shown + " nodes");
+    QCOMPARE(doc.LayoutKind(), layout::kEnergy);
     QVERIFY(double(doc.m_extent.width) * doc.m_extent.height < double(full.width) * full.height);
     QCOMPARE(layout::CountOverlaps(doc.m_graph), size_t(0));
     const layout::Extent smaller = doc.m_extent;
@@ -649,11 +655,11 @@ void GraphWindowTest::layoutsRunInTheWorkerProcess() {
     QVERIFY(worker.Start());
     CGraphFrame* frame = uitest::OpenAndWait(*worker.app, GraphUrl(*m_store, kPeople));
     QVERIFY(frame);
-    QCOMPARE(frame->Document().m_layoutKind, layout::kForceDirected);
+    QCOMPARE(frame->Document().LayoutKind(), layout::kForceDirected);
     QVERIFY(frame->Document().m_extent.width > 50);
     QVERIFY(worker.app->MainFrame()->Commands().Run(295));
     QVERIFY(uitest::WaitForTasks(*worker.app));
-    QCOMPARE(frame->Document().m_layoutKind, layout::kCircular);
+    QCOMPARE(frame->Document().LayoutKind(), layout::kCircular);
     QVERIFY(worker.messages.entries.empty());
 }
 

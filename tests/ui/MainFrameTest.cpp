@@ -7,10 +7,12 @@
 #include <QDockWidget>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -60,6 +62,7 @@ private slots:
     void windowArguments();
     void ribbonLayout();
     void ribbonToolTips();
+    void narrowRibbonDropsWordsNotLetters();
     void colourButtonTintToolTip();
     void commandsNeedingAGraphAreDisabled();
     void accelerators_data();
@@ -82,7 +85,7 @@ void MainFrameTest::startWithoutStoreAsksForOne() {
     t.prompts.storeUrls.push_back(QString("http://127.0.0.1:9999/store"));
     QVERIFY(t.Start());
     QCOMPARE(t.prompts.storeUrlQuestions, 1);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:9999/store"));
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://127.0.0.1:9999/store"));
     QCOMPARE(t.settings.Read("Settings", "TarnStore").value_or(""),
              std::string("http://127.0.0.1:9999/store"));
 }
@@ -91,7 +94,7 @@ void MainFrameTest::cancellingTheConnectPromptLeavesNoStore() {
     TestApp t;
     QVERIFY(t.Start());
     QCOMPARE(t.prompts.storeUrlQuestions, 1);
-    QVERIFY(t.app->m_storeUrl.empty());
+    QVERIFY(t.app->Session().StoreUrl().empty());
     QVERIFY(!t.settings.Read("Settings", "TarnStore"));
     QVERIFY(t.app->MainFrame()->isVisible());
 }
@@ -101,14 +104,14 @@ void MainFrameTest::startWithStoredStoreDoesNotAsk() {
     int refreshed = 0;
     QVERIFY(t.Start());
     QCOMPARE(t.prompts.storeUrlQuestions, 0);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:8080/store"));
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://127.0.0.1:8080/store"));
     // Connect later asks, and a new store refreshes the lists.
-    uitest::OnStoreChanged(*t.app->MainFrame(), [&](bool) { ++refreshed; });
+    uitest::OnStoreChanged(*t.app, [&](bool) { ++refreshed; });
     t.prompts.storeUrls.push_back(std::nullopt);
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
     QCOMPARE(t.prompts.storeUrlQuestions, 1);
     QCOMPARE(refreshed, 0);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:8080/store"));
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://127.0.0.1:8080/store"));
 }
 
 void MainFrameTest::storeOnTheCommandLine() {
@@ -117,31 +120,31 @@ void MainFrameTest::storeOnTheCommandLine() {
     arguments.storeUrl = "http://127.0.0.1:7000/store?graphs&format=rdf";
     QVERIFY(t.Start(arguments));
     QCOMPARE(t.prompts.storeUrlQuestions, 0);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://127.0.0.1:7000/store"));
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://127.0.0.1:7000/store"));
 }
 
 void MainFrameTest::connectWritesTheTypedUrlAndKeepsNoPassword() {
     TestApp t("http://127.0.0.1:8080/store");
     QVERIFY(t.Start());
     int refreshed = 0;
-    uitest::OnStoreChanged(*t.app->MainFrame(), [&](bool) { ++refreshed; });
+    uitest::OnStoreChanged(*t.app, [&](bool) { ++refreshed; });
     t.prompts.storeUrls.push_back(QString("http://reader:secret@127.0.0.1:8081/store"));
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
     QCOMPARE(refreshed, 1);
-    QCOMPARE(t.app->m_storeUrl, std::string("http://reader:secret@127.0.0.1:8081/store"));
+    QCOMPARE(t.app->Session().StoreUrl(), std::string("http://reader:secret@127.0.0.1:8081/store"));
     QCOMPARE(t.settings.Read("Settings", "TarnStore").value_or(""),
              std::string("http://127.0.0.1:8081/store"));
     QCOMPARE(t.settings.Read("Settings", "storeKind").value_or(""), std::string("tarndb"));
 
     // The kind chosen in the dialog is kept with the URL and used at once.
     bool newStore = false;
-    uitest::OnStoreChanged(*t.app->MainFrame(), [&](bool isNew) { newStore = isNew; });
+    uitest::OnStoreChanged(*t.app, [&](bool isNew) { newStore = isNew; });
     t.prompts.storeUrls.push_back(QString("http://127.0.0.1:8890/sparql"));
     t.prompts.storeKinds.push_back(store::StoreKind::SparqlEndpoint);
     QVERIFY(t.app->MainFrame()->Commands().Run(cmd::Connect));
     QVERIFY(newStore);
-    QVERIFY(t.app->StoreKind() == store::StoreKind::SparqlEndpoint);
-    QVERIFY(t.app->Connection().Kind() == store::StoreKind::SparqlEndpoint);
+    QVERIFY(t.app->Session().Kind() == store::StoreKind::SparqlEndpoint);
+    QVERIFY(t.app->Session().Connection().Kind() == store::StoreKind::SparqlEndpoint);
     QCOMPARE(t.settings.Read("Settings", "storeKind").value_or(""), std::string("sparql"));
 }
 
@@ -182,7 +185,8 @@ void MainFrameTest::settingsAreWrittenBackAtExit() {
     QCOMPARE(read("userAgent"), QString("Mozilla/4.0"));
     QCOMPARE(read("sessionFlags"), QString::number(store::kInternetFlagDontCache));
     QVERIFY(read("lang") != "(none)");
-    QVERIFY(t.messages.entries.empty());
+    for (const auto& entry : t.messages.entries)  // the store itself does not answer
+        QVERIFY(entry.text.find("settings") == std::string::npos);
 }
 
 void MainFrameTest::windowArguments_data() {
@@ -404,17 +408,18 @@ void MainFrameTest::recentListHoldsAUrl() {
              std::string("/tmp/catalog.xml"));
     QCOMPARE(t.app->MainFrame()->Ribbon().RecentDocuments(),
              (QStringList{url, "/tmp/catalog.xml"}));
-    // The menu shows the whole entry.
+    // The menu shows the graph's name, the whole entry in the tool-tip.
     bool shown = false;
     for (QAction* action : t.app->MainFrame()->Ribbon().ApplicationMenu()->actions())
-        shown = shown || action->text() == "&1 " + url;
+        shown = shown || (action->text() == "&1 http://graphs.tarndb.org/library/people" &&
+                          action->toolTip() == url);
     QVERIFY(shown);
     // A password in a URL is kept for this run but never shown or stored.
     t.app->AddToRecentFileList("http://reader:secret@127.0.0.1:8080/store?graph=g");
     QCOMPARE(t.app->RecentFiles().Entries().front(),
              QString("http://reader:secret@127.0.0.1:8080/store?graph=g"));
     for (QAction* action : t.app->MainFrame()->Ribbon().ApplicationMenu()->actions())
-        QVERIFY(!action->text().contains("secret"));
+        QVERIFY(!action->text().contains("secret") && !action->toolTip().contains("secret"));
     QCOMPARE(t.settings.Read("Recent File List", "File1").value_or(""),
              std::string("http://127.0.0.1:8080/store?graph=g"));
     // A new run reads it back.
@@ -505,7 +510,7 @@ void MainFrameTest::settingsLiveInQSettings() {
     COrbApp app(options);
     QVERIFY(app.InitInstance({}));
     QCOMPARE(prompts.storeUrlQuestions, 0);
-    QCOMPARE(app.m_storeUrl, std::string("http://127.0.0.1:8080/store"));
+    QCOMPARE(app.Session().StoreUrl(), std::string("http://127.0.0.1:8080/store"));
     again.Remove("Settings", "TarnStore");
     again.Sync();
 }
@@ -573,6 +578,48 @@ void MainFrameTest::screenshotCommandList() {
              (Steps{{0, "http://h:1/store?graph=a"}, {323, {}}, {0, "https://h/s?graph=b"}}));
     QCOMPARE(ScreenshotSteps("m_resourcePatternCombo=person:* 374"),
              (Steps{{0, {}, "m_resourcePatternCombo", "person:*"}, {374, {}}}));
+}
+
+void MainFrameTest::narrowRibbonDropsWordsNotLetters() {
+    TestApp t("http://127.0.0.1:8080/store");
+    QVERIFY(t.Start());
+    CMainFrame* frame = t.app->MainFrame();
+    auto* pages = frame->Ribbon().findChild<QStackedWidget*>();
+    QVERIFY(pages);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    // Every button with words is as wide as they need; a button that lost
+    // them keeps its icon and tool-tip.
+    const auto check = [&](int width, bool expectIconsOnly) {
+        frame->resize(width, 700);
+        bool iconsOnly = false;
+        for (int category = 0; category < pages->count(); ++category) {
+            frame->Ribbon().Categories()->setCurrentIndex(category);
+            QWidget* page = pages->widget(category);
+            QTRY_COMPARE(page->width(), pages->width());
+            QTest::qWait(50);  // the posted layout requests
+            for (QToolButton* button : page->findChildren<QToolButton*>()) {
+                if (!button->isVisible() || button->text().isEmpty())
+                    continue;
+                if (button->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+                    iconsOnly = true;
+                    QVERIFY(!button->toolTip().isEmpty() || button->defaultAction());
+                } else {
+                    QVERIFY2(button->width() >= button->sizeHint().width(),
+                             qPrintable(QString("%1 at %2: %3 < %4; panels %5 in %6")
+                                            .arg(button->text())
+                                            .arg(width)
+                                            .arg(button->width())
+                                            .arg(button->sizeHint().width())
+                                            .arg(page->layout()->sizeHint().width())
+                                            .arg(page->width())));
+                }
+            }
+        }
+        QCOMPARE(iconsOnly, expectIconsOnly);
+    };
+    check(1024, true);
+    check(2400, false);  // room again: the words come back
 }
 
 QTEST_MAIN(MainFrameTest)

@@ -3,7 +3,10 @@
 // cancelled, a request the store refuses, and a long request.
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -24,6 +27,7 @@
 #include "ui/GraphListBox.h"
 #include "ui/MainFrame.h"
 #include "ui/RequestPanel.h"
+#include "ui/ResultsView.h"
 #include "ui/SparqlEditorDialog.h"
 
 using namespace ui;
@@ -62,6 +66,7 @@ private slots:
     void refusalsShowOneMessage();
     void newEntryEditedSavedAndRun();
     void refusedRequestShowsTheStoresMessage();
+    void selectOpensAResultsTableAndAskAnswersInThePane();
     void longRequestRuns();
 
 private:
@@ -140,14 +145,17 @@ void RequestExecutionTest::refusalsShowOneMessage() {
     rules.name = "rules";
     rules.sparql =
         "CONSTRUCT { ?s ?p ?o } FROM RULES <http://rules.tarndb.org/x> WHERE { ?s ?p ?o }";
-    m_test->app->SetStoreKind(store::StoreKind::SparqlEndpoint);
+    // The same store spoken to as an endpoint, its lists left as they are.
+    document::StoreSession& session = m_test->app->Session();
+    uitest::OnStoreChanged(*m_test->app, [](bool) {});
+    session.SetStore(session.StoreUrl(), store::StoreKind::SparqlEndpoint, false, false);
     Pane().ShowEntry(&rules);
     Execute();
     QCOMPARE(m_test->messages.Texts(),
              std::vector<std::string>{std::string(sparql::kRuleSetsRefused)});
     QVERIFY(Main().GraphFrames().isEmpty());
     Pane().ShowEntry(nullptr);
-    m_test->app->SetStoreKind(store::StoreKind::TarnStore);
+    session.SetStore(session.StoreUrl(), store::StoreKind::TarnStore, false, false);
 }
 
 void RequestExecutionTest::newEntryEditedSavedAndRun() {
@@ -197,17 +205,68 @@ void RequestExecutionTest::newEntryEditedSavedAndRun() {
 void RequestExecutionTest::refusedRequestShowsTheStoresMessage() {
     catalog::CFullSparqlStruct entry;
     entry.name = "refused";
-    // The checker lets an unknown prefix pass; the store refuses it.
-    entry.sparql = "CONSTRUCT { ?s ?p ?o } WHERE { ?s nope:p ?o }";
+    const struct {
+        const char* text;
+        const char* messageStart;
+    } cases[] = {
+        // Named by the checker before anything is sent.
+        {"CONSTRUCT { ?s ?p ?o } WHERE { ?s nope:p ?o }", "prefix 'nope' not declared\r\n"},
+        // Refused by the store: its status and its first line.
+        {"CONSTRUCT { ?s ?p ?o } WHERE { SERVICE <http://127.0.0.1:1/> { ?s ?p ?o } }",
+         "the store answered with status 400: The service <http://127.0.0.1:1/> is not "
+         "supported"},
+    };
+    for (const auto& c : cases) {
+        entry.sparql = c.text;
+        Pane().ShowEntry(&entry);
+        m_test->messages.entries.clear();
+        Execute();
+        QVERIFY(Main().GraphFrames().isEmpty());
+        QCOMPARE(m_test->messages.entries.size(), size_t(1));
+        QVERIFY2(m_test->messages.entries.front().text.rfind(c.messageStart, 0) == 0,
+                 m_test->messages.entries.front().text.c_str());
+        // The pane is as it was.
+        QCOMPARE(Pane().Current(), &entry);
+        QCOMPARE(Pane().CodeBox()->toPlainText(), QString::fromStdString(entry.sparql));
+    }
+    Pane().ShowEntry(nullptr);
+}
+
+void RequestExecutionTest::selectOpensAResultsTableAndAskAnswersInThePane() {
+    catalog::CFullSparqlStruct entry;
+    entry.name = "titles";
+    // lib: is the catalog's prefix: the request needs no declaration of it.
+    entry.sparql =
+        "SELECT ?title ?work WHERE { ?work lib:title ?title FILTER(lang(?title) = 'en') } "
+        "ORDER BY ?title LIMIT 5";
     Pane().ShowEntry(&entry);
     Execute();
+    if (!m_test->messages.entries.empty())
+        QFAIL(m_test->messages.entries.front().text.c_str());
     QVERIFY(Main().GraphFrames().isEmpty());
-    QCOMPARE(m_test->messages.entries.size(), size_t(1));
-    QVERIFY2(m_test->messages.entries.front().text.find("Prefix not found") != std::string::npos,
-             m_test->messages.entries.front().text.c_str());
-    // The pane is as it was.
-    QCOMPARE(Pane().Current(), &entry);
-    QCOMPARE(Pane().CodeBox()->toPlainText(), QString::fromStdString(entry.sparql));
+    auto* view = Main().findChild<ResultsView*>(QStringLiteral("resultsView"));
+    QVERIFY(view);
+    QCOMPARE(view->windowTitle(), QStringLiteral("results='titles'"));
+    const QAbstractItemModel* table = view->Table()->model();
+    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(table->headerData(0, Qt::Horizontal).toString(), QStringLiteral("?title"));
+    // IRIs as drawings show them: with the catalog's prefixes.
+    QVERIFY2(table->index(0, 1).data().toString().startsWith(QStringLiteral("work:")),
+             qPrintable(table->index(0, 1).data().toString()));
+    QVERIFY(Main().statusBar()->currentMessage().startsWith(QStringLiteral("5 rows in ")));
+    // Sorting by a column, and copy of a row as whole terms.
+    view->Table()->sortByColumn(0, Qt::DescendingOrder);
+    QVERIFY(table->index(0, 0).data().toString() > table->index(4, 0).data().toString());
+    view->Table()->selectRow(0);
+    QVERIFY(view->SelectedRowsText().startsWith('"'));
+    QVERIFY(view->SelectedRowsText().contains(
+        QStringLiteral("\"@en\t<http://demo.tarndb.org/id/work/")));
+
+    entry.sparql = "ASK { ?work lib:title \"Rivers Remember\"@en }";
+    Pane().ShowEntry(&entry);
+    Execute();
+    QVERIFY(Pane().AnswerLabel()->isVisible());
+    QCOMPARE(Pane().AnswerLabel()->text(), QStringLiteral("ASK: true"));
     Pane().ShowEntry(nullptr);
 }
 

@@ -34,7 +34,9 @@ struct PaneFixture {
             return true;
         });
     }
-    CRequestPanel::Context Context() { return {&storeUrl, &prefixes, &messages, &storeKind}; }
+    CRequestPanel::Context Context() {
+        return {[this] { return storeUrl; }, &prefixes, &messages, [this] { return storeKind; }};
+    }
 
     std::string storeUrl = kStore;
     store::StoreKind storeKind = store::StoreKind::TarnStore;

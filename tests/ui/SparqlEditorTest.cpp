@@ -93,15 +93,19 @@ void SparqlEditorTest::templateNamesTheStoresFirstGraph() {
 
 void SparqlEditorTest::checkShowsTheRefusalAndOkStays() {
     EditorFixture f;
-    auto entry = MakeEntry("select", "select * where {?s ?p ?o}");
+    auto entry = MakeEntry("select", "select * where {?s ?p ?o");
     CSPARQLeditorDialog editor(entry, f.catalog, f.messages, "");
     editor.show();
     QVERIFY(!editor.Check());
     QCOMPARE(editor.MessageBox()->toPlainText(),
-             QStringLiteral("DESCRIBE not allowed.\nOnly CONSTRUCT could be used"));
+             QStringLiteral(" Expected '}',found <EOF>\n\"select * where {?s ?p ?o\""));
     editor.accept();
     QVERIFY(editor.isVisible());
-    QCOMPARE(entry.sparql, std::string("select * where {?s ?p ?o}"));
+    QCOMPARE(entry.sparql, std::string("select * where {?s ?p ?o"));
+    // Every query form is taken, with the catalog's prefixes.
+    editor.TextBox()->setPlainText(
+        QStringLiteral("SELECT ?g (COUNT(*) AS ?n) { GRAPH ?g { ?s rdf:type ?o } } GROUP BY ?g"));
+    QVERIFY(editor.Check());
     QVERIFY(f.messages.entries.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/StoreSession.h"
 #include "rdf/MessageSink.h"
 #include "store/SettingsStore.h"
 #include "ui/MainFrame.h"
@@ -86,9 +87,10 @@ Widget* RibbonControl(ui::CMainFrame& frame, const char* member) {
 
 // Replaces what follows Connect (the store lists' refresh) with `then`.
 template <typename Handler>
-void OnStoreChanged(ui::CMainFrame& frame, Handler then) {
-    QObject::disconnect(&frame, &ui::CMainFrame::storeChanged, nullptr, nullptr);
-    QObject::connect(&frame, &ui::CMainFrame::storeChanged, &frame, then);
+void OnStoreChanged(ui::COrbApp& app, Handler then) {
+    document::StoreSession& session = app.Session();
+    QObject::disconnect(&session, &document::StoreSession::storeChanged, nullptr, nullptr);
+    QObject::connect(&session, &document::StoreSession::storeChanged, &session, then);
 }
 
 }  // namespace uitest

@@ -87,7 +87,7 @@ void View3DTest::command296ShowsTheSpheres() {
     CGraphFrame* frame = OpenPeopleIn3D();
     QVERIFY(frame);
     CMainFrame* main = m_test->app->MainFrame();
-    QCOMPARE(frame->Document().m_layoutKind, layout::k3D);
+    QCOMPARE(frame->Document().LayoutKind(), layout::k3D);
     QVERIFY(frame->View3D());
     QVERIFY(frame->View3D()->isVisible());
     QVERIFY(!frame->GraphCtrl()->isVisible());
@@ -150,7 +150,7 @@ void View3DTest::otherCommandsIn3D() {
     QTest::mouseMove(view, QPoint(60, 50));
     QTest::mouseRelease(view, Qt::MiddleButton, {}, QPoint(60, 50));
     QVERIFY(frame->GraphCtrl()->Zoom() != zoom);
-    QCOMPARE(frame->Document().m_layoutKind, layout::k3D);
+    QCOMPARE(frame->Document().LayoutKind(), layout::k3D);
 }
 
 void View3DTest::backTo2DAndAgainKeepsTheScene() {
@@ -166,7 +166,7 @@ void View3DTest::backTo2DAndAgainKeepsTheScene() {
 
     main->Commands().Action(292)->trigger();
     QVERIFY(uitest::WaitForTasks(*m_test->app));
-    QCOMPARE(frame->Document().m_layoutKind, layout::kHierarchical);
+    QCOMPARE(frame->Document().LayoutKind(), layout::kHierarchical);
     QVERIFY(frame->GraphCtrl()->isVisible());
     QVERIFY(!view->isVisible());
     QCOMPARE(main->MiniMap()->View(), frame->GraphCtrl());

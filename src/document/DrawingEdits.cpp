@@ -1,0 +1,163 @@
+#include "document/DrawingEdits.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "rdf/Namespaces.h"
+
+namespace document {
+
+namespace {
+
+using layout::CGraphLink;
+using layout::CGraphNode;
+using layout::VisualGraph;
+
+// The predicate a link stands for: its URI, or its label for a link made without one.
+std::string_view PredicateOf(const CGraphLink& link) {
+    return link.predicate ? std::string_view(*link.predicate) : std::string_view(link.label);
+}
+
+bool HasLink(const CGraphNode& source, std::string_view predicate, const CGraphNode& target) {
+    for (const CGraphLink& link : source.links) {
+        if (link.target == &target && PredicateOf(link) == predicate)
+            return true;
+    }
+    return false;
+}
+
+bool HasLiteral(const CGraphNode& source, std::string_view predicate, const rdf::StringObj& value) {
+    for (const CGraphLink& link : source.links) {
+        if (link.target->IsLiteral() && link.target->term == value &&
+            PredicateOf(link) == predicate)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+DrawingState::DrawingState(const DrawingState& other)
+    : graph(CopyVisualGraph(other.graph)),
+      extent(other.extent),
+      expansions(other.expansions),
+      lastExpansionId(other.lastExpansionId) {}
+
+DrawingState& DrawingState::operator=(const DrawingState& other) {
+    if (this != &other) {
+        graph = CopyVisualGraph(other.graph);
+        extent = other.extent;
+        expansions = other.expansions;
+        lastExpansionId = other.lastExpansionId;
+    }
+    return *this;
+}
+
+VisualGraph CopyVisualGraph(const VisualGraph& graph) {
+    VisualGraph copy(graph);
+    std::unordered_map<const CGraphNode*, CGraphNode*> moved;
+    moved.reserve(graph.size());
+    for (size_t i = 0; i < graph.size(); ++i)
+        moved.emplace(&graph[i], &copy[i]);
+    for (CGraphNode& node : copy) {
+        for (CGraphLink& link : node.links)
+            link.target = moved.at(link.target);
+    }
+    return copy;
+}
+
+std::optional<size_t> IndexOf(const VisualGraph& graph, const CGraphNode* node) {
+    for (size_t i = 0; i < graph.size(); ++i) {
+        if (&graph[i] == node)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> FindResource(const VisualGraph& graph, std::string_view uri) {
+    for (size_t i = 0; i < graph.size(); ++i) {
+        if (!graph[i].IsLiteral() && graph[i].term.uri == uri)
+            return i;
+    }
+    return std::nullopt;
+}
+
+GrownCount AddStatements(VisualGraph& graph, const rdf::CDOMRDFgraph& statements,
+                         const rdf::PrefixTable& prefixes, unsigned expansionId) {
+    GrownCount grown;
+    std::unordered_map<std::string_view, CGraphNode*> resources;
+    for (CGraphNode& node : graph) {
+        if (!node.IsLiteral())
+            resources.try_emplace(node.term.uri, &node);
+    }
+    const auto newNode = [&]() -> CGraphNode& {
+        CGraphNode& node = graph.emplace_back();
+        node.grownBy = expansionId;
+        grown.nodes.push_back(&node);
+        return node;
+    };
+    const auto resource = [&](const std::string& uri) {
+        auto found = resources.find(uri);
+        if (found != resources.end())
+            return found->second;
+        CGraphNode& node = newNode();
+        node.term.uri = uri;
+        // The key views the node's own string, which never moves (deque storage).
+        resources.emplace(node.term.uri, &node);
+        return &node;
+    };
+    const auto link = [&](CGraphNode& source, CGraphNode& target, const std::string& label,
+                          std::shared_ptr<const std::string> predicate) {
+        CGraphLink& added = source.links.emplace_back();
+        added.label = label;
+        added.target = &target;
+        added.predicate = std::move(predicate);
+        added.grownBy = expansionId;
+        ++grown.links;
+    };
+    const auto typePredicate = std::make_shared<const std::string>(rdf::kRdfType);
+    for (const auto& [subject, item] : statements.items) {
+        CGraphNode* source = resource(subject);
+        for (const std::string& typeUri : item.types) {
+            CGraphNode* type = resource(typeUri);
+            if (!HasLink(*source, rdf::kRdfType, *type))
+                link(*source, *type, "a", typePredicate);
+        }
+        for (const auto& [predicate, object] : item.properties) {
+            const std::string label = rdf::AbbreviateUri(predicate, prefixes);
+            auto uri = std::make_shared<const std::string>(predicate);
+            if (!object.IsLiteral()) {
+                CGraphNode* target = resource(object.uri);
+                if (!HasLink(*source, predicate, *target))
+                    link(*source, *target, label, std::move(uri));
+            } else if (!HasLiteral(*source, predicate, object)) {
+                CGraphNode& literal = newNode();
+                literal.term = object;
+                link(*source, literal, label, std::move(uri));
+            }
+        }
+    }
+    return grown;
+}
+
+void EraseFromGraph(VisualGraph& graph, const std::function<bool(const CGraphNode&)>& dropNode,
+                    const std::function<bool(const CGraphLink&)>& dropLink) {
+    VisualGraph kept;
+    std::unordered_map<const CGraphNode*, CGraphNode*> moved;
+    for (CGraphNode& node : graph) {
+        if (dropNode(node))
+            continue;
+        kept.push_back(std::move(node));
+        moved.emplace(&node, &kept.back());
+    }
+    for (CGraphNode& node : kept) {
+        std::erase_if(node.links, [&](const CGraphLink& link) {
+            return !moved.contains(link.target) || dropLink(link);
+        });
+        for (CGraphLink& link : node.links)
+            link.target = moved.at(link.target);
+    }
+    graph = std::move(kept);
+}
+
+}  // namespace document
