@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include "document/AroundGraphLoader.h"
 #include "document/DrawingPrefixes.h"
 #include "document/StoreSession.h"
-#include "document/AroundGraphLoader.h"
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
 #include "store/EndpointGraphFetch.h"
@@ -39,8 +39,8 @@
 #include "ui/RequestExecution.h"
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
-#include "ui/StoreTaskQueue.h"
 #include "ui/SearchPanel.h"
+#include "ui/StoreTaskQueue.h"
 #include "ui/StyleRibbonBinding.h"
 #include "ui/UserPrompts.h"
 
@@ -445,7 +445,9 @@ void COrbApp::InstallSearchPanel() {
     context.tasks = &m_mainFrame->Tasks();
     context.messages = &m_threadSink;
     context.prefixes = &m_catalog->g_globalPrefixes;
-    context.address = [this] { return store::StoreAddress{m_session->Kind(), m_session->StoreUrl()}; };
+    context.address = [this] {
+        return store::StoreAddress{m_session->Kind(), m_session->StoreUrl()};
+    };
     context.graphs = [this] {
         std::vector<std::string> names;
         for (const auto& [name, item] : m_catalogPanel->Tree().GraphList().items)
