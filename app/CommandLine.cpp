@@ -11,7 +11,8 @@
 #include "ui/OrbApp.h"
 
 const char kWindowUsage[] =
-    "usage: orb [--store URL | --endpoint URL] [--open GRAPH-URL]... [CATALOG|GRAPH-URL]\n";
+    "usage: orb [--store URL | --endpoint URL] [--open GRAPH-URL]... [--around IRI]\n"
+    "           [CATALOG|GRAPH-URL]\n";
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr const char* kWindowOptions =
     "  --store URL        connect to the TarnDB store at URL (kept for the next start)\n"
     "  --endpoint URL     connect to the SPARQL 1.1 endpoint at URL instead\n"
     "  --open GRAPH-URL   open this graph once the window is up (may be repeated)\n"
+    "  --around IRI       open a drawing of this resource and its neighbours in the store\n"
     "  CATALOG            the catalog file to open (default: the one used last)\n"
     "  GRAPH-URL          a graph to open: a store URL followed by ?graph=NAME, or an\n"
     "                     http(s) or file:/// address of RDF/XML, Turtle or N-Triples\n"

@@ -10,7 +10,7 @@ constexpr Subcommand kSubcommands[] = {
     {"triples", RunTriplesCommand, kTriplesUsage,
      "print the triples of an RDF document or an endpoint's graph as sorted N-Triples"},
     {"check", RunCheckCommand, kCheckUsage,
-     "check a CONSTRUCT request and list its form variables"},
+     "check a CONSTRUCT request (any query with --any-form) and list its form variables"},
     {"render", RunRenderCommand, kRenderUsage, "lay out a graph and draw it as PNG or SVG"},
     {"export", RunExportCommand, kExportUsage,
      "write the graph Orb would draw as RDF/XML, Turtle or N-Triples"},

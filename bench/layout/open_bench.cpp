@@ -4,12 +4,16 @@
 // parsing, building the visual graph, each 2D layout (the engine alone, then
 // the overlap removal), reading the result back. For reference, Graphviz's own
 // `sfdp -Goverlap=prism` (plain sfdp above 20 000 nodes) and igraph's
-// Fruchterman-Reingold on the whole graph run on the same graph (same box sizes)
-// in the same run. Each size ends with a table of the drawings' quality
-// (LayoutQuality.h) beside the time. Prints figures; checks nothing.
+// Fruchterman-Reingold (up to 200 000 nodes) and DrL on the whole graph run on
+// the same graph (same box sizes) in the same run. Each size ends with a table
+// of the drawings' quality (LayoutQuality.h) beside the time, and the peak
+// memory. Prints figures; checks nothing.
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +33,10 @@
 #include "layout/WorkerProtocol.h"
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/CStringRDFparser.h"
+
+#ifdef ORB_HAVE_IGRAPH
+#include "layout/IgraphGraph.h"
+#endif
 
 namespace {
 
@@ -265,6 +273,62 @@ void RunIgraphReference(const Loaded& loaded) {
     g_rows.push_back({"igraph FR", bench::MeasureQuality(request.graph, result.centres), seconds});
 }
 
+// The process's peak resident memory so far, in megabytes.
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// igraph's DrL on the whole graph, the layout it offers for very big graphs.
+// Its coordinates have no unit: they are scaled so that the median link is as
+// long as the one our force layout aims at (a typical box side and the unit
+// edge length).
+void RunDrlReference(const Loaded& loaded) {
+#ifdef ORB_HAVE_IGRAPH
+    const layout::EngineGraph& graph = loaded.layout.Graph();
+    const auto start = Clock::now();
+    const igraph_integer_t n = static_cast<igraph_integer_t>(graph.sizes.size());
+    igraph_t g;
+    layout::MakeIgraph(graph, &g);
+    igraph_matrix_t positions;
+    igraph_matrix_init(&positions, n, 2);
+    igraph_layout_drl_options_t options;
+    igraph_layout_drl_options_init(&options, IGRAPH_LAYOUT_DRL_DEFAULT);
+    igraph_rng_seed(igraph_rng_default(), 1);
+    const igraph_error_t status = igraph_layout_drl(&g, &positions, false, &options, nullptr);
+    const double seconds = Seconds(start);
+    if (status != IGRAPH_SUCCESS) {
+        std::printf("    reference igraph DrL failed: %s\n", igraph_strerror(status));
+    } else {
+        std::vector<layout::PointF> centres(graph.sizes.size());
+        for (igraph_integer_t i = 0; i < n; ++i)
+            centres[i] = {static_cast<float>(MATRIX(positions, i, 0)),
+                          static_cast<float>(MATRIX(positions, i, 1))};
+        std::vector<float> lengths, sides;
+        for (const layout::EngineEdge& e : graph.edges)
+            lengths.push_back(std::hypot(centres[e.source].x - centres[e.target].x,
+                                         centres[e.source].y - centres[e.target].y));
+        for (layout::PointF s : graph.sizes)
+            sides.push_back(std::sqrt(s.x * s.y));
+        auto median = [](std::vector<float>& v) {
+            std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+            return v.empty() ? 1.0f : v[v.size() / 2];
+        };
+        const float wanted = median(sides) + layout::LayoutParameters{}.unitEdgeLength;
+        const float factor = lengths.empty() ? 1.0f : wanted / std::max(median(lengths), 1e-6f);
+        for (layout::PointF& c : centres)
+            c = {c.x * factor, c.y * factor};
+        std::printf("    reference igraph DrL: %7.3f s\n", seconds);
+        g_rows.push_back({"igraph DrL", bench::MeasureQuality(graph, centres), seconds});
+    }
+    igraph_matrix_destroy(&positions);
+    igraph_destroy(&g);
+#else
+    (void)loaded;
+#endif
+}
+
 void Section(int triples, const std::vector<layout::LayoutKind>& kinds, int referenceTimeout,
              bool worker) {
     const std::string xml = GenerateRdfXml(triples);
@@ -292,9 +356,14 @@ void Section(int triples, const std::vector<layout::LayoutKind>& kinds, int refe
         std::printf("    force-directed in a worker process, overlap removal included: %.3f s%s\n",
                     Seconds(start), result.ok ? "" : (" failed: " + result.error).c_str());
     }
+    std::printf("    peak memory so far: %.0f MB (%.0f B per triple)\n", PeakMegabytes(),
+                PeakMegabytes() * 1048576.0 / std::max<size_t>(loaded.triples, 1));
     if (referenceTimeout > 0) {
         RunReference(loaded, referenceTimeout);
-        RunIgraphReference(loaded);
+        // Fruchterman-Reingold grows as n^2 per pass: only where it ends in minutes.
+        if (loaded.graph.size() <= 200000)
+            RunIgraphReference(loaded);
+        RunDrlReference(loaded);
     }
     if (!g_rows.empty()) {
         const std::string graphName =

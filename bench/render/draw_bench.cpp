@@ -26,6 +26,7 @@
 #include "render/Minimap.h"
 #include "render/Overview.h"
 #include "render/QtTextMeasurer.h"
+#include "render/TypeColours.h"
 #include "render/ZoomRules.h"
 
 namespace {
@@ -94,6 +95,8 @@ double Milliseconds(Clock::time_point since) {
 struct Aids {
     const render::DrawingIndex* index = nullptr;
     const render::Overview* overview = nullptr;
+    // Made once per drawing, as the window does.
+    const render::TypeColours* typeColours = nullptr;
 };
 
 // Draws frames until a second has passed (at least 3); `frame` sets up the painter.
@@ -109,6 +112,7 @@ double FramesPerSecond(const layout::VisualGraph& graph, const render::DrawingOb
         render::DrawOptions options;
         options.index = aids.index;
         options.overview = aids.overview;
+        options.typeColours = aids.typeColours;
         setup(painter, options, frames);
         render::DrawGraph(painter, graph, objects, options);
         painter.end();
@@ -160,7 +164,8 @@ int main(int argc, char** argv) {
         auto fitted = [&](QPainter& p, render::DrawOptions&, int) {
             p.scale(fit / 100.0, fit / 100.0);
         };
-        const Aids aids{&index, &overview}, plain{};
+        const render::TypeColours colours = render::TypeColours::Of(graph);
+        const Aids aids{&index, &overview, &colours}, plain{nullptr, nullptr, &colours};
         const double fitFps = FramesPerSecond(graph, objects, aids, fitted);
         const double panFps = FramesPerSecond(graph, objects, aids, pan(100));
         const double pan10Fps = FramesPerSecond(graph, objects, aids, pan(10));

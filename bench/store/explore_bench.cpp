@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
                                 Fail("a neighbourhood page", failure);
                         },
                         [countUrl, pageUrl, &address] {
-                            CurlGet(countUrl, store::kSparqlResultsAccept);
+                            CurlGet(countUrl, store::kResultsAcceptHeader);
                             CurlGet(pageUrl, store::AcceptHeaderFor(address.kind));
                         }};
         };
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
                      Fail("the search", error);
              },
              [&] {
-                 CurlGet(store::QueryUrl(endpoint, searchText, {}), store::kSparqlResultsAccept);
+                 CurlGet(store::QueryUrl(endpoint, searchText, {}), store::kResultsAcceptHeader);
              }},
             pageSteps("expand", 0.5, testsupport::kAlmanacWork),
             pageSteps("hub page", 1.0, testsupport::kHubBranch),

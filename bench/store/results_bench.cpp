@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "CurlTiming.h"
 #include "TarnStoreProcess.h"
 #include "rdf/MessageSink.h"
 #include "sparql/QueryCheck.h"
@@ -36,32 +37,6 @@ const char* const kQuery =
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-double CurlSeconds(const std::string& url, size_t& bytes) {
-    CURL* curl = curl_easy_init();
-    curl_slist* headers =
-        curl_slist_append(nullptr, std::string(store::kResultsAcceptHeader).c_str());
-    bytes = 0;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &bytes);
-    curl_easy_setopt(
-        curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void* context) {
-            *static_cast<size_t*>(context) += size * count;
-            return size * count;
-        });
-    const auto start = Clock::now();
-    const CURLcode code = curl_easy_perform(curl);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK) {
-        std::fprintf(stderr, "curl failed: %s\n", curl_easy_strerror(code));
-        std::exit(1);
-    }
-    return seconds;
 }
 
 class QuietSink : public rdf::MessageSink {
@@ -92,7 +67,7 @@ int main(int argc, char** argv) {
         size_t bytes = 0;
         size_t rows = 0;
         for (int run = 0; run < runs; ++run) {
-            curlTimes.push_back(CurlSeconds(url, bytes));
+            curlTimes.push_back(CurlSeconds(url, store::kResultsAcceptHeader, bytes));
             const auto start = Clock::now();
             store::ResultsReply reply =
                 store::FetchResults(connection, endpoint, std::string(kQuery), {});

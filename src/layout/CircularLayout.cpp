@@ -14,9 +14,10 @@ namespace layout {
 namespace {
 
 constexpr double kGap = 10.0;
-// Above this many nodes a component's single circle is mostly empty inside
-// (over a hundred box areas per node): rings take over.
-constexpr size_t kMostNodesOnOneCircle = 64;
+// A single circle's area grows with the square of its nodes, rings' with
+// their number: above this many nodes one circle would be over half as wide
+// again as the rings, and rings take over.
+constexpr size_t kMostNodesOnOneCircle = 24;
 
 struct Circle {
     std::vector<int> nodes;

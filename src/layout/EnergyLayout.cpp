@@ -8,7 +8,7 @@
 #include "layout/LayoutModule.h"
 
 #ifdef ORB_HAVE_IGRAPH
-#include <igraph/igraph.h>
+#include "layout/IgraphGraph.h"
 #endif
 
 namespace layout {
@@ -33,15 +33,8 @@ EngineResult RunEnergy(const EngineGraph& graph, const EngineSettings& settings)
 #ifdef ORB_HAVE_IGRAPH
     EngineResult result;
     const igraph_integer_t n = static_cast<igraph_integer_t>(graph.sizes.size());
-    igraph_vector_int_t edges;
-    igraph_vector_int_init(&edges, 2 * static_cast<igraph_integer_t>(graph.edges.size()));
-    for (size_t i = 0; i < graph.edges.size(); ++i) {
-        VECTOR(edges)[2 * i] = graph.edges[i].source;
-        VECTOR(edges)[2 * i + 1] = graph.edges[i].target;
-    }
     igraph_t g;
-    igraph_create(&g, &edges, n, IGRAPH_UNDIRECTED);
-    igraph_vector_int_destroy(&edges);
+    MakeIgraph(graph, &g);
     igraph_matrix_t positions;
     igraph_matrix_init(&positions, n, 2);
     // The start positions span 1024 units; the algorithm works on a square of

@@ -10,6 +10,8 @@ namespace layout {
 namespace {
 
 constexpr float kTolerance = 0.01f;
+// Pushing stops once fewer pairs than one in this many boxes still overlap.
+constexpr size_t kPairsPerGreedyFinish = 500;
 
 struct Box {
     float x0, y0, x1, y1;
@@ -103,9 +105,9 @@ bool PushApart(std::vector<PointF>& centres, const std::vector<PointF>& sizes, f
             grid.Insert(static_cast<int>(i), boxes[i]);
         }
         std::vector<PointF> delta(n, PointF{0, 0});
-        bool any = false;
+        size_t pairs = 0;
         ForOverlappingPairs(grid, boxes, kTolerance, [&](int i, int j) {
-            any = true;
+            ++pairs;
             const Box& a = boxes[i];
             const Box& b = boxes[j];
             const float ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
@@ -124,8 +126,12 @@ bool PushApart(std::vector<PointF>& centres, const std::vector<PointF>& sizes, f
             }
             moved[i] = moved[j] = 1;
         });
-        if (!any)
+        if (pairs == 0)
             return true;
+        // A few conflicts left in a big drawing: the greedy placement settles
+        // them in one pass, where more rounds would each visit every box.
+        if (pairs <= n / kPairsPerGreedyFinish && round > 0)
+            return false;
         for (size_t i = 0; i < n; ++i) {
             centres[i].x += delta[i].x;
             centres[i].y += delta[i].y;

@@ -544,7 +544,7 @@ void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const Drawin
     // With the type links hidden, the boxes show their type as a tint.
     std::optional<TypeColours> own;
     const TypeColours* tints = nullptr;
-    if (HasHiddenTypeLinks(graph))
+    if (options.index ? options.index->HasHiddenTypeLinks() : HasHiddenTypeLinks(graph))
         tints = options.typeColours ? options.typeColours : &own.emplace(TypeColours::Of(graph));
     GraphPainter drawer(painter, objects, options, visible, scale, tints);
     drawer.DrawLinks(items);

@@ -33,6 +33,8 @@ DrawingIndex DrawingIndex::Of(const layout::VisualGraph& graph) {
     DrawingIndex index;
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const layout::CGraphNode& node : graph) {
+        for (const layout::CGraphLink& link : node.links)
+            index.m_hiddenTypeLinks |= link.hidden && layout::IsTypeLink(link);
         if (node.hidden)
             continue;
         index.m_nodes.push_back(&node);

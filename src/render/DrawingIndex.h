@@ -34,6 +34,9 @@ public:
     const layout::CGraphNode* NodeAt(QPointF p) const;
 
     size_t NodeCount() const { return m_nodes.size(); }
+    // Whether a view toggle hid type links (render::HasHiddenTypeLinks), found
+    // once here rather than on every frame.
+    bool HasHiddenTypeLinks() const { return m_hiddenTypeLinks; }
     // Bytes held, for the benchmarks.
     size_t Bytes() const;
 
@@ -55,6 +58,7 @@ private:
     Grid m_nodeGrid, m_linkGrid;
     double m_left = 0, m_top = 0, m_cell = 1;
     int m_columns = 1, m_rows = 1;
+    bool m_hiddenTypeLinks = false;
 };
 
 }  // namespace render

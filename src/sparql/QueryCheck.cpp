@@ -258,7 +258,7 @@ private:
         std::string name(m_token.text.substr(1));
         if (formVariable && m_token.text[0] == '$')
             m_result.formVariables.insert(name);
-        if (m_seen.insert(name).second)
+        if (m_trackAppearance && m_seen.insert(name).second)
             m_appearance.push_back(name);
         Next();
         return name;
@@ -389,8 +389,10 @@ private:
             if (columns.empty())
                 FailExpected("VARIABLE, '(' or '*'");
         }
-        if (!subquery)
+        if (!subquery) {
             DatasetClauses();
+            m_trackAppearance = star;  // SELECT * takes its columns in this order
+        }
         if (IsWord("WHERE"))
             Next();
         VarSet whereVars;
@@ -1269,6 +1271,7 @@ private:
     std::string m_base;
     std::map<std::string, std::string, std::less<>> m_declared;
     std::unordered_map<std::string, int> m_labels;  // blank node label to its pattern
+    bool m_trackAppearance = false;                 // keep m_seen and its order (SELECT *)
     VarSet m_seen;                                  // every variable read so far
     std::vector<std::string> m_appearance;          // the same, in the order they came
     int m_nextPattern = 0;

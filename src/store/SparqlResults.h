@@ -1,19 +1,15 @@
 #pragma once
-// The results of a SPARQL SELECT or ASK in the standard XML results format
-// (application/sparql-results+xml), read whole with Expat. Each row binds
-// some of the variables of the head; an unbound variable is absent from it.
+// The rows of a SELECT's or ASK's result set by variable name, as the
+// exploration requests read them (RunSparqlSelect fills them from the one
+// result-set reader). An unbound variable is absent from its row.
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "rdf/StringObj.h"
 
 namespace store {
-
-inline constexpr std::string_view kSparqlResultsAccept =
-    "Accept: application/sparql-results+xml, application/xml;q=0.5";
 
 struct SparqlResults {
     std::vector<std::string> variables;
@@ -25,9 +21,5 @@ struct SparqlResults {
     // The term bound to `variable` in row `row`, or nullptr.
     const rdf::StringObj* Find(size_t row, const std::string& variable) const;
 };
-
-// Reads a whole reply; false with a one-line reason in `error` when it is not
-// well-formed XML or not a results document.
-bool ReadSparqlXmlResults(std::string_view xml, SparqlResults& results, std::string& error);
 
 }  // namespace store

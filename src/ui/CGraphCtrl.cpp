@@ -64,6 +64,32 @@ void CGraphCtrl::ShowFirstView() {
 void CGraphCtrl::InvalidateMinimap() {
     m_minimap.reset();
     m_typeColours.reset();
+    m_index.reset();
+    m_overview.reset();
+}
+
+namespace {
+
+// From this many nodes on, frames and hit tests go through the drawing's
+// index and far-out frames show its overview picture.
+constexpr size_t kIndexedNodes = 20000;
+
+}  // namespace
+
+void CGraphCtrl::FrameAids(render::DrawOptions& options) {
+    if (!m_scene.graph || !m_scene.objects || m_scene.graph->size() < kIndexedNodes)
+        return;
+    if (!m_index)
+        m_index = render::DrawingIndex::Of(*m_scene.graph);
+    if (!m_overview) {
+        render::DrawOptions overviewOptions = SceneDrawOptions();
+        overviewOptions.typeColours = &SceneTypeColours();
+        overviewOptions.index = &*m_index;
+        m_overview =
+            render::Overview::Of(*m_scene.graph, *m_scene.objects, m_scene.extent, overviewOptions);
+    }
+    options.index = &*m_index;
+    options.overview = &*m_overview;
 }
 
 bool CGraphCtrl::ShowsDots() const {
@@ -84,6 +110,7 @@ const QImage* CGraphCtrl::MinimapImage() {
     if (!m_minimap) {
         render::DrawOptions options = SceneDrawOptions();
         options.typeColours = &SceneTypeColours();
+        FrameAids(options);
         m_minimap = MakeMinimapImage(*m_scene.graph, *m_scene.objects, m_scene.extent, options);
     }
     return m_minimap->isNull() ? nullptr : &*m_minimap;
@@ -118,6 +145,8 @@ const layout::CGraphNode* CGraphCtrl::NodeAtWindow(QPoint window) const {
     if (!m_scene.graph || Is3D())
         return nullptr;
     const QPoint p = WindowToDrawing(window);
+    if (m_index)
+        return m_index->NodeAt(QPointF(p));
     return layout::NodeAt(*static_cast<const layout::VisualGraph*>(m_scene.graph),
                           static_cast<float>(p.x()), static_cast<float>(p.y()));
 }
@@ -259,6 +288,7 @@ void CGraphCtrl::paintEvent(QPaintEvent*) {
     render::DrawOptions options = SceneDrawOptions();
     options.visible = render::VisibleDrawingRect(scroll, viewport()->size(), m_zoom);
     options.typeColours = &SceneTypeColours();
+    FrameAids(options);
     render::DrawGraph(painter, *m_scene.graph, *m_scene.objects, options);
     painter.end();
     emit viewChanged();

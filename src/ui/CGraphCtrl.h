@@ -155,6 +155,12 @@ private:
     QRubberBand* m_rubberBand = nullptr;
     std::optional<QImage> m_minimap;
     std::optional<render::TypeColours> m_typeColours;
+    // Big drawings only: where the nodes lie, and a picture of the whole, both
+    // made again with the mini-map (FrameAids()).
+    std::optional<render::DrawingIndex> m_index;
+    std::optional<render::Overview> m_overview;
+    // Sets the index and the overview of a big drawing into `options`.
+    void FrameAids(render::DrawOptions& options);
 };
 
 }  // namespace ui

@@ -441,11 +441,11 @@ void COrbApp::InstallRequestPanel() {
 
 void COrbApp::InstallSearchPanel() {
     SearchPanelContext context;
-    context.connection = &Connection();
+    context.connection = &m_session->Connection();
     context.tasks = &m_mainFrame->Tasks();
     context.messages = &m_threadSink;
     context.prefixes = &m_catalog->g_globalPrefixes;
-    context.address = [this] { return store::StoreAddress{m_settings.storeKind, m_storeUrl}; };
+    context.address = [this] { return store::StoreAddress{m_session->Kind(), m_session->StoreUrl()}; };
     context.graphs = [this] {
         std::vector<std::string> names;
         for (const auto& [name, item] : m_catalogPanel->Tree().GraphList().items)
@@ -478,7 +478,7 @@ void COrbApp::InstallSearchPanel() {
 }
 
 void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
-    const store::StoreAddress address{m_settings.storeKind, m_storeUrl};
+    const store::StoreAddress address{m_session->Kind(), m_session->StoreUrl()};
     if (address.url.empty()) {
         m_threadSink.ShowMessage("Connect to a store first.");
         return;
@@ -495,7 +495,7 @@ void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
             return;
         // How many statements the drawing leaves out, counted by the store.
         auto counts = std::make_shared<std::optional<store::NeighbourCounts>>();
-        store::StoreConnection* connection = &Connection();
+        store::StoreConnection* connection = &m_session->Connection();
         LongTask task;
         task.title = QStringLiteral("Open around");
         task.workingText = QStringLiteral("Counting the statements of %1")

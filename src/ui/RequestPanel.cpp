@@ -55,7 +55,6 @@ CRequestPanel::CRequestPanel(Context context, QAction* execute, QAction* save, Q
         QStringLiteral("Double-click a request of the catalog to show it here."));
     m_highlighter = new SparqlHighlighter(m_codeBox->document());
     layout->addWidget(m_codeBox, 1);
-    UpdateEditButton();
     // An ASK's answer, and what became of the last request.
     m_answer = new QLabel(this);
     m_answer->setObjectName(QStringLiteral("requestAnswer"));
@@ -63,6 +62,7 @@ CRequestPanel::CRequestPanel(Context context, QAction* execute, QAction* save, Q
     m_answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_answer->hide();
     layout->addWidget(m_answer);
+    UpdateEditButton();
 
     // Two rows of two buttons, so the pane can stay narrow and leave room to the drawing.
     auto* buttons = new QGridLayout;

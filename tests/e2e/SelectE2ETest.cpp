@@ -67,7 +67,11 @@ public:
 
 store::ResultsReply Ask(const Endpoint& endpoint, const std::string& text) {
     RecordingSink messages;
-    store::StoreConnection connection(store::InternetSettings{}, messages);
+    store::InternetSettings settings;
+    // Virtuoso works out the 100 000-row join for about a minute before its
+    // first byte: longer than a window waits for a silent store by default.
+    settings.stallSeconds = 300;
+    store::StoreConnection connection(settings, messages);
     connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
     store::ResultsReply reply = store::FetchResults(connection, endpoint.url, text);
     for (const std::string& message : messages.shown)

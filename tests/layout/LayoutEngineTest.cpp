@@ -37,26 +37,26 @@ void ExpectOnOneCircle(const EngineResult& r, const std::vector<int>& nodes) {
 }
 
 TEST(LayoutEngine, CircularLayoutPutsEachSmallComponentOnACircle) {
-    // A ring of 60 nodes (0..59) and a star of 20 (60..79).
+    // A ring of 24 nodes (0..23) and a star of 20 (24..43).
     std::vector<EngineEdge> edges;
-    for (int i = 0; i < 60; ++i)
-        edges.push_back({i, (i + 1) % 60});
-    for (int i = 61; i < 80; ++i)
-        edges.push_back({60, i});
+    for (int i = 0; i < 24; ++i)
+        edges.push_back({i, (i + 1) % 24});
+    for (int i = 25; i < 44; ++i)
+        edges.push_back({24, i});
     InProcessLayoutEngine engine;
-    const EngineResult r = engine.Run(BoxesGraph(80, edges), kCircular, EngineSettings{});
+    const EngineResult r = engine.Run(BoxesGraph(44, edges), kCircular, EngineSettings{});
     ASSERT_TRUE(r.ok) << r.error;
     std::vector<int> ring, star;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 24; ++i)
         ring.push_back(i);
-    for (int i = 60; i < 80; ++i)
+    for (int i = 24; i < 44; ++i)
         star.push_back(i);
     ExpectOnOneCircle(r, ring);
     ExpectOnOneCircle(r, star);
     // Neighbours on the ring sit next to each other: no ring edge is longer
     // than a few box widths.
-    for (int i = 0; i < 60; ++i) {
-        const PointF a = r.centres[i], b = r.centres[(i + 1) % 60];
+    for (int i = 0; i < 24; ++i) {
+        const PointF a = r.centres[i], b = r.centres[(i + 1) % 24];
         EXPECT_LT(std::hypot(a.x - b.x, a.y - b.y), 200.0f) << i;
     }
 }

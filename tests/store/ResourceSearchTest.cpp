@@ -214,54 +214,27 @@ TEST(NeighbourhoodTest, StatementsAfterAPage) {
     EXPECT_EQ(StatementsAfter({"urn:x", "", 200, 0}, counts), 0);
 }
 
-TEST(SparqlResultsTest, ReadsEveryKindOfTerm) {
-    const std::string xml =
-        "<?xml version=\"1.0\"?>\n<sparql xmlns=\"http://www.w3.org/2005/sparql-results#\">"
-        "<head><variable name=\"s\"/><variable name=\"label\"/><variable name=\"type\"/></head>"
-        "<results>"
-        "<result><binding name=\"s\"><uri>http://ex.org/a</uri></binding>"
-        "<binding name=\"label\"><literal xml:lang=\"en\">A &amp; B</literal></binding>"
-        "<binding name=\"type\"><uri>http://ex.org/T</uri></binding></result>"
-        "<result><binding name=\"s\"><bnode>b0</bnode></binding>"
-        "<binding name=\"label\"><literal "
-        "datatype=\"http://www.w3.org/2001/XMLSchema#integer\">7</literal></binding></result>"
-        "<result><binding name=\"s\"><uri>http://ex.org/c</uri></binding>"
-        "<binding name=\"label\"><literal>plain</literal></binding></result>"
-        "</results></sparql>";
+TEST(SearchHitsTest, BlankNodesAreNoHitsAndMissingFieldsStayEmpty) {
     SparqlResults results;
-    std::string error;
-    ASSERT_TRUE(ReadSparqlXmlResults(xml, results, error)) << error;
-    EXPECT_EQ(results.variables, (std::vector<std::string>{"s", "label", "type"}));
-    ASSERT_EQ(results.rows.size(), 3u);
-    EXPECT_EQ(*results.Find(0, "label"),
-              rdf::StringObj::Literal(
-                  "A & B", "http://www.w3.org/1999/02/22-rdf-syntax-ns#langString", "en"));
-    EXPECT_EQ(results.Find(1, "s")->uri, "_:b0");
-    EXPECT_EQ(results.Find(1, "label")->datatype, "http://www.w3.org/2001/XMLSchema#integer");
-    EXPECT_EQ(results.Find(2, "label")->datatype, "http://www.w3.org/2001/XMLSchema#string");
-    EXPECT_EQ(results.Find(2, "type"), nullptr);
-
-    // Blank nodes are no hits; a hit without type or label keeps them empty.
+    results.variables = {"s", "label", "type"};
+    results.rows = {
+        {{"s", rdf::StringObj::Resource("http://ex.org/a")},
+         {"label", rdf::StringObj::Literal("A & B",
+                                           "http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+                                           "langString",
+                                           "en")},
+         {"type", rdf::StringObj::Resource("http://ex.org/T")}},
+        {{"s", rdf::StringObj::Resource("_:b0")}},
+        {{"s", rdf::StringObj::Resource("http://ex.org/c")}},
+    };
     const std::vector<SearchHit> hits = SearchHits(results);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].iri, "http://ex.org/a");
     EXPECT_EQ(hits[0].label, "A & B");
     EXPECT_EQ(hits[0].type, "http://ex.org/T");
+    EXPECT_EQ(hits[1].iri, "http://ex.org/c");
+    EXPECT_EQ(hits[1].label, "");
     EXPECT_EQ(hits[1].type, "");
-}
-
-TEST(SparqlResultsTest, AskAnswerAndBrokenReplies) {
-    SparqlResults results;
-    std::string error;
-    ASSERT_TRUE(
-        ReadSparqlXmlResults("<sparql xmlns=\"http://www.w3.org/2005/sparql-results#\"><head/>"
-                             "<boolean>true</boolean></sparql>",
-                             results, error));
-    EXPECT_EQ(results.boolean, true);
-    EXPECT_FALSE(ReadSparqlXmlResults("<sparql><results>", results, error));
-    EXPECT_NE(error.find("not well-formed"), std::string::npos) << error;
-    EXPECT_FALSE(ReadSparqlXmlResults("<html>Service busy</html>", results, error));
-    EXPECT_NE(error.find("not a SPARQL results document"), std::string::npos) << error;
 }
 
 TEST(SparqlSelectTest, RefusalsAndFailuresGiveOneLine) {
@@ -275,8 +248,8 @@ TEST(SparqlSelectTest, RefusalsAndFailuresGiveOneLine) {
     EXPECT_FALSE(RunSparqlSelect(connection, server.Url("/sparql"), "SELECT * {}", results, error));
     EXPECT_EQ(error, "the store answered with status 400: Parse error: unexpected token");
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0].headers.at("accept").rfind("application/sparql-results+xml", 0),
-              0u);
+    EXPECT_NE(server.Requests()[0].headers.at("accept").find("application/sparql-results"),
+              std::string::npos);
     EXPECT_FALSE(IsVirtuosoEndpoint(connection, server.Url("/sparql")));
 }
 

@@ -25,6 +25,7 @@
 #include "TarnStoreProcess.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "VirtuosoProcess.h"
 #include "catalog/Catalog.h"
 #include "rdf/Namespaces.h"
 #include "store/StoreKind.h"
@@ -189,6 +190,7 @@ private slots:
     void sparqlEndpointKind();
     void storeUrlThatIsAnEndpointIsOfferedTheSwitch();
     void endpointThatCapsItsAnswerIsTold();
+    void cappedEndpointGraphComesWhole();
     void storeThatNeverAnswersCanBeCancelled();
     void f5RefreshesFromThePane();
     void doubleClicksHandItemsToTheRequestPane();
@@ -477,6 +479,28 @@ void CatalogPanelTest::endpointThatCapsItsAnswerIsTold() {
     QVERIFY(m_test->messages.entries[0].warning);
     QCOMPARE(m_test->messages.entries[0].text,
              std::string("the endpoint returned 1 of 12 triples; it may cap results"));
+}
+
+// Virtuoso with ResultSetMaxRows 1000 answers the 10 000-triple graph with a
+// tenth of it: Load Graph fetches the rest in parts and opens it whole,
+// without a warning.
+void CatalogPanelTest::cappedEndpointGraphComesWhole() {
+    if (!testsupport::VirtuosoProcess::Installed())
+        QSKIP("virtuoso-opensource-7-bin is not installed (scripts/setup installs it)");
+    testsupport::VirtuosoOptions options;
+    options.resultSetMaxRows = 1000;
+    options.files = {"library/circulation/2023.ttl"};
+    testsupport::VirtuosoProcess virtuoso(options);
+    m_test = std::make_unique<uitest::TestApp>(virtuoso.SparqlUrl());
+    m_test->settings.Write("Settings", "storeKind", "sparql");
+    QVERIFY(m_test->Start());
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
+    Panel().LoadStoreGraph("http://graphs.tarndb.org/library/circulation/2023");
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
+    QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 1);
+    CGraphFrame* frame = m_test->app->MainFrame()->GraphFrames().front();
+    QCOMPARE(frame->Document().LoadedTripleCount(), size_t(10000));
+    QCOMPARE(m_test->messages.Texts(), std::vector<std::string>{});
 }
 
 void CatalogPanelTest::graphListFailureAsksForNoRules() {
