@@ -473,7 +473,7 @@ void COrbApp::InstallSearchPanel() {
         dock->raise();
         m_searchPanel->FocusSearchBox();
     });
-    connect(m_mainFrame.get(), &CMainFrame::storeChanged, m_searchPanel,
+    connect(m_session.get(), &document::StoreSession::storeChanged, m_searchPanel,
             [this] { m_searchPanel->StoreChanged(); });
 }
 
