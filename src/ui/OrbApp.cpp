@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include "document/AroundGraphLoader.h"
 #include "document/DrawingPrefixes.h"
 #include "document/StoreSession.h"
-#include "document/AroundGraphLoader.h"
 #include "layout/WorkerLayoutEngine.h"
 #include "store/CDOMRDFloader.h"
 #include "store/EndpointGraphFetch.h"
@@ -39,8 +39,8 @@
 #include "ui/RequestExecution.h"
 #include "ui/RequestPanel.h"
 #include "ui/Ribbon.h"
-#include "ui/StoreTaskQueue.h"
 #include "ui/SearchPanel.h"
+#include "ui/StoreTaskQueue.h"
 #include "ui/StyleRibbonBinding.h"
 #include "ui/UserPrompts.h"
 
@@ -441,11 +441,13 @@ void COrbApp::InstallRequestPanel() {
 
 void COrbApp::InstallSearchPanel() {
     SearchPanelContext context;
-    context.connection = &Connection();
+    context.connection = &m_session->Connection();
     context.tasks = &m_mainFrame->Tasks();
     context.messages = &m_threadSink;
     context.prefixes = &m_catalog->g_globalPrefixes;
-    context.address = [this] { return store::StoreAddress{m_settings.storeKind, m_storeUrl}; };
+    context.address = [this] {
+        return store::StoreAddress{m_session->Kind(), m_session->StoreUrl()};
+    };
     context.graphs = [this] {
         std::vector<std::string> names;
         for (const auto& [name, item] : m_catalogPanel->Tree().GraphList().items)
@@ -473,12 +475,12 @@ void COrbApp::InstallSearchPanel() {
         dock->raise();
         m_searchPanel->FocusSearchBox();
     });
-    connect(m_mainFrame.get(), &CMainFrame::storeChanged, m_searchPanel,
+    connect(m_session.get(), &document::StoreSession::storeChanged, m_searchPanel,
             [this] { m_searchPanel->StoreChanged(); });
 }
 
 void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
-    const store::StoreAddress address{m_settings.storeKind, m_storeUrl};
+    const store::StoreAddress address{m_session->Kind(), m_session->StoreUrl()};
     if (address.url.empty()) {
         m_threadSink.ShowMessage("Connect to a store first.");
         return;
@@ -495,7 +497,7 @@ void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
             return;
         // How many statements the drawing leaves out, counted by the store.
         auto counts = std::make_shared<std::optional<store::NeighbourCounts>>();
-        store::StoreConnection* connection = &Connection();
+        store::StoreConnection* connection = &m_session->Connection();
         LongTask task;
         task.title = QStringLiteral("Open around");
         task.workingText = QStringLiteral("Counting the statements of %1")

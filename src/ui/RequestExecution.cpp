@@ -6,6 +6,7 @@
 
 #include "catalog/Catalog.h"
 #include "document/COrbDoc.h"
+#include "document/StoreSession.h"
 #include "rdf/MessageSink.h"
 #include "rdf/UriReference.h"
 #include "sparql/QueryCheck.h"
@@ -73,7 +74,7 @@ void RunResultsRequest(COrbApp& app, CRequestPanel& pane, const StoreRequest& re
     auto reply = std::make_shared<store::ResultsReply>();
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    store::StoreConnection* connection = &app.Connection();
+    store::StoreConnection* connection = &app.Session().Connection();
     const std::string endpoint = ResultsUrl(pane);
     const std::string name = pane.EntryName();
 
