@@ -490,10 +490,9 @@ void ExplorationTest::searchCentresOnEachHit() {
     view->SetZoom(800, QPoint(0, 0));
     view->ScrollTo(QPoint(1 << 24, 1 << 24));  // far from the first hits
     const auto centreShown = [view](const layout::CGraphNode& node) {
-        const QRect shown =
+        const QRectF shown =
             render::VisibleDrawingRect(view->Origin(), view->ClientSize(), view->Zoom());
-        return shown.contains(
-            QPoint(int(node.left + node.width / 2), int(node.top + node.height / 2)));
+        return shown.contains(QPointF(node.left + node.width / 2, node.top + node.height / 2));
     };
     std::vector<const layout::CGraphNode*> hits;
     const auto select = [&](const char* pattern) {
