@@ -1,5 +1,7 @@
 #include "store/ResultsText.h"
 
+#include "rdf/QuotedString.h"
+
 namespace store {
 
 namespace {
@@ -65,29 +67,9 @@ std::string TermAsTsv(const ResultTerm& term) {
         case TermKind::Literal:
             break;
     }
-    std::string out = "\"";
-    for (char c : term.value) {
-        switch (c) {
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out += c;
-        }
-    }
-    out += '"';
+    // A literal in the terms' own syntax, escaped as N-Triples escapes it.
+    std::string out;
+    rdf::AppendQuotedString(out, term.value, rdf::QuotedStringSyntax::NTriples);
     if (!term.language.empty()) {
         out += "@" + term.language;
     } else if (!term.datatype.empty() && term.datatype != kXsdString) {

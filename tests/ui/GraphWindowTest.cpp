@@ -239,7 +239,9 @@ void GraphWindowTest::cancelledLoadLeavesNothingOpen() {
                 "Content-Length: 1000000\r\n\r\n<?xml version=\"1.0\"?>\n"
                 "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
                 "<rdf:Description rdf:about=\"http://example.org/a\">"
-                "<rdf:value>1</rdf:value></rdf:Description>\n");
+                "<rdf:value>1</rdf:value></rdf:Description>\n" +
+                // The loader reads the first kilobyte before it chooses a reader.
+                QByteArray(1100, ' '));
         });
     });
     // Press Cancel once the progress dialog shows what arrived.
