@@ -100,8 +100,9 @@ void View3DTest::command296ShowsTheSpheres() {
             QVERIFY(u >= -5 - 1e-9 && u <= 5 + 1e-9);
     }
     // The picture: white with dark spheres and labels.
-    const QImage picture = frame->View3D()->grabFramebuffer();
-    QVERIFY(!picture.isNull());
+    // On a loaded machine the window may not be exposed yet: no framebuffer until it is.
+    QImage picture;
+    QTRY_VERIFY_WITH_TIMEOUT(!(picture = frame->View3D()->grabFramebuffer()).isNull(), 10000);
     QCOMPARE(QColor(picture.pixel(3, 3)), QColor(Qt::white));
     QVERIFY(DarkPixels(picture) > 500);
     QVERIFY(m_test->messages.entries.empty());
@@ -111,7 +112,8 @@ void View3DTest::mouseTurnsMovesAndZooms() {
     CGraphFrame* frame = OpenPeopleIn3D();
     QVERIFY(frame);
     CGraphView3D* view = frame->View3D();
-    const QImage before = view->grabFramebuffer();
+    QImage before;
+    QTRY_VERIFY_WITH_TIMEOUT(!(before = view->grabFramebuffer()).isNull(), 10000);
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 200));
     QTest::mouseMove(view, QPoint(400, 200));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(400, 200));
