@@ -19,8 +19,9 @@ int RunRenderCommand(int argc,
 int RunExportCommand(int argc, char** argv);        // orb export URL OUT.rdf|OUT.ttl|OUT.nt|-
 int RunLayoutWorkerCommand(int argc, char** argv);  // orb layout-worker (graph in, positions out)
 int RunSearchCommand(int argc, char** argv);        // orb search (--store U | --endpoint U) WORDS
-int RunSelectCommand(int argc, char** argv);  // orb select (--store|--endpoint) URL (--query FILE|-)
-int RunWindow(int argc, char** argv);               // the desktop window
+int RunSelectCommand(int argc,
+                     char** argv);     // orb select (--store|--endpoint) URL (--query FILE|-)
+int RunWindow(int argc, char** argv);  // the desktop window
 
 extern const char kTriplesUsage[];
 extern const char kCheckUsage[];

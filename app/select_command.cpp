@@ -26,7 +26,6 @@ const char kSelectUsage[] =
 
 namespace {
 
-
 bool ReadRequest(const std::string& source, std::string& text) {
     std::stringstream content;
     if (source == "-") {

@@ -21,16 +21,16 @@ constexpr const char* kLangString = "http://www.w3.org/1999/02/22-rdf-syntax-ns#
 
 rdf::StringObj AsTerm(const ResultTerm& term) {
     switch (term.kind) {
-    case TermKind::Iri:
-        return rdf::StringObj::Resource(term.value);
-    case TermKind::Blank:
-        return rdf::StringObj::Resource("_:" + term.value);
-    default: {
-        const std::string& datatype = !term.datatype.empty()   ? term.datatype
-                                      : !term.language.empty() ? kLangString
-                                                               : kXsdString;
-        return rdf::StringObj::Literal(term.value, datatype, term.language);
-    }
+        case TermKind::Iri:
+            return rdf::StringObj::Resource(term.value);
+        case TermKind::Blank:
+            return rdf::StringObj::Resource("_:" + term.value);
+        default: {
+            const std::string& datatype = !term.datatype.empty()   ? term.datatype
+                                          : !term.language.empty() ? kLangString
+                                                                   : kXsdString;
+            return rdf::StringObj::Literal(term.value, datatype, term.language);
+        }
     }
 }
 
@@ -42,7 +42,8 @@ SparqlResults AsSparqlResults(ResultSet set) {
         results.boolean = set.boolean;
     for (const std::vector<ResultTerm>& row : set.rows) {
         std::map<std::string, rdf::StringObj>& bound = results.rows.emplace_back();
-        for (size_t column = 0; column < row.size() && column < results.variables.size(); ++column) {
+        for (size_t column = 0; column < row.size() && column < results.variables.size();
+             ++column) {
             if (row[column].kind != TermKind::Unbound)
                 bound.emplace(results.variables[column], AsTerm(row[column]));
         }

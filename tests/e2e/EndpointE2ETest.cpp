@@ -199,7 +199,8 @@ TEST_F(EndpointE2E, VirtuosoCompressesAndOrbReadsIt) {
         store::StoreGraphUrl(store::StoreKind::SparqlEndpoint, Shared().virtuoso->SparqlUrl(),
                              "http://graphs.tarndb.org/library/circulation/2023", m_messages);
     CURL* curl = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, std::string(store::kEndpointAcceptHeader).c_str());
+    curl_slist* headers =
+        curl_slist_append(nullptr, std::string(store::kEndpointAcceptHeader).c_str());
     std::string head;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);

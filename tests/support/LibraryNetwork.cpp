@@ -41,7 +41,8 @@ std::string LibraryNetworkFile() {
     // time never reads half a file.
     const std::string partial = file.string() + ".part" + std::to_string(::getpid());
     const int log = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = StartChild({"/usr/bin/env", "node", Generator(), partial}, log, STDERR_FILENO);
+    const pid_t pid =
+        StartChild({"/usr/bin/env", "node", Generator(), partial}, log, STDERR_FILENO);
     ::close(log);
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
