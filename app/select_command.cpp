@@ -19,6 +19,7 @@
 #include "store/ResultsRequest.h"
 #include "store/ResultsText.h"
 #include "store/StoreConnection.h"
+#include "store/UserSettingsFile.h"
 
 const char kSelectUsage[] =
     "usage: orb select (--store URL | --endpoint URL) (--query FILE | -) [--format csv|tsv] "
@@ -52,7 +53,8 @@ int RunSelectCommand(int argc, char** argv) {
     std::string endpointUrl;
     std::string source;
     std::string format = "csv";
-    store::InternetSettings settings;
+    // The settings file the window keeps; --timeout wins over its deadline.
+    store::InternetSettings settings = store::LoadUserSettings().internetSettings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool hasValue = i + 1 < argc;
