@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "ui/OrbApp.h"
+#include "ui/frame/OrbApp.h"
 
 const char kWindowUsage[] =
     "usage: orb [--store URL | --endpoint URL] [--open GRAPH-URL]... [--around IRI]\n"

@@ -6,9 +6,9 @@
 
 #include "Subcommands.h"
 #include "layout/WorkerLayoutEngine.h"
-#include "ui/MainFrame.h"
-#include "ui/OrbApp.h"
-#include "ui/ScreenshotTimer.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/frame/OrbApp.h"
+#include "ui/frame/ScreenshotTimer.h"
 
 int RunWindow(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "rdf/CDOMRDFgraph.h"
-#include "ui/CatalogTreeCtrl.h"
-#include "ui/StoreFolders.h"
+#include "ui/catalog/CatalogTreeCtrl.h"
+#include "ui/catalog/StoreFolders.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/CGraphCtrl.h"
+#include "ui/drawing/CGraphCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/CMiniMap.h"
+#include "ui/drawing/CMiniMap.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "catalog/CSparqlStruct.h"
 #include "rdf/CDOMRDFgraph.h"
 #include "store/StoreLists.h"
-#include "ui/CatalogItems.h"
-#include "ui/CatalogToolTips.h"
-#include "ui/StoreFolders.h"
+#include "ui/catalog/CatalogItems.h"
+#include "ui/catalog/CatalogToolTips.h"
+#include "ui/catalog/StoreFolders.h"
 
 using namespace ui;
 

@@ -9,13 +9,13 @@
 
 #include "TestSupport.h"
 #include "rdf/MessageSink.h"
-#include "ui/AskDialog.h"
-#include "ui/ColourPalette.h"
-#include "ui/CommandRegistry.h"
-#include "ui/CommandTable.h"
-#include "ui/EditNoTabs.h"
-#include "ui/RecentFileList.h"
-#include "ui/StyleCommands.h"
+#include "ui/dialogs/AskDialog.h"
+#include "ui/style/ColourPalette.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
+#include "ui/request/EditNoTabs.h"
+#include "ui/frame/RecentFileList.h"
+#include "ui/style/StyleCommands.h"
 
 using namespace ui;
 

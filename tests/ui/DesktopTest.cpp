@@ -20,13 +20,13 @@
 
 #include "TestSupport.h"
 #include "store/StoreConnection.h"
-#include "ui/AboutBox.h"
-#include "ui/CommandRegistry.h"
-#include "ui/CommandTable.h"
-#include "ui/KeyboardShortcuts.h"
-#include "ui/PreferencesDialog.h"
-#include "ui/QtSettingsStore.h"
-#include "ui/StartPage.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
+#include "ui/frame/KeyboardShortcuts.h"
+#include "ui/dialogs/PreferencesDialog.h"
+#include "ui/frame/QtSettingsStore.h"
+#include "ui/frame/StartPage.h"
 
 using namespace ui;
 using uitest::TestApp;

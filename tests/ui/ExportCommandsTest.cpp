@@ -16,12 +16,12 @@
 
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
-#include "ui/CGraphCtrl.h"
-#include "ui/CommandRegistry.h"
-#include "ui/CommandTable.h"
-#include "ui/ExportCommands.h"
-#include "ui/GraphFrame.h"
-#include "ui/MainFrame.h"
+#include "ui/drawing/CGraphCtrl.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
+#include "ui/drawing/ExportCommands.h"
+#include "ui/drawing/GraphFrame.h"
+#include "ui/frame/MainFrame.h"
 
 using namespace ui;
 

@@ -18,8 +18,8 @@
 #include "rdf/MessageSink.h"
 #include "rdf/PrefixTable.h"
 #include "sparql/FormDefinition.h"
-#include "ui/FormDefinitionDialog.h"
-#include "ui/FormRequestDialog.h"
+#include "ui/request/FormDefinitionDialog.h"
+#include "ui/request/FormRequestDialog.h"
 
 using namespace ui;
 

@@ -14,9 +14,9 @@
 #include "rdf/PrefixTable.h"
 #include "sparql/RuleSetUse.h"
 #include "store/StoreUrls.h"
-#include "ui/GraphListBox.h"
-#include "ui/RequestPanel.h"
-#include "ui/SparqlHighlighter.h"
+#include "ui/request/GraphListBox.h"
+#include "ui/request/RequestPanel.h"
+#include "ui/request/SparqlHighlighter.h"
 
 using namespace ui;
 

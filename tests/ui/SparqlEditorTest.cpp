@@ -11,11 +11,11 @@
 #include "catalog/CSparqlStruct.h"
 #include "catalog/Catalog.h"
 #include "rdf/MessageSink.h"
-#include "ui/ApplicationLook.h"
-#include "ui/EditNoTabs.h"
-#include "ui/EditorColours.h"
-#include "ui/SparqlEditorDialog.h"
-#include "ui/SparqlHighlighter.h"
+#include "ui/frame/ApplicationLook.h"
+#include "ui/request/EditNoTabs.h"
+#include "ui/request/EditorColours.h"
+#include "ui/request/SparqlEditorDialog.h"
+#include "ui/request/SparqlHighlighter.h"
 
 using namespace ui;
 

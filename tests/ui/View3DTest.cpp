@@ -11,13 +11,13 @@
 
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
-#include "ui/CGraphCtrl.h"
-#include "ui/CMiniMap.h"
-#include "ui/CommandRegistry.h"
-#include "ui/CommandTable.h"
-#include "ui/GraphFrame.h"
-#include "ui/GraphView3D.h"
-#include "ui/MainFrame.h"
+#include "ui/drawing/CGraphCtrl.h"
+#include "ui/drawing/CMiniMap.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
+#include "ui/drawing/GraphFrame.h"
+#include "ui/drawing/GraphView3D.h"
+#include "ui/frame/MainFrame.h"
 
 using namespace ui;
 

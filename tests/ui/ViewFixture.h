@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "../render/GraphFixture.h"
-#include "ui/CGraphCtrl.h"
+#include "ui/drawing/CGraphCtrl.h"
 
 namespace ui::test {
 
