@@ -26,23 +26,24 @@
 #include "document/StoreSession.h"
 #include "render/TypeColours.h"
 #include "store/UrlParts.h"
-#include "ui/frame/ApplicationLook.h"
+#include "ui/common/TaskRunner.h"
+#include "ui/common/UserPrompts.h"
+#include "ui/common/WaitCursor.h"
+#include "ui/dialogs/NamespaceCommands.h"
 #include "ui/drawing/CMiniMap.h"
-#include "ui/frame/CommandRegistry.h"
-#include "ui/frame/CommandTable.h"
 #include "ui/drawing/DrawingController.h"
+#include "ui/drawing/DrawingFileCommands.h"
 #include "ui/drawing/ExplorationCommands.h"
 #include "ui/drawing/ExportCommands.h"
 #include "ui/drawing/GraphFrame.h"
 #include "ui/drawing/MiniMapPlacement.h"
-#include "ui/dialogs/NamespaceCommands.h"
+#include "ui/frame/ApplicationLook.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
 #include "ui/frame/OrbApp.h"
 #include "ui/frame/Ribbon.h"
 #include "ui/frame/StartPage.h"
 #include "ui/style/StyleRibbonBinding.h"
-#include "ui/common/TaskRunner.h"
-#include "ui/common/UserPrompts.h"
-#include "ui/common/WaitCursor.h"
 
 namespace ui {
 
@@ -127,6 +128,14 @@ CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
                                       activeFrame, this);
     connect(m_styles, &StyleRibbonBinding::changed, this, &CMainFrame::UpdateCommandStates);
     new ExportCommands(*m_commands, activeFrame, m_app.Prompts(), m_app.Messages(), this);
+    new DrawingFileCommands(
+        *m_commands, activeFrame, m_app.Prompts(), m_app.Messages(),
+        [this](const QString& url) { m_app.OpenNewDocument(url); },
+        [this](CGraphFrame&, const QString& url) {
+            UpdateFrameTitles();
+            m_app.AddToRecentFileList(url);
+        },
+        this);
     // The Exploration category, and the count of selected nodes in the status bar.
     auto* selectionCount = new QLabel(statusBar());
     selectionCount->setObjectName(QStringLiteral("selectionCount"));

@@ -16,10 +16,10 @@
 #include "catalog/CatalogHost.h"
 #include "document/GraphLoader.h"
 #include "store/Settings.h"
-#include "ui/frame/GraphChoices.h"
 #include "ui/common/GuiThreadSink.h"
-#include "ui/frame/RecentFileList.h"
 #include "ui/common/TaskRunner.h"
+#include "ui/frame/GraphChoices.h"
+#include "ui/frame/RecentFileList.h"
 
 namespace document {
 class StoreSession;
@@ -113,6 +113,10 @@ public:
     // An RDF file, by path or file:// URL, opened as a graph; a file of
     // several graphs asks which to draw.
     void OpenRdfFile(const QString& pathOrUrl);
+    // A saved drawing (.orb), by path or file:// URL, shown as it was saved
+    // in a new window (or its open window comes to the front); a file that
+    // cannot be read whole gives one message and no window.
+    void OpenDrawingFile(const QString& pathOrUrl);
 
     // CatalogHost
     std::optional<std::string> AskSavePath(const std::string& initialPath) override;
