@@ -9,6 +9,7 @@
 #include "document/DrawingFile.h"
 #include "store/FileUrl.h"
 #include "ui/common/WaitCursor.h"
+#include "ui/drawing/DrawingController.h"
 #include "ui/drawing/GraphFrame.h"
 #include "ui/frame/CommandTable.h"
 
