@@ -50,9 +50,10 @@ double Seconds(const std::function<void()>& step) {
 
 class StderrSink : public rdf::MessageSink {
 public:
-    void ShowWarning(std::string_view text) override {
+    void ShowMessage(std::string_view text) override {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     }
+    void ShowWarning(std::string_view text) override { ShowMessage(text); }
 };
 
 // The gzip copy of `path` beside it, made when missing.

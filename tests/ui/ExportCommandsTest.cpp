@@ -132,10 +132,11 @@ void ExportCommandsTest::rdfExportWritesTheGraphAndRemembersItsPath() {
     // first file's path the second time; cancelling writes nothing.
     QCOMPARE(Prompts().exportQuestions.size(), size_t(1));
     const ExportFileQuestion& question = Prompts().exportQuestions[0];
-    QCOMPARE(question.caption, QStringLiteral("Export graph in XML/RDF, Turtle or N-Triples"));
+    QCOMPARE(question.caption,
+             QStringLiteral("Export graph in XML/RDF, Turtle, N-Triples, N-Quads or TriG"));
     QCOMPARE(NameFilters(question.filter),
-             (QStringList{"XML/RDF (*.rdf)", "Turtle (*.ttl)", "N-Triples (*.nt)",
-                          "XML/RDF (*.xml)", "All Files (*)"}));
+             (QStringList{"XML/RDF (*.rdf)", "Turtle (*.ttl)", "N-Triples (*.nt)", "N-Quads (*.nq)",
+                          "TriG (*.trig)", "XML/RDF (*.xml)", "All Files (*)"}));
     QCOMPARE(question.defaultSuffix, QStringLiteral("rdf"));
     QVERIFY(question.initialPath.isEmpty());
     QVERIFY(!question.imageOptions);
@@ -369,8 +370,10 @@ void ExportCommandsTest::exportDialogAddsTheChosenFormatsSuffix() {
     for (const auto& c : cases) {
         const int index = types->findText(QString::fromLatin1(c.filter));
         QVERIFY2(index >= 0, c.filter);
+        // What the combo box does when the user picks an entry.
         types->setCurrentIndex(index);
         emit types->activated(index);
+        emit types->textActivated(types->itemText(index));
         QCOMPARE(dialog.defaultSuffix(), QString::fromLatin1(c.suffix));
     }
     QCOMPARE(SuffixOfNameFilter(QStringLiteral("Images (*.png *.jpg)")), QStringLiteral("png"));

@@ -90,7 +90,7 @@ void ExportCommands::ExportRdf(CGraphFrame& frame) {
         WaitCursor wait;  // not over the message boxes
         const document::COrbDoc& doc = frame.Document();
         std::string text;
-        // The name's ending chooses Turtle or N-Triples; RDF/XML otherwise.
+        // The name's ending chooses Turtle, N-Triples, N-Quads or TriG; RDF/XML otherwise.
         document::GraphTextSyntax syntax;
         if (document::GraphTextSyntaxOfPath(path, syntax))
             document::ExportGraphText(doc.m_graph, doc.m_graphPrefixes, syntax, text);
