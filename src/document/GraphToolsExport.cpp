@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "rdf/QuotedString.h"
 #include "rdf/XmlEscape.h"
 
 namespace document {
@@ -40,27 +41,10 @@ std::string XmlText(std::string_view text, bool attribute) {
     return out;
 }
 
-// A DOT quoted string: backslash, quote and line ends escaped.
+// A DOT quoted string: DOT takes the escapes of a SPARQL string (quote,
+// backslash, line ends), and a line end stays a line break of the label.
 std::string DotString(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out + "\"";
+    return rdf::QuotedString(text, rdf::QuotedStringSyntax::Sparql);
 }
 
 const style::CNodeStyle& NodeStyle(const style::CDrawStyle& style, const layout::CGraphNode& node) {
@@ -77,8 +61,17 @@ std::map<const layout::CGraphNode*, std::string> ShownNodeIds(const layout::Visu
     return ids;
 }
 
-bool Shown(const layout::CGraphLink& link) {
-    return !link.hidden && link.target && !link.target->hidden;
+// Calls `visit(source, link)` for every link drawn, in drawing order.
+template <class Visit>
+void ForEachShownLink(const layout::VisualGraph& graph, Visit visit) {
+    for (const layout::CGraphNode& node : graph) {
+        if (node.hidden)
+            continue;
+        for (const layout::CGraphLink& link : node.links) {
+            if (!link.hidden && link.target && !link.target->hidden)
+                visit(node, link);
+        }
+    }
 }
 
 constexpr const char* kGraphMlKeys =
@@ -142,30 +135,24 @@ void ExportGraphMl(const layout::VisualGraph& graph, const style::CDrawStyle& st
     }
     const std::string linkColour = Hex(style.relations.colour);
     size_t edge = 0;
-    for (const layout::CGraphNode& node : graph) {
-        if (node.hidden)
-            continue;
-        for (const layout::CGraphLink& link : node.links) {
-            if (!Shown(link))
-                continue;
-            const std::string label = XmlText(link.label, false);
-            out += "    <edge id=\"e" + std::to_string(edge++) + "\" source=\"" + ids.at(&node) +
-                   "\" target=\"" + ids.at(link.target) + "\">\n";
-            out +=
-                "      <data key=\"eg\"><y:PolyLineEdge><y:Path sx=\"0\" sy=\"0\" tx=\"0\" "
-                "ty=\"0\">";
-            for (size_t i = 1; i + 1 < link.points.size(); ++i)
-                out += "<y:Point x=\"" + Number(link.points[i].x) + "\" y=\"" +
-                       Number(link.points[i].y) + "\"/>";
-            out += "</y:Path><y:LineStyle color=\"" + linkColour + "\" type=\"line\" width=\"" +
-                   Number(style.relations.width) +
-                   "\"/><y:Arrows source=\"none\" target=\"standard\"/><y:EdgeLabel>" + label +
-                   "</y:EdgeLabel></y:PolyLineEdge></data>\n";
-            out += "      <data key=\"elabel\">" + label + "</data>\n";
-            out += "      <data key=\"ecolor\">" + linkColour + "</data>\n";
-            out += "    </edge>\n";
-        }
-    }
+    ForEachShownLink(graph, [&](const layout::CGraphNode& node, const layout::CGraphLink& link) {
+        const std::string label = XmlText(link.label, false);
+        out += "    <edge id=\"e" + std::to_string(edge++) + "\" source=\"" + ids.at(&node) +
+               "\" target=\"" + ids.at(link.target) + "\">\n";
+        out +=
+            "      <data key=\"eg\"><y:PolyLineEdge><y:Path sx=\"0\" sy=\"0\" tx=\"0\" "
+            "ty=\"0\">";
+        for (size_t i = 1; i + 1 < link.points.size(); ++i)
+            out += "<y:Point x=\"" + Number(link.points[i].x) + "\" y=\"" +
+                   Number(link.points[i].y) + "\"/>";
+        out += "</y:Path><y:LineStyle color=\"" + linkColour + "\" type=\"line\" width=\"" +
+               Number(style.relations.width) +
+               "\"/><y:Arrows source=\"none\" target=\"standard\"/><y:EdgeLabel>" + label +
+               "</y:EdgeLabel></y:PolyLineEdge></data>\n";
+        out += "      <data key=\"elabel\">" + label + "</data>\n";
+        out += "      <data key=\"ecolor\">" + linkColour + "</data>\n";
+        out += "    </edge>\n";
+    });
     out += "  </graph>\n</graphml>\n";
 }
 
@@ -191,16 +178,10 @@ void ExportDot(const layout::VisualGraph& graph, const style::CDrawStyle& style,
                ", fontcolor=" + DotString(Hex(s.textColour)) +
                ", color=" + DotString(s.boxWidth > 0 ? Hex(s.boxColour) : Hex(s.fill)) + "];\n";
     }
-    for (const layout::CGraphNode& node : graph) {
-        if (node.hidden)
-            continue;
-        for (const layout::CGraphLink& link : node.links) {
-            if (!Shown(link))
-                continue;
-            out += "  " + ids.at(&node) + " -> " + ids.at(link.target) +
-                   " [label=" + DotString(link.label) + "];\n";
-        }
-    }
+    ForEachShownLink(graph, [&](const layout::CGraphNode& node, const layout::CGraphLink& link) {
+        out += "  " + ids.at(&node) + " -> " + ids.at(link.target) +
+               " [label=" + DotString(link.label) + "];\n";
+    });
     out += "}\n";
 }
 
