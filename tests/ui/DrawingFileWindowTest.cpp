@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 #include "document/COrbDoc.h"
+#include "ui/drawing/CGraphCtrl.h"
 #include "ui/drawing/DrawingController.h"
 #include "ui/drawing/GraphFrame.h"
 #include "ui/frame/CommandRegistry.h"
@@ -83,6 +84,7 @@ void DrawingFileWindowTest::savedDrawingOpensAsSavedAndReloadsFromItsSource() {
     // A file's window is named after the file.
     QCOMPARE(frame->TabTitle(), QStringLiteral("graphs.nq"));
     const auto corners = Corners(frame->Document());
+    frame->GraphCtrl()->SetZoom(150, QPoint(0, 0));
     const QString saved = m_dir.filePath(QStringLiteral("tree.orb"));
     m_test->prompts.exportFiles = {ExportFileAnswer{saved}};
     QVERIFY(Run(cmd::SaveDrawing));
@@ -106,6 +108,7 @@ void DrawingFileWindowTest::savedDrawingOpensAsSavedAndReloadsFromItsSource() {
     QVERIFY(!frame->Controller().LayoutRunning());
     QCOMPARE(frame->Document().LayoutKind(), layout::kHierarchical);
     QCOMPARE(Corners(frame->Document()), corners);
+    QCOMPARE(frame->GraphCtrl()->Zoom(), 150);
     QCOMPARE(frame->TabTitle(), QStringLiteral("tree.orb"));
     // Opened again: the same window comes to the front.
     m_test->app->OpenRdfFile(saved);
