@@ -164,8 +164,11 @@ void ExportDot(const layout::VisualGraph& graph, const style::CDrawStyle& style,
     out += "digraph drawing {\n";
     out += "  graph [bb=\"0,0," + Number(extent.width * kPoints) + "," +
            Number(extent.height * kPoints) + "\"];\n";
-    out += "  node [shape=box, style=filled, fixedsize=true];\n";
-    out += "  edge [color=" + DotString(Hex(style.relations.colour)) + "];\n";
+    // The boxes keep their size whatever Graphviz's fonts measure.
+    out += "  node [shape=box, style=filled, fixedsize=shape, margin=0];\n";
+    out += "  edge [color=" + DotString(Hex(style.relations.colour)) +
+           ", fontname=" + DotString(style.relations.fontFamily) +
+           ", fontsize=" + Number(style.relations.fontSize * kPoints) + "];\n";
     for (const layout::CGraphNode& node : graph) {
         if (node.hidden)
             continue;
@@ -176,6 +179,8 @@ void ExportDot(const layout::VisualGraph& graph, const style::CDrawStyle& style,
                "," + Number(y) + "!\", width=" + Number(node.width / 96.0) +
                ", height=" + Number(node.height / 96.0) + ", fillcolor=" + DotString(Hex(s.fill)) +
                ", fontcolor=" + DotString(Hex(s.textColour)) +
+               ", fontname=" + DotString(s.fontFamily) +
+               ", fontsize=" + Number(s.fontSize * kPoints) +
                ", color=" + DotString(s.boxWidth > 0 ? Hex(s.boxColour) : Hex(s.fill)) + "];\n";
     }
     ForEachShownLink(graph, [&](const layout::CGraphNode& node, const layout::CGraphLink& link) {

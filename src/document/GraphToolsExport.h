@@ -12,7 +12,7 @@
 // names keeps the plain values. Coordinates are drawing units with y downwards.
 //
 // DOT gives each node pos="x,y!" in points (y upwards, as Graphviz has it),
-// width and height in inches, its label, fill and border colours, so
+// width and height in inches, its label, font, fill and border colours, so
 // `neato -n` draws the same picture; labels are escaped.
 #include <string>
 
