@@ -9,8 +9,11 @@
 //   drawing     a saved drawing of 10 000 boxes and 15 000 links read and
 //               shown as the window does (no layout).      (target: under 1 s)
 //
-// Prints the median of several runs of each.
+// Prints the median of several runs of each, wall-clock and processor time
+// (user and system; for serdi, of the commands it ran), since a loaded machine
+// stretches the first.
 // Usage: file_open_bench [runs]   (default 5)
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -48,6 +51,25 @@ double Seconds(const std::function<void()>& step) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Processor seconds used so far by this process (RUSAGE_SELF) or by the
+// commands it waited for (RUSAGE_CHILDREN).
+double ProcessorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Timing {
+    std::vector<double> wall;
+    std::vector<double> processor;
+    void Add(int who, const std::function<void()>& step) {
+        const double before = ProcessorSeconds(who);
+        wall.push_back(Seconds(step));
+        processor.push_back(ProcessorSeconds(who) - before);
+    }
+};
+
 class StderrSink : public rdf::MessageSink {
 public:
     void ShowMessage(std::string_view text) override {
@@ -72,30 +94,36 @@ std::string GzipCopy(const std::string& path) {
 }
 
 // Orb's open of a file as the window makes it; the triples stored in `triples`.
-double OrbOpen(store::StoreConnection& connection, const std::string& path, size_t& triples) {
+void OrbOpen(store::StoreConnection& connection, const std::string& path, size_t& triples,
+             Timing& timing) {
     rdf::CDOMRDFgraph graph;
     graph.Reset();
     store::CDOMRDFloader loader(connection, graph);
     const std::string url = "file://" + path;
     bool loaded = false;
-    const double seconds = Seconds([&] { loaded = loader.Load(url, url); });
+    timing.Add(RUSAGE_SELF, [&] { loaded = loader.Load(url, url); });
     if (!loaded) {
         std::fprintf(stderr, "Orb could not open %s: %s\n", path.c_str(),
                      loader.errorBuffer.c_str());
         std::exit(1);
     }
     triples = graph.TripleCount();
-    return seconds;
 }
 
-double Shell(const std::string& command) {
+void Shell(const std::string& command, Timing& timing) {
     int status = 0;
-    const double seconds = Seconds([&] { status = std::system(command.c_str()); });
+    timing.Add(RUSAGE_CHILDREN, [&] { status = std::system(command.c_str()); });
     if (status != 0) {
         std::fprintf(stderr, "failed: %s\n", command.c_str());
         std::exit(1);
     }
-    return seconds;
+}
+
+void PrintRow(const char* name, const Timing& orb, const Timing& serdi) {
+    const double orbWall = Median(orb.wall), serdiWall = Median(serdi.wall);
+    const double orbCpu = Median(orb.processor), serdiCpu = Median(serdi.processor);
+    std::printf("%-16s %8.3f %8.3f %6.2f   %8.3f %8.3f %6.2f   (target: ratio at most 1.5)\n", name,
+                orbWall, serdiWall, orbWall / serdiWall, orbCpu, serdiCpu, orbCpu / serdiCpu);
 }
 
 // Builds nothing from the network: a grid of `nodes` boxes, each linked to
@@ -161,14 +189,14 @@ int main(int argc, char** argv) {
     settings.maxReplyMegabytes = 0;  // the whole inflated file
     store::StoreConnection connection(settings, sink);
 
-    std::vector<double> orbPlain, orbGz, serdiPlain, serdiGz, drawing;
+    Timing orbPlain, orbGz, serdiPlain, serdiGz;
+    std::vector<double> drawing;
     size_t triples = 0;
     for (int run = 0; run < runs; ++run) {
-        orbPlain.push_back(OrbOpen(connection, plain, triples));
-        serdiPlain.push_back(Shell("serdi -q -i ntriples -o ntriples '" + plain + "' > /dev/null"));
-        orbGz.push_back(OrbOpen(connection, gz, triples));
-        serdiGz.push_back(
-            Shell("gzip -dc '" + gz + "' | serdi -q -i ntriples -o ntriples - > /dev/null"));
+        OrbOpen(connection, plain, triples, orbPlain);
+        Shell("serdi -q -i ntriples -o ntriples '" + plain + "' > /dev/null", serdiPlain);
+        OrbOpen(connection, gz, triples, orbGz);
+        Shell("gzip -dc '" + gz + "' | serdi -q -i ntriples -o ntriples - > /dev/null", serdiGz);
     }
 
     size_t nodes = 0, links = 0;
@@ -190,11 +218,10 @@ int main(int argc, char** argv) {
     }
 
     std::printf("Opening files, median of %d runs (%zu triples)\n", runs, triples);
-    std::printf("%-22s %10s %10s %8s\n", "", "Orb s", "serdi s", "ratio");
-    std::printf("%-22s %10.3f %10.3f %8.2f   (target: at most 1.5)\n", "N-Triples",
-                Median(orbPlain), Median(serdiPlain), Median(orbPlain) / Median(serdiPlain));
-    std::printf("%-22s %10.3f %10.3f %8.2f   (target: at most 1.5)\n", "N-Triples, gzip",
-                Median(orbGz), Median(serdiGz), Median(orbGz) / Median(serdiGz));
+    std::printf("%-16s %8s %8s %6s   %8s %8s %6s\n", "", "Orb s", "serdi s", "ratio", "Orb cpu",
+                "serdi cpu", "ratio");
+    PrintRow("N-Triples", orbPlain, serdiPlain);
+    PrintRow("N-Triples, gzip", orbGz, serdiGz);
     std::printf(
         "Saved drawing of %zu boxes and %zu links (%.1f MB): reopened in %.3f s   "
         "(target: under 1 s)\n",
