@@ -57,6 +57,62 @@ TEST(Scene3DTest, ProjectionPutsTheOriginInTheMiddleAndDropsPointsBehindTheCamer
     EXPECT_FALSE(ProjectToWindow(camera, QSize(400, 300), {20, 20, 20}));
 }
 
+TEST(Scene3DTest, FitShowsEveryNodeInTheMiddleAndFillsTheWindow) {
+    struct Case {
+        const char* name;
+        std::vector<layout::Point3> positions;
+        double turnX, turnY;
+        QSize window;
+    } cases[] = {
+        {"cube corners",
+         {{-5, -5, -5}, {5, 5, 5}, {-5, 5, -5}, {5, -5, 5}, {5, -5, -5}},
+         0,
+         0,
+         {1200, 800}},
+        {"small crowd off the middle",
+         {{2, 3, 1}, {3, 4, 2}, {2.5, 3, 1.5}, {3, 3.5, 1}},
+         0,
+         0,
+         {800, 600}},
+        {"turned, in a tall window",
+         {{-5, 0, 0}, {5, 0, 0}, {0, 4, 1}, {1, -2, -3}},
+         40,
+         100,
+         {300, 900}},
+        {"a line along the view", {{-5, -5, -5}, {0, 0, 0}, {5, 5, 5}}, 0, 0, {800, 600}},
+    };
+    for (const Case& c : cases) {
+        Scene3D scene;
+        scene.positions = c.positions;
+        Camera3D camera;
+        camera.rotation[0] = c.turnX;
+        camera.rotation[1] = c.turnY;
+        camera.translation[0] = 7;  // moved far off by the user
+        FitCamera(camera, scene, c.window);
+        EXPECT_DOUBLE_EQ(camera.rotation[1], c.turnY) << c.name;
+        QRectF shown;
+        for (const layout::Point3& p : scene.positions) {
+            const auto at = ProjectToWindow(camera, c.window, p);
+            ASSERT_TRUE(at) << c.name;
+            shown = shown.isNull() ? QRectF(*at, QSizeF(0, 0))
+                                   : shown.united(QRectF(*at, QSizeF(0, 0)));
+        }
+        const QRectF window(QPointF(0, 0), QSizeF(c.window));
+        EXPECT_TRUE(window.contains(shown)) << c.name;
+        EXPECT_NEAR(shown.center().x(), window.center().x(), c.window.width() * 0.02) << c.name;
+        EXPECT_NEAR(shown.center().y(), window.center().y(), c.window.height() * 0.02) << c.name;
+        // Fitted, unless the narrowest field of view still leaves room.
+        if (camera.fieldOfView > Camera3D::kMinFieldOfView)
+            EXPECT_TRUE(shown.width() > 0.8 * c.window.width() ||
+                        shown.height() > 0.8 * c.window.height())
+                << c.name << " " << shown.width() << " x " << shown.height();
+    }
+    // Nothing to fit: the camera stays.
+    Camera3D camera;
+    FitCamera(camera, Scene3D{}, QSize(800, 600));
+    EXPECT_DOUBLE_EQ(camera.fieldOfView, 50);
+}
+
 TEST(Scene3DTest, SceneFollowsTheGraphAndSetsTheIndices) {
     layout::VisualGraph graph(3);
     graph[0].label = "a";
