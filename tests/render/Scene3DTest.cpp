@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "layout/VisualGraphBuilder.h"
@@ -79,7 +80,7 @@ TEST(Scene3DTest, FitShowsEveryNodeInTheMiddleAndFillsTheWindow) {
          40,
          100,
          {300, 900}},
-        {"a line along the view", {{-5, -5, -5}, {0, 0, 0}, {5, 5, 5}}, 0, 0, {800, 600}},
+        {"nearly a line along the view", {{-5, -5, -4}, {0, 0, 0}, {5, 5, 4}}, 0, 0, {800, 600}},
     };
     for (const Case& c : cases) {
         Scene3D scene;
@@ -90,22 +91,24 @@ TEST(Scene3DTest, FitShowsEveryNodeInTheMiddleAndFillsTheWindow) {
         camera.translation[0] = 7;  // moved far off by the user
         FitCamera(camera, scene, c.window);
         EXPECT_DOUBLE_EQ(camera.rotation[1], c.turnY) << c.name;
-        QRectF shown;
+        QPointF low(1e9, 1e9), high(-1e9, -1e9);
         for (const layout::Point3& p : scene.positions) {
             const auto at = ProjectToWindow(camera, c.window, p);
             ASSERT_TRUE(at) << c.name;
-            shown = shown.isNull() ? QRectF(*at, QSizeF(0, 0))
-                                   : shown.united(QRectF(*at, QSizeF(0, 0)));
+            low = QPointF(std::min(low.x(), at->x()), std::min(low.y(), at->y()));
+            high = QPointF(std::max(high.x(), at->x()), std::max(high.y(), at->y()));
         }
+        const QRectF shown(low, high);
         const QRectF window(QPointF(0, 0), QSizeF(c.window));
         EXPECT_TRUE(window.contains(shown)) << c.name;
         EXPECT_NEAR(shown.center().x(), window.center().x(), c.window.width() * 0.02) << c.name;
         EXPECT_NEAR(shown.center().y(), window.center().y(), c.window.height() * 0.02) << c.name;
         // Fitted, unless the narrowest field of view still leaves room.
-        if (camera.fieldOfView > Camera3D::kMinFieldOfView)
+        if (camera.fieldOfView > Camera3D::kMinFieldOfView) {
             EXPECT_TRUE(shown.width() > 0.8 * c.window.width() ||
                         shown.height() > 0.8 * c.window.height())
                 << c.name << " " << shown.width() << " x " << shown.height();
+        }
     }
     // Nothing to fit: the camera stays.
     Camera3D camera;

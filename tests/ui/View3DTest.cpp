@@ -159,19 +159,24 @@ void View3DTest::otherCommandsIn3D() {
     QCOMPARE(frame->Document().LayoutKind(), layout::k3D);
 }
 
-// The nodes' projected points span this rectangle of the 3D window.
+namespace {
+
+// The nodes' projected points span this rectangle of the 3D window; empty
+// when a node is out of view.
 QRectF ProjectedNodes(const CGraphFrame& frame) {
-    QRectF shown;
+    QPointF low(1e9, 1e9), high(-1e9, -1e9);
     const CGraphView3D* view = frame.View3D();
     for (const layout::Point3& p : frame.Scene3D()->positions) {
-        if (const auto at = render::ProjectToWindow(view->Camera(), view->size(), p))
-            shown =
-                shown.isNull() ? QRectF(*at, QSizeF(0, 0)) : shown.united(QRectF(*at, QSizeF()));
-        else
-            return {};  // a node out of view
+        const auto at = render::ProjectToWindow(view->Camera(), view->size(), p);
+        if (!at)
+            return {};
+        low = QPointF(std::min(low.x(), at->x()), std::min(low.y(), at->y()));
+        high = QPointF(std::max(high.x(), at->x()), std::max(high.y(), at->y()));
     }
-    return shown;
+    return QRectF(low, high);
 }
+
+}  // namespace
 
 void View3DTest::openedAndFitShowTheWholeSceneInTheMiddle() {
     CGraphFrame* frame = OpenPeopleIn3D();
