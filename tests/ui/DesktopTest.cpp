@@ -80,6 +80,12 @@ void DesktopTest::firstStartShowsTheWindowBeforeAskingForAStore() {
     // Sized to the screen: never larger than it.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(frame->width() <= screen.width() && frame->height() <= screen.height());
+    // A screen smaller than the window would like (this one's 800 x 600, or
+    // 1024 x 700): maximized, so that the title bar fits as well, and the
+    // window can be made as small as the screen.
+    QVERIFY(frame->isMaximized());
+    QVERIFY(frame->minimumSizeHint().width() <= std::min(screen.width(), 1024));
+    QVERIFY(frame->minimumSizeHint().height() <= std::min(screen.height(), 700));
     StartPage* page = frame->StartPageWidget();
     QVERIFY(page->isVisible());
     QCOMPARE(page->geometry(), frame->MdiArea()->rect());

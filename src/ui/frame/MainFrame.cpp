@@ -26,23 +26,23 @@
 #include "document/StoreSession.h"
 #include "render/TypeColours.h"
 #include "store/UrlParts.h"
-#include "ui/frame/ApplicationLook.h"
+#include "ui/common/TaskRunner.h"
+#include "ui/common/UserPrompts.h"
+#include "ui/common/WaitCursor.h"
+#include "ui/dialogs/NamespaceCommands.h"
 #include "ui/drawing/CMiniMap.h"
-#include "ui/frame/CommandRegistry.h"
-#include "ui/frame/CommandTable.h"
 #include "ui/drawing/DrawingController.h"
 #include "ui/drawing/ExplorationCommands.h"
 #include "ui/drawing/ExportCommands.h"
 #include "ui/drawing/GraphFrame.h"
 #include "ui/drawing/MiniMapPlacement.h"
-#include "ui/dialogs/NamespaceCommands.h"
+#include "ui/frame/ApplicationLook.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
 #include "ui/frame/OrbApp.h"
 #include "ui/frame/Ribbon.h"
 #include "ui/frame/StartPage.h"
 #include "ui/style/StyleRibbonBinding.h"
-#include "ui/common/TaskRunner.h"
-#include "ui/common/UserPrompts.h"
-#include "ui/common/WaitCursor.h"
 
 namespace ui {
 
@@ -399,6 +399,10 @@ void CMainFrame::PlaceOnScreen() {
         const QSize wanted = size().expandedTo(available.size() * 9 / 10);
         resize(wanted.boundedTo(available.size()));
         move(available.center() - rect().center());
+        // On a screen smaller than the window would like, the window manager
+        // sizes it, so that its title bar and borders fit on the screen too.
+        if (wanted.width() >= available.width() || wanted.height() >= available.height())
+            setWindowState(windowState() | Qt::WindowMaximized);
     }
 }
 
