@@ -107,7 +107,10 @@ PreferencesDialog::PreferencesDialog(const store::AppSettings& settings,
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("preferencesProblem"));
     m_problem->setWordWrap(true);
-    m_problem->setStyleSheet(QStringLiteral("color: #b00020"));
+    // A red that stays readable on the dark looks' backgrounds too.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    m_problem->setStyleSheet(dark ? QStringLiteral("color: #ff8a80")
+                                  : QStringLiteral("color: #b00020"));
     m_problem->hide();
     m_buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);
