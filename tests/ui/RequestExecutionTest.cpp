@@ -19,16 +19,16 @@
 #include "ui/catalog/CatalogItems.h"
 #include "ui/catalog/CatalogPanel.h"
 #include "ui/catalog/CatalogTreeCtrl.h"
+#include "ui/drawing/GraphFrame.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
+#include "ui/frame/MainFrame.h"
 #include "ui/request/EditNoTabs.h"
 #include "ui/request/FormRequestDialog.h"
-#include "ui/drawing/GraphFrame.h"
 #include "ui/request/GraphListBox.h"
-#include "ui/frame/MainFrame.h"
 #include "ui/request/RequestPanel.h"
-#include "ui/results/ResultsView.h"
 #include "ui/request/SparqlEditorDialog.h"
+#include "ui/results/ResultsView.h"
 
 using namespace ui;
 

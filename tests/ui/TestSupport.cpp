@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ui/frame/MainFrame.h"
 #include "ui/common/TaskRunner.h"
+#include "ui/frame/MainFrame.h"
 
 namespace uitest {
 

@@ -12,10 +12,10 @@
 #include "document/StoreSession.h"
 #include "rdf/MessageSink.h"
 #include "store/SettingsStore.h"
+#include "ui/common/UserPrompts.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/OrbApp.h"
 #include "ui/frame/Ribbon.h"
-#include "ui/common/UserPrompts.h"
 
 namespace uitest {
 

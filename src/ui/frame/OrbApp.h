@@ -16,10 +16,10 @@
 #include "catalog/CatalogHost.h"
 #include "document/GraphLoader.h"
 #include "store/Settings.h"
-#include "ui/frame/GraphChoices.h"
 #include "ui/common/GuiThreadSink.h"
-#include "ui/frame/RecentFileList.h"
 #include "ui/common/TaskRunner.h"
+#include "ui/frame/GraphChoices.h"
+#include "ui/frame/RecentFileList.h"
 
 namespace document {
 class StoreSession;
