@@ -616,14 +616,14 @@ void MainFrameTest::narrowRibbonDropsWordsNotLetters() {
                     iconsOnly = true;
                     QVERIFY(!button->toolTip().isEmpty() || button->defaultAction());
                 } else {
-                    QVERIFY2(button->width() >= button->sizeHint().width(),
-                             qPrintable(QString("%1 at %2: %3 < %4; panels %5 in %6")
-                                            .arg(button->text())
-                                            .arg(width)
-                                            .arg(button->width())
-                                            .arg(button->sizeHint().width())
-                                            .arg(page->layout()->sizeHint().width())
-                                            .arg(page->width())));
+                    QTRY_VERIFY2(button->width() >= button->sizeHint().width(),
+                                 qPrintable(QString("%1 at %2: %3 < %4; panels %5 in %6")
+                                                .arg(button->text())
+                                                .arg(width)
+                                                .arg(button->width())
+                                                .arg(button->sizeHint().width())
+                                                .arg(page->layout()->sizeHint().width())
+                                                .arg(page->width())));
                 }
             }
         }
