@@ -313,6 +313,7 @@ TEST(CGraphCtrl, TheFirstViewShowsTheWholeDrawingNeverAboveRealSize) {
         f.view.SetScene(f.scene);
         f.view.ShowFirstView();
         EXPECT_EQ(f.view.Zoom(), c.zoom) << c.extent.width();
+        EXPECT_EQ(f.view.ShowsWholeDrawing(), c.extent.width() < 80000) << c.extent.width();
         const QPoint middle = f.view.WindowToDrawing(f.view.viewport()->rect().center());
         EXPECT_TRUE(Near(middle, QPoint(c.extent.width() / 2, c.extent.height() / 2), 100))
             << c.extent.width();

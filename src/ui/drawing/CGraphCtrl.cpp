@@ -207,6 +207,11 @@ void CGraphCtrl::SetZoom(int zoom, QPoint anchor) {
     emit viewChanged();
 }
 
+bool CGraphCtrl::ShowsWholeDrawing() const {
+    const QSize content = ContentSize();
+    return content.width() <= viewport()->width() && content.height() <= viewport()->height();
+}
+
 bool CGraphCtrl::CanZoomIn() const {
     return render::CanZoomIn(m_zoom);
 }

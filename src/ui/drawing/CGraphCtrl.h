@@ -105,6 +105,9 @@ public:
     bool CanZoomIn() const;
     bool CanZoomOut() const;
     bool CanZoomToFit() const { return true; }
+    // The whole drawing is in the window: false for one too large even at the
+    // smallest zoom, which Fit shows by its middle.
+    bool ShowsWholeDrawing() const;
     bool CanRealSize() const;
     bool RubberBandMode() const { return m_rubberBandMode; }
 

@@ -13,11 +13,13 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
 
+#include "render/ZoomRules.h"
 #include "ui/common/UserPrompts.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/drawing/CGraphCtrl.h"
@@ -205,9 +207,13 @@ void CMainFrame::WireViewCommands() {
     }
     // Fit also shows the whole 3D scene in the window's middle.
     c.SetHandler(cmd::ZoomFit, [this, graph2D] {
-        if (CGraphFrame* frame = graph2D())
+        if (CGraphFrame* frame = graph2D()) {
             frame->GraphCtrl()->ZoomToFit();
-        else if (CGraphFrame* frame3D = ActiveGraphFrame(); frame3D && frame3D->View3D())
+            if (!frame->GraphCtrl()->ShowsWholeDrawing())
+                statusBar()->showMessage(QStringLiteral("The drawing is larger than the window "
+                                                        "even at %1 %: its middle is shown.")
+                                             .arg(render::kMinZoom));
+        } else if (CGraphFrame* frame3D = ActiveGraphFrame(); frame3D && frame3D->View3D())
             frame3D->View3D()->FitScene();
     });
     c.SetEnableRule(cmd::ZoomFit, [this] { return ActiveGraphFrame() != nullptr; });
