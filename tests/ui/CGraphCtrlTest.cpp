@@ -302,7 +302,7 @@ TEST(CGraphCtrl, TheFirstViewShowsTheWholeDrawingNeverAboveRealSize) {
         int zoom;
     } cases[] = {
         {{2000, 1000}, 20},  // larger than the 400 x 300 window: fitted, not 100 %
-        {{40000, 1000}, 1},  // far larger: the smallest zoom, its middle in view
+        {{80000, 1000}, 1},  // far larger: the smallest zoom, its middle in view
         {{300, 200}, 100},   // smaller: real size, not blown up
         {{800, 300}, 50},
     };
