@@ -132,8 +132,10 @@ bool CGraphFrame::Has3DScene() const {
 
 void CGraphFrame::Set3DScene(render::Scene3D scene) {
     m_scene3d = std::move(scene);
-    if (m_view3d)
+    if (m_view3d) {
         m_view3d->SetScene(&*m_scene3d);
+        m_view3d->FitScene();
+    }
 }
 
 void CGraphFrame::Make3DPage() {
@@ -142,6 +144,7 @@ void CGraphFrame::Make3DPage() {
     if (PlatformHasOpenGLWidgets()) {
         m_view3d = new CGraphView3D;
         m_view3d->SetScene(Scene3D());
+        m_view3d->FitScene();
         connect(m_view3d, &CGraphView3D::contextMenuRequested, this, &CGraphFrame::ShowEditPopup);
         // The middle-button rectangle zooms the hidden 2D window.
         connect(m_view3d, &CGraphView3D::rubberBandDragged, this,

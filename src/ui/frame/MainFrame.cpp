@@ -408,6 +408,10 @@ void CMainFrame::PlaceOnScreen() {
         const QSize wanted = size().expandedTo(available.size() * 9 / 10);
         resize(wanted.boundedTo(available.size()));
         move(available.center() - rect().center());
+        // On a screen smaller than the window would like, the window manager
+        // sizes it, so that its title bar and borders fit on the screen too.
+        if (wanted.width() >= available.width() || wanted.height() >= available.height())
+            setWindowState(windowState() | Qt::WindowMaximized);
     }
 }
 
