@@ -5,7 +5,9 @@
 // Runs without a display (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise). Exit
 // code 0 on success, 1 when loading, layout or writing failed, 2 for a wrong command line.
 // With --around IRI (beside --store URL or --endpoint URL, optionally --graph NAME,
-// --depth N, --limit N) it draws the resource's neighbourhood instead.
+// --depth N, --limit N) it draws the resource's neighbourhood instead. With --overview it draws
+// the graph's class overview: counted by the store for --store URL or --endpoint URL (with
+// --graph NAME), so the graph is not downloaded; counted in one pass for a URL or file.
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QString>
@@ -25,6 +27,7 @@
 #include "TimeoutOption.h"
 #include "document/AroundGraphLoader.h"
 #include "document/COrbDoc.h"
+#include "document/ClassOverviewLoader.h"
 #include "document/StoreGraphLoader.h"
 #include "layout/Layout3D.h"
 #include "layout/WorkerLayoutEngine.h"
@@ -46,7 +49,10 @@ const char kRenderUsage[] =
     "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg) [options] "
     "[--allow-partial]\n"
     "       orb render (--store URL | --endpoint URL) [--graph NAME] --around IRI [--depth N]\n"
-    "                  [--limit N] OUT.(png|svg) [options]\n";
+    "                  [--limit N] OUT.(png|svg) [options]\n"
+    "       orb render (URL | --store URL [--graph NAME] | --endpoint URL --graph NAME) "
+    "--overview\n"
+    "                  OUT.(png|svg) [options]\n";
 
 namespace {
 
@@ -121,10 +127,13 @@ int RunRenderCommand(int argc, char** argv) {
     store::InternetSettings settings = store::LoadUserSettings().internetSettings;
     EndpointOption endpoint;
     AroundOption around;
+    bool overview = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         bool bad = false;
-        if (TakeEndpointArgument(argc, argv, i, endpoint)) {
+        if (arg == "--overview") {
+            overview = true;
+        } else if (TakeEndpointArgument(argc, argv, i, endpoint)) {
             continue;
         } else if (TakeAroundArgument(argc, argv, i, around, bad, false)) {
             if (bad) {
@@ -170,8 +179,28 @@ int RunRenderCommand(int argc, char** argv) {
             return 2;
         }
     }
-    const bool aroundGiven = !around.iri.empty() || !around.storeUrl.empty();
-    if (aroundGiven) {
+    const bool aroundGiven = !overview && (!around.iri.empty() || !around.storeUrl.empty());
+    // The overview of a store graph names its drawing by the store's request.
+    const bool storeOverview = overview && (!around.storeUrl.empty() || !endpoint.endpoint.empty());
+    if (overview) {
+        if (!around.iri.empty() || !endpoint.queryFile.empty() || (storeOverview && !out.empty())) {
+            std::fprintf(stderr, "%s", kUsage);
+            return 2;
+        }
+        if (storeOverview) {
+            around.endpoint = endpoint.endpoint;
+            around.graph = endpoint.graph;
+            if (!CheckAroundOption(around, false) ||
+                (!around.endpoint.empty() && around.graph.empty())) {
+                std::fprintf(stderr, "%s", kUsage);
+                return 2;
+            }
+            out = url;
+            url = document::StoreOverviewUrl(around.Address(), around.graph);
+        } else if (!url.empty()) {
+            url = document::LoadedOverviewUrl(store::UrlOfPathOrUrl(url));
+        }
+    } else if (aroundGiven) {
         around.endpoint = endpoint.endpoint;
         around.graph = endpoint.graph;
         if (!out.empty() || !endpoint.queryFile.empty() || !CheckAroundOption(around, true)) {
@@ -218,9 +247,15 @@ int RunRenderCommand(int argc, char** argv) {
     store::StoreConnection connection(settings, messages);
     if (endpoint.Given())
         connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
+    if (storeOverview)
+        connection.SetStoreKind(around.Address().kind);
+    std::unique_ptr<document::GraphLoader> graphsForOverview;
     std::unique_ptr<document::GraphLoader> loader;
     document::StoreGraphLoader* graphLoader = nullptr;
-    if (aroundGiven) {
+    if (overview) {
+        graphsForOverview = std::make_unique<document::StoreGraphLoader>(connection);
+        loader = std::make_unique<document::ClassOverviewLoader>(connection, *graphsForOverview);
+    } else if (aroundGiven) {
         loader = std::make_unique<document::AroundGraphLoader>(connection, aroundRequest);
     } else {
         auto whole = std::make_unique<document::StoreGraphLoader>(connection);
@@ -239,7 +274,8 @@ int RunRenderCommand(int argc, char** argv) {
     layout::WorkerLayoutEngine engine(layout::SelfWorkerCommand(), layoutSeconds);
     doc.SetLayoutEngine(&engine);
 
-    if (!doc.OnOpenDocument(endpoint.Given() || aroundGiven ? url : store::UrlOfPathOrUrl(url))) {
+    if (!doc.OnOpenDocument(
+            endpoint.Given() || aroundGiven || overview ? url : store::UrlOfPathOrUrl(url))) {
         if (!doc.LastError().empty() || !messages.ShownAny())
             std::fprintf(stderr, "%s: %s\n", document::kOpenGraphErrorCaption,
                          doc.LastError().empty() ? "the document could not be loaded"

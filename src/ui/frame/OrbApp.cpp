@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include "document/AroundGraphLoader.h"
+#include "document/ClassOverviewLoader.h"
 #include "document/DrawingPrefixes.h"
 #include "document/StoreSession.h"
 #include "layout/WorkerLayoutEngine.h"
@@ -23,26 +24,27 @@
 #include "store/StoreConnection.h"
 #include "store/StoreErrorText.h"
 #include "store/UrlParts.h"
-#include "ui/frame/ApplicationLook.h"
 #include "ui/catalog/CatalogPanel.h"
 #include "ui/catalog/CatalogTreeCtrl.h"
-#include "ui/frame/CommandRegistry.h"
-#include "ui/frame/CommandTable.h"
 #include "ui/drawing/DrawingController.h"
 #include "ui/drawing/GraphFrame.h"
+#include "ui/frame/ApplicationLook.h"
+#include "ui/frame/ClassOverviewWindows.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
 
-#include "ui/request/GraphListBox.h"
-#include "ui/frame/MainFrame.h"
 #include "ui/common/MessageBoxSink.h"
+#include "ui/common/StoreTaskQueue.h"
+#include "ui/common/UserPrompts.h"
+#include "ui/frame/MainFrame.h"
 #include "ui/frame/QtSettingsStore.h"
 #include "ui/frame/RdfFileDrop.h"
+#include "ui/frame/Ribbon.h"
+#include "ui/request/GraphListBox.h"
 #include "ui/request/RequestExecution.h"
 #include "ui/request/RequestPanel.h"
-#include "ui/frame/Ribbon.h"
 #include "ui/search/SearchPanel.h"
-#include "ui/common/StoreTaskQueue.h"
 #include "ui/style/StyleRibbonBinding.h"
-#include "ui/common/UserPrompts.h"
 
 namespace ui {
 
@@ -147,12 +149,14 @@ COrbApp::COrbApp(AppOptions options)
     m_catalog = std::make_unique<catalog::Catalog>(m_threadSink, *this);
     m_session = std::make_unique<document::StoreSession>(
         m_settings, [this] { SaveSettings(); }, m_threadSink);
+    m_classOverviews = std::make_unique<ClassOverviewWindows>(*this, *this);
 }
 
 COrbApp::~COrbApp() {
     if (m_mainFrame)
         SaveSettings();
     m_mainFrame.reset();
+    m_classOverviews.reset();
     m_session.reset();
 }
 
@@ -174,6 +178,10 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     InstallCatalogPanel();
     InstallRequestPanel();
     InstallSearchPanel();
+    CommandRegistry& commands = m_mainFrame->Commands();
+    commands.SetHandler(cmd::ClassOverview, [this] { m_classOverviews->OpenOfActiveDrawing(); });
+    commands.SetEnableRule(cmd::ClassOverview,
+                           [this] { return m_classOverviews->CanOpenOfActiveDrawing(); });
     m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
@@ -323,6 +331,8 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
 }
 
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
+    if (document::IsClassOverviewUrl(url))
+        return m_classOverviews->Loader().Load(url, graph, errorText);
     TaskProgress* progress = m_loadProgress.load();
     // A graph of an endpoint comes whole even when the endpoint caps answers.
     const auto endpointGraph = m_session->Connection().Kind() == store::StoreKind::SparqlEndpoint
@@ -530,6 +540,19 @@ void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
         };
         m_mainFrame->Tasks().Start(std::move(task));
     });
+}
+
+bool COrbApp::Decorate(const std::string& url, layout::VisualGraph& graph,
+                       const rdf::PrefixTable& prefixes) {
+    return m_classOverviews->Loader().Decorate(url, graph, prefixes);
+}
+
+void COrbApp::OpenClassOverview(const std::string& graph) {
+    m_classOverviews->OpenStoreGraph(graph);
+}
+
+void COrbApp::OpenFirstPage(const std::string& graph) {
+    m_classOverviews->OpenFirstPage(graph);
 }
 
 void COrbApp::RefillCatalogFolders() {
