@@ -2,16 +2,14 @@
 
 #include <unordered_set>
 
+#include "rdf/BlankNodeLabel.h"
+
 namespace store {
 namespace {
 
-bool IsBlankNode(std::string_view term) {
-    return term.starts_with("_:");
-}
-
 // The group of a resource without a type.
 OverviewGroup UntypedGroup(std::string_view resource) {
-    if (IsBlankNode(resource))
+    if (rdf::IsBlankNodeLabel(resource))
         return {GroupKind::BlankNodes, ""};
     return {GroupKind::Namespace, NamespaceOf(resource)};
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,48 +34,63 @@ using testsupport::VirtuosoProcess;
 struct Store {
     std::string name;
     store::StoreAddress address;
-    bool holdsDemo = false;
-    bool holdsNetwork = false;
     const TarnStoreProcess* tarn = nullptr;  // for its request log
 };
 
+// Each server starts at its first use and serves the rest of the binary.
 struct Servers {
     std::unique_ptr<TarnStoreProcess> demo;
     std::unique_ptr<TarnStoreProcess> network;
-    std::unique_ptr<VirtuosoProcess> virtuoso;
-    std::vector<Store> stores;
+    std::unique_ptr<VirtuosoProcess> virtuoso;  // the demo and the network
+    bool virtuosoTried = false;
 };
 
 Servers& Shared() {
-    static Servers servers = [] {
-        Servers made;
-        made.demo = std::make_unique<TarnStoreProcess>();
-        made.stores.push_back({"tarn-store demo",
-                               {store::StoreKind::TarnStore, made.demo->StoreUrl()},
-                               true,
-                               false,
-                               made.demo.get()});
-        made.network = std::make_unique<TarnStoreProcess>(testsupport::LibraryNetworkTarnOptions());
-        made.stores.push_back({"tarn-store network",
-                               {store::StoreKind::TarnStore, made.network->StoreUrl()},
-                               false,
-                               true,
-                               made.network.get()});
-        if (VirtuosoProcess::Installed()) {
-            made.virtuoso =
+    static Servers servers;
+    return servers;
+}
+
+// Virtuoso when it is installed.
+std::optional<Store> Virtuoso() {
+    Servers& servers = Shared();
+    if (!servers.virtuosoTried) {
+        servers.virtuosoTried = true;
+        if (VirtuosoProcess::Installed())
+            servers.virtuoso =
                 std::make_unique<VirtuosoProcess>(testsupport::LibraryNetworkVirtuosoOptions());
-            made.stores.push_back({"virtuoso",
-                                   {store::StoreKind::SparqlEndpoint, made.virtuoso->SparqlUrl()},
-                                   true,
-                                   true});
-        } else {
+        else
             std::fprintf(stderr,
                          "virtuoso-opensource-7-bin is not installed: only the bundled "
                          "store is tested\n");
-        }
-        return made;
-    }();
-    return servers;
+    }
+    if (!servers.virtuoso)
+        return std::nullopt;
+    return Store{"virtuoso", {store::StoreKind::SparqlEndpoint, servers.virtuoso->SparqlUrl()}};
+}
+
+std::vector<Store> DemoStores() {
+    Servers& servers = Shared();
+    if (!servers.demo)
+        servers.demo = std::make_unique<TarnStoreProcess>();
+    std::vector<Store> stores = {{"tarn-store demo",
+                                  {store::StoreKind::TarnStore, servers.demo->StoreUrl()},
+                                  servers.demo.get()}};
+    if (std::optional<Store> virtuoso = Virtuoso())
+        stores.push_back(*virtuoso);
+    return stores;
+}
+
+std::vector<Store> NetworkStores() {
+    Servers& servers = Shared();
+    if (!servers.network)
+        servers.network =
+            std::make_unique<TarnStoreProcess>(testsupport::LibraryNetworkTarnOptions());
+    std::vector<Store> stores = {{"tarn-store network",
+                                  {store::StoreKind::TarnStore, servers.network->StoreUrl()},
+                                  servers.network.get()}};
+    if (std::optional<Store> virtuoso = Virtuoso())
+        stores.push_back(*virtuoso);
+    return stores;
 }
 
 const std::vector<std::string> kDemoGraphs = {
@@ -112,9 +128,34 @@ TypedCounts TypedPart(const store::ClassOverview& overview) {
     return typed;
 }
 
+std::string GroupText(const store::OverviewGroup& group) {
+    const char* kinds[] = {"class ", "namespace ", "blank nodes"};
+    return kinds[static_cast<int>(group.kind)] + group.name;
+}
+
+// Every count of an overview by a readable key, so a difference reads.
+Counts Everything(const store::ClassOverview& overview) {
+    Counts all;
+    for (const auto& [group, counts] : overview.groups) {
+        all[{"instances", GroupText(group)}] = counts.instances;
+        for (const auto& [predicate, count] : counts.literalPredicates)
+            all[{"literal", GroupText(group), predicate}] = count;
+    }
+    for (const auto& [link, count] : overview.links)
+        all[{"link", GroupText(link.from), link.predicate, GroupText(link.to)}] = count;
+    return all;
+}
+
+store::InternetSettings PatientSettings() {
+    // A grouped request over a million triples sends nothing until it is done.
+    store::InternetSettings settings;
+    settings.stallSeconds = 1200;
+    return settings;
+}
+
 class ClassOverviewTest : public ::testing::Test {
 protected:
-    ClassOverviewTest() : m_connection(store::InternetSettings{}, m_messages) {}
+    ClassOverviewTest() : m_connection(PatientSettings(), m_messages) {}
 
     store::ClassOverview Overview(const Store& s, const std::string& graph) {
         m_connection.SetStoreKind(s.address.kind);
@@ -187,33 +228,21 @@ void ExpectSameTypedCounts(const TypedCounts& overview, const TypedCounts& indep
 }
 
 TEST_F(ClassOverviewTest, DemoGraphsCountAsTheStoreAndTheGraphItselfCount) {
-    for (const Store& s : Shared().stores) {
-        if (!s.holdsDemo)
-            continue;
+    for (const Store& s : DemoStores()) {
         for (const std::string& graph : kDemoGraphs) {
             SCOPED_TRACE(s.name + " " + graph);
             const store::ClassOverview overview = Overview(s, graph);
             ExpectSameTypedCounts(TypedPart(overview), Independent(s, graph));
             // Untyped resources and blank nodes too, against one pass over
             // the downloaded graph.
-            const store::ClassOverview counted = store::OverviewOfGraph(Download(s, graph));
-            EXPECT_EQ(overview.links, counted.links);
-            ASSERT_EQ(overview.groups.size(), counted.groups.size());
-            for (const auto& [group, counts] : counted.groups) {
-                SCOPED_TRACE(group.name);
-                ASSERT_TRUE(overview.groups.contains(group));
-                EXPECT_EQ(overview.groups.at(group).instances, counts.instances);
-                EXPECT_EQ(overview.groups.at(group).literalPredicates, counts.literalPredicates);
-            }
+            EXPECT_EQ(Everything(overview), Everything(store::OverviewOfGraph(Download(s, graph))));
         }
     }
 }
 
 TEST_F(ClassOverviewTest, GeneratedNetworkIsCountedByTheStoreWithoutDownloadingIt) {
     const std::string graph = testsupport::kLibraryNetworkGraph;
-    for (const Store& s : Shared().stores) {
-        if (!s.holdsNetwork)
-            continue;
+    for (const Store& s : NetworkStores()) {
         SCOPED_TRACE(s.name);
         const std::string logBefore = s.tarn ? s.tarn->LogText() : std::string();
         const store::ClassOverview overview = Overview(s, graph);

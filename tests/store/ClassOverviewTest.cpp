@@ -42,8 +42,8 @@ rdf::CDOMRDFgraph SmallLibrary() {
     graph.AddTriple(kId + "person/ada", kType, resource(kLib + "Author"));
     graph.AddTriple(kId + "person/ada", kType, resource(kLib + "Translator"));
     graph.AddTriple(kId + "person/ada", kLib + "name", Text("Ada"));
-    graph.AddTriple(kId + "person/ada", kLib + "born", resource("_:place"));
-    graph.AddTriple("_:place", kLib + "name", Text("Harbour"));
+    graph.AddTriple(kId + "person/ada", kLib + "born", resource("genid7"));
+    graph.AddTriple("genid7", kLib + "name", Text("Harbour"));
     return graph;
 }
 

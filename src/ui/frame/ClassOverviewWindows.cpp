@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "document/ClassOverviewDrawing.h"
+#include "document/StoreSession.h"
 #include "rdf/PrefixTable.h"
 #include "store/ClassOverviewRequest.h"
 #include "store/EndpointGraphFetch.h"
