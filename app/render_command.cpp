@@ -27,6 +27,7 @@
 #include "TimeoutOption.h"
 #include "document/AroundGraphLoader.h"
 #include "document/COrbDoc.h"
+#include "document/ClassOverviewDrawing.h"
 #include "document/ClassOverviewLoader.h"
 #include "document/StoreGraphLoader.h"
 #include "layout/Layout3D.h"
@@ -265,6 +266,8 @@ int RunRenderCommand(int argc, char** argv) {
     }
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
     document::COrbDoc doc(*loader, globalPrefixes);
+    if (overview)
+        doc.SetStyle(document::ClassOverviewStyle());
     const render::DrawingObjects objects = render::RebuildDrawingObjects(doc.CurrentStyle());
     const render::QtTextMeasurer measurer(objects);
     doc.SetTextMeasurer(&measurer);

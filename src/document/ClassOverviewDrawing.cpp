@@ -1,10 +1,14 @@
 #include "document/ClassOverviewDrawing.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
+#include <string_view>
 #include <vector>
 
+#include "document/DrawingPrefixes.h"
 #include "rdf/PrefixTable.h"
 
 namespace document {
@@ -43,6 +47,54 @@ std::vector<std::string> DetailLines(const store::OverviewGroup& group,
     return lines;
 }
 
+// A prefix from the last word of a namespace, lower case, letters and
+// digits only; "ns" when it has none.
+std::string PrefixFromNamespace(std::string_view ns) {
+    std::string_view word = ns;
+    while (!word.empty() && (word.back() == '/' || word.back() == '#' || word.back() == ':'))
+        word.remove_suffix(1);
+    if (const size_t cut = word.find_last_of("/#:."); cut != std::string_view::npos)
+        word.remove_prefix(cut + 1);
+    std::string prefix;
+    for (char c : word) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            prefix += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (prefix.empty() || !std::isalpha(static_cast<unsigned char>(prefix[0])))
+        prefix = "ns" + prefix;
+    return prefix;
+}
+
+void NameNamespaces(const store::ClassOverview& overview, rdf::CDOMRDFgraph& graph) {
+    std::set<std::string> namespaces;
+    for (const auto& [group, counts] : overview.groups) {
+        namespaces.insert(group.kind == store::GroupKind::Namespace
+                              ? group.name
+                              : store::NamespaceOf(group.name));
+        for (const auto& [predicate, count] : counts.literalPredicates)
+            namespaces.insert(store::NamespaceOf(predicate));
+    }
+    for (const auto& [link, count] : overview.links)
+        namespaces.insert(store::NamespaceOf(link.predicate));
+    const rdf::PrefixTable& wellKnown = WellKnownPrefixes();
+    std::set<std::string> taken;
+    const rdf::PrefixTable* const tables[] = {&wellKnown, &graph.prefixes};
+    for (const rdf::PrefixTable* table : tables) {
+        for (const auto& [uri, prefix] : *table)
+            taken.insert(prefix);
+    }
+    for (const std::string& ns : namespaces) {
+        if (ns.size() < 2 || wellKnown.contains(ns) || graph.prefixes.contains(ns))
+            continue;
+        const std::string base = PrefixFromNamespace(ns);
+        std::string prefix = base;
+        for (int n = 2; taken.contains(prefix) || rdf::IsReservedPrefix(prefix); ++n)
+            prefix = base + std::to_string(n);
+        taken.insert(prefix);
+        graph.AddNamespace(prefix, ns);
+    }
+}
+
 }  // namespace
 
 std::string GroupNodeIri(const store::OverviewGroup& group) {
@@ -63,6 +115,18 @@ void OverviewStatements(const store::ClassOverview& overview, rdf::CDOMRDFgraph&
     for (const auto& [link, count] : overview.links)
         graph.AddTriple(GroupNodeIri(link.from), link.predicate,
                         rdf::StringObj::Resource(GroupNodeIri(link.to)));
+    NameNamespaces(overview, graph);
+}
+
+style::CDrawStyle ClassOverviewStyle() {
+    style::CDrawStyle look = style::DefaultDrawStyle();
+    look.name = "Class overview";
+    look.resources.fill = 0xFFEAF1FB;
+    look.resources.boxColour = 0xFF3A6EA5;
+    look.resources.boxWidth = 1.5f;
+    look.relations.showLabel = 1;
+    look.relations.colour = 0xFF5A5A5A;
+    return look;
 }
 
 void DecorateOverview(const store::ClassOverview& overview, layout::VisualGraph& graph,
@@ -76,6 +140,8 @@ void DecorateOverview(const store::ClassOverview& overview, layout::VisualGraph&
             continue;
         const store::OverviewGroup& group = *found->second;
         const store::OverviewGroupCounts& counts = overview.groups.at(group);
+        if (group.kind == store::GroupKind::BlankNodes)
+            node.label = "blank nodes";
         node.details = DetailLines(group, counts, prefixes);
         node.extraSize =
             static_cast<float>(6.0 * std::log10(static_cast<double>(counts.instances) + 1.0));

@@ -11,6 +11,7 @@
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/PrefixTable.h"
 #include "store/ClassOverview.h"
+#include "style/DrawStyle.h"
 
 namespace document {
 
@@ -19,13 +20,17 @@ namespace document {
 std::string GroupNodeIri(const store::OverviewGroup& group);
 
 // The overview as the triples the drawing is built from: one subject per
-// group, one statement per link.
+// group, one statement per link, and prefixes made up for the namespaces no
+// table names ("http://x.org/ns/library#" is "library").
 void OverviewStatements(const store::ClassOverview& overview, rdf::CDOMRDFgraph& graph);
 
 // Once built: the counts in the link labels, the boxes' detail lines and
 // sizes. The caller measures the boxes again.
 void DecorateOverview(const store::ClassOverview& overview, layout::VisualGraph& graph,
                       const rdf::PrefixTable& prefixes);
+
+// The look of an overview: framed, tinted class boxes and predicate labels.
+style::CDrawStyle ClassOverviewStyle();
 
 // The group a node of the overview drawing stands for; nothing for others.
 std::optional<store::OverviewGroup> GroupOfNode(const store::ClassOverview& overview,

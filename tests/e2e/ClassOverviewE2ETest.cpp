@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LibraryNetwork.h"
@@ -153,6 +156,18 @@ store::InternetSettings PatientSettings() {
     return settings;
 }
 
+// The store's log lines after `from`, waiting a little for the line of a
+// request just answered (the store writes it after the reply).
+std::string NewLogLines(const TarnStoreProcess& tarn, size_t from) {
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string log = tarn.LogText();
+        if (log.size() > from && log.back() == '\n')
+            return log.substr(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return tarn.LogText().substr(from);
+}
+
 class ClassOverviewTest : public ::testing::Test {
 protected:
     ClassOverviewTest() : m_connection(PatientSettings(), m_messages) {}
@@ -247,10 +262,18 @@ TEST_F(ClassOverviewTest, GeneratedNetworkIsCountedByTheStoreWithoutDownloadingI
         const std::string logBefore = s.tarn ? s.tarn->LogText() : std::string();
         const store::ClassOverview overview = Overview(s, graph);
         if (s.tarn) {
-            // One request, and the store's own log says what it sent back.
-            const std::string log = s.tarn->LogText().substr(logBefore.size());
+            // One request, and the store's own log says how much it sent back:
+            // a few kilobytes, where the graph is a hundred megabytes.
+            const std::string log = NewLogLines(*s.tarn, logBefore.size());
             EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
             EXPECT_EQ(log.find("graph="), std::string::npos) << log;
+            const std::smatch bytes = [&] {
+                std::smatch match;
+                std::regex_search(log, match, std::regex(" 200 ([0-9]+)B "));
+                return match;
+            }();
+            ASSERT_EQ(bytes.size(), 2u) << log;
+            EXPECT_LT(std::stoll(bytes[1]), 100000) << log;
         }
         // Every statement but the types is in a link or a literal count.
         const long long types = 40000 + 60000 + 120000 + 6 + 120 + 12;

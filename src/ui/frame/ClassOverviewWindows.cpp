@@ -9,6 +9,7 @@
 #include "rdf/PrefixTable.h"
 #include "store/ClassOverviewRequest.h"
 #include "store/EndpointGraphFetch.h"
+#include "store/SparqlSelect.h"
 #include "store/StoreUrls.h"
 #include "store/UrlParts.h"
 #include "ui/drawing/CGraphCtrl.h"

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include "document/AroundGraphLoader.h"
+#include "document/ClassOverviewDrawing.h"
 #include "document/ClassOverviewLoader.h"
 #include "document/DrawingPrefixes.h"
 #include "document/StoreSession.h"
@@ -262,6 +263,8 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
     }
     const std::string address = url.toStdString();
     auto doc = std::make_shared<document::COrbDoc>(*this, m_catalog->g_globalPrefixes);
+    if (document::IsClassOverviewUrl(address))
+        doc->SetStyle(document::ClassOverviewStyle());
     // The window is made now (its text measurer sizes the boxes while the graph
     // is built) but shows only once the load succeeded; until then the task
     // holds it, so it goes on this thread whatever happens.
