@@ -444,7 +444,7 @@ TEST_F(CommandLine, RenderOverviewCountsByTheStoreOrByTheFile) {
     std::ifstream in(svg);
     const std::string drawing((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(drawing.find("10 resources"), std::string::npos);
-    EXPECT_NE(drawing.find("knows (1)"), std::string::npos);
+    EXPECT_NE(drawing.find("lib:bornIn (6)"), std::string::npos);
 
     const size_t logged = tarn.LogText().size();
     for (const std::string& wrong :
