@@ -84,18 +84,17 @@ void ClassOverviewWindows::OpenFirstPage(const std::string& graph) {
 }
 
 void ClassOverviewWindows::OpenOverview(const std::string& url) {
-    m_app.OpenGraphDocument(FromUtf8(url), [this](CGraphFrame* frame) {
-        if (frame == nullptr)
-            return;
-        // A double click on a class's box brings its resources.
-        frame->GraphCtrl()->viewport()->installEventFilter(this);
-        frame->GraphCtrl()->viewport()->setProperty("classOverviewFrame",
-                                                    QVariant::fromValue<QObject*>(frame));
-        if (m_app.MainFrame())
-            m_app.MainFrame()->statusBar()->showMessage(
-                QStringLiteral("Double-click a class to open its resources, %1 at a time")
-                    .arg(kInstancesPerPage));
-    });
+    m_app.OpenGraphDocument(FromUtf8(url));
+}
+
+void ClassOverviewWindows::Watch(CGraphFrame& frame) {
+    frame.GraphCtrl()->viewport()->installEventFilter(this);
+    frame.GraphCtrl()->viewport()->setProperty("classOverviewFrame",
+                                               QVariant::fromValue<QObject*>(&frame));
+    if (m_app.MainFrame() && store::ClassOverviewOfUrl(frame.Document().PathName()))
+        m_app.MainFrame()->statusBar()->showMessage(
+            QStringLiteral("Double-click a class to open its resources, %1 at a time")
+                .arg(kInstancesPerPage));
 }
 
 bool ClassOverviewWindows::eventFilter(QObject* watched, QEvent* event) {

@@ -30,6 +30,9 @@ public:
     void OpenOfActiveDrawing();
     bool CanOpenOfActiveDrawing() const;
     void OpenFirstPage(const std::string& graph);
+    // A window of an overview just opened, however it was asked for: a double
+    // click on a class's box brings its resources.
+    void Watch(CGraphFrame& frame);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -325,6 +325,8 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         AddToRecentFileList(url);
         CGraphFrame* frame = window->release();
         m_mainFrame->AddGraphFrame(frame);
+        if (document::IsClassOverviewUrl(address))
+            m_classOverviews->Watch(*frame);
         // The first update of the view runs the force-directed layout.
         frame->Controller().RunLayout(layout::kForceDirected);
         if (opened)
