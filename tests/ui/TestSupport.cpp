@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ui/frame/MainFrame.h"
 #include "ui/common/TaskRunner.h"
+#include "ui/frame/MainFrame.h"
 
 namespace uitest {
 
@@ -89,6 +89,15 @@ bool ScriptedPrompts::AskOpenAnyway(QWidget*, const QString& warning) {
         return false;
     const bool answer = openAnyway.front();
     openAnyway.pop_front();
+    return answer;
+}
+
+ui::BigGraphChoice ScriptedPrompts::AskBigGraph(QWidget* parent, const QString& warning) {
+    if (bigGraph.empty())
+        return UserPrompts::AskBigGraph(parent, warning);
+    warnings.push_back(warning);
+    const ui::BigGraphChoice answer = bigGraph.front();
+    bigGraph.pop_front();
     return answer;
 }
 
