@@ -24,13 +24,13 @@
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/Namespaces.h"
 #include "render/ZoomRules.h"
+#include "ui/dialogs/NamespacesDialog.h"
 #include "ui/drawing/CGraphCtrl.h"
-#include "ui/frame/CommandRegistry.h"
-#include "ui/frame/CommandTable.h"
 #include "ui/drawing/DrawingController.h"
 #include "ui/drawing/GraphFrame.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
 #include "ui/frame/MainFrame.h"
-#include "ui/dialogs/NamespacesDialog.h"
 
 using namespace ui;
 

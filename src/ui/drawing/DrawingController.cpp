@@ -7,8 +7,8 @@
 
 #include "layout/Layout3D.h"
 #include "rdf/MessageSink.h"
-#include "ui/drawing/GraphFrame.h"
 #include "ui/common/TaskRunner.h"
+#include "ui/drawing/GraphFrame.h"
 
 namespace ui {
 

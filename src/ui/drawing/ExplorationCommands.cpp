@@ -12,10 +12,10 @@
 #include "document/DrawingPrefixes.h"
 #include "document/Selection.h"
 #include "ui/drawing/CGraphCtrl.h"
-#include "ui/frame/CommandRegistry.h"
-#include "ui/frame/CommandTable.h"
 #include "ui/drawing/DrawingController.h"
 #include "ui/drawing/GraphFrame.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
 
 namespace ui {
 
