@@ -57,7 +57,10 @@ int main(int argc, char** argv) {
     }
 
     rdf::RecordingMessageSink messages;
-    store::StoreConnection connection(store::InternetSettings{}, messages);
+    // A grouped request over a million triples sends nothing until it is done.
+    store::InternetSettings settings;
+    settings.stallSeconds = 1200;
+    store::StoreConnection connection(settings, messages);
     const rdf::PrefixTable prefixes = rdf::StandardPrefixes();
     std::printf("class overview of %lld triples, %d run(s), median seconds\n",
                 testsupport::kLibraryNetworkTriples, runs);
@@ -69,9 +72,13 @@ int main(int argc, char** argv) {
         const std::string url = document::StoreOverviewUrl(s.address, graph);
         std::vector<double> curlSeconds, orbSeconds;
         size_t groups = 0;
+        // A first request warms the store's caches for both; then the two
+        // take turns at going first.
+        size_t bytes = 0;
+        CurlSeconds(url, store::kResultsAcceptHeader, bytes);
         for (int run = 0; run < runs; ++run) {
-            size_t bytes = 0;
-            curlSeconds.push_back(CurlSeconds(url, store::kResultsAcceptHeader, bytes));
+            if (run % 2 == 0)
+                curlSeconds.push_back(CurlSeconds(url, store::kResultsAcceptHeader, bytes));
 
             document::StoreGraphLoader graphs(connection);
             document::ClassOverviewLoader loader(connection, graphs);
@@ -84,6 +91,8 @@ int main(int argc, char** argv) {
             }
             orbSeconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
             groups = doc.m_graph.size();
+            if (run % 2 == 1)
+                curlSeconds.push_back(CurlSeconds(url, store::kResultsAcceptHeader, bytes));
         }
         const double curl = Median(curlSeconds);
         const double orb = Median(orbSeconds);

@@ -150,7 +150,6 @@ COrbApp::COrbApp(AppOptions options)
     m_catalog = std::make_unique<catalog::Catalog>(m_threadSink, *this);
     m_session = std::make_unique<document::StoreSession>(
         m_settings, [this] { SaveSettings(); }, m_threadSink);
-    m_classOverviews = std::make_unique<ClassOverviewWindows>(*this, *this);
 }
 
 COrbApp::~COrbApp() {
@@ -175,6 +174,8 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     m_mainFrame = std::make_unique<CMainFrame>(*this, look);
     m_storeQueue = std::make_unique<StoreTaskQueue>(m_mainFrame->Tasks(), *m_session);
     m_session->SetWorkQueue(m_storeQueue.get());
+    // Its loader holds the connection, made once the settings are read.
+    m_classOverviews = std::make_unique<ClassOverviewWindows>(*this, *this);
     m_messageBoxes->SetOwner(m_mainFrame.get());
     InstallCatalogPanel();
     InstallRequestPanel();
@@ -336,7 +337,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
 }
 
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
-    if (document::IsClassOverviewUrl(url))
+    if (m_classOverviews && document::IsClassOverviewUrl(url))
         return m_classOverviews->Loader().Load(url, graph, errorText);
     TaskProgress* progress = m_loadProgress.load();
     // A graph of an endpoint comes whole even when the endpoint caps answers.
@@ -549,7 +550,7 @@ void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
 
 bool COrbApp::Decorate(const std::string& url, layout::VisualGraph& graph,
                        const rdf::PrefixTable& prefixes) {
-    return m_classOverviews->Loader().Decorate(url, graph, prefixes);
+    return m_classOverviews && m_classOverviews->Loader().Decorate(url, graph, prefixes);
 }
 
 void COrbApp::OpenClassOverview(const std::string& graph) {
