@@ -19,6 +19,14 @@ std::string GroupKey(const std::string& resource, const std::string& type) {
            "), \"b\", CONCAT(\"n\", REPLACE(STR(" + resource + "), \"[^/#:]+$\", \"\"))))";
 }
 
+std::string FromClause(std::string_view graph) {
+    return graph.empty() ? "" : "FROM <" + std::string(graph) + ">\n";
+}
+
+std::string BadRow(size_t row) {
+    return "the store's overview holds a row it should not (row " + std::to_string(row + 1) + ")";
+}
+
 std::optional<long long> ReadCount(const rdf::StringObj* term) {
     if (term == nullptr || !term->IsLiteral())
         return std::nullopt;
@@ -57,7 +65,7 @@ std::optional<OverviewGroup> ReadGroup(const SparqlResults& results, size_t row,
 std::optional<std::string> ClassOverviewQuery(std::string_view graph) {
     if (!graph.empty() && !IsRequestableIri(graph))
         return std::nullopt;
-    const std::string from = graph.empty() ? "" : "FROM <" + std::string(graph) + ">\n";
+    const std::string from = FromClause(graph);
     // The keys are made in inner requests and grouped outside them: a store
     // that groups by the expression of a BIND groups by what it reads.
     return "PREFIX rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#>\n"
@@ -96,8 +104,7 @@ bool ReadClassOverview(const SparqlResults& results, ClassOverview& overview, st
         const std::optional<OverviewGroup> subject = ReadGroup(results, row, "st", "sk");
         const rdf::StringObj* predicate = results.Find(row, "p");
         if (!count || !subject || (predicate != nullptr && predicate->IsLiteral())) {
-            error = "the store's overview holds a row it should not (row " +
-                    std::to_string(row + 1) + ")";
+            error = BadRow(row);
             return false;
         }
         if (predicate == nullptr) {
@@ -111,8 +118,7 @@ bool ReadClassOverview(const SparqlResults& results, ClassOverview& overview, st
         }
         const std::optional<OverviewGroup> object = ReadGroup(results, row, "ot", "ok");
         if (!object) {
-            error = "the store's overview holds a row it should not (row " +
-                    std::to_string(row + 1) + ")";
+            error = BadRow(row);
             return false;
         }
         overview.AddLink(*subject, predicate->uri, *object, *count);
@@ -165,25 +171,20 @@ std::optional<ClassOverviewRequestUrl> ClassOverviewOfUrl(std::string_view url) 
     return ClassOverviewRequestUrl{std::string(url.substr(0, start)), graph};
 }
 
-}  // namespace store
-
-namespace store {
-
 std::optional<std::string> ClassInstancesQuery(std::string_view graph, std::string_view classIri,
                                                int limit, int offset) {
     if (!IsRequestableIri(classIri) || (!graph.empty() && !IsRequestableIri(graph)))
         return std::nullopt;
-    const std::string from = graph.empty() ? "" : "FROM <" + std::string(graph) + ">\n";
-    return "CONSTRUCT { ?s ?p ?o }\n" + from + "WHERE {\n  { SELECT DISTINCT ?s WHERE { ?s a <" +
-           std::string(classIri) + "> } ORDER BY ?s LIMIT " + std::to_string(std::max(limit, 1)) +
-           " OFFSET " + std::to_string(std::max(offset, 0)) + " }\n  ?s ?p ?o\n}\n";
+    return "CONSTRUCT { ?s ?p ?o }\n" + FromClause(graph) +
+           "WHERE {\n  { SELECT DISTINCT ?s WHERE { ?s a <" + std::string(classIri) +
+           "> } ORDER BY ?s LIMIT " + std::to_string(std::max(limit, 1)) + " OFFSET " +
+           std::to_string(std::max(offset, 0)) + " }\n  ?s ?p ?o\n}\n";
 }
 
 std::optional<std::string> GraphFirstPageQuery(std::string_view graph, int limit) {
     if (!graph.empty() && !IsRequestableIri(graph))
         return std::nullopt;
-    const std::string from = graph.empty() ? "" : "FROM <" + std::string(graph) + ">\n";
-    return "CONSTRUCT { ?s ?p ?o }\n" + from + "WHERE { ?s ?p ?o }\nLIMIT " +
+    return "CONSTRUCT { ?s ?p ?o }\n" + FromClause(graph) + "WHERE { ?s ?p ?o }\nLIMIT " +
            std::to_string(std::max(limit, 1)) + "\n";
 }
 

@@ -47,10 +47,6 @@ std::optional<ClassOverviewRequestUrl> ClassOverviewOfUrl(std::string_view url);
 bool FetchClassOverview(StoreConnection& connection, const ClassOverviewRequestUrl& request,
                         ClassOverview& overview, std::string& error);
 
-}  // namespace store
-
-namespace store {
-
 // A page of a class's resources with all their statements, in a stable order
 // (`limit` resources from `offset`); nothing when the class or the graph
 // cannot be put in a request.

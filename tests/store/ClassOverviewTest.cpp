@@ -161,6 +161,28 @@ TEST(ClassOverviewTest, GraphNamesThatCannotBeInARequestAreRefused) {
     ASSERT_TRUE(query);
     EXPECT_NE(query->find("FROM <http://x.org/g>"), std::string::npos);
     EXPECT_EQ(ClassOverviewQuery("")->find("FROM"), std::string::npos);
+    // The pages of a class and of a graph check their names the same way.
+    EXPECT_FALSE(ClassInstancesQuery("http://x.org/g", "http://x.org/C> } #", 100, 0));
+    EXPECT_FALSE(ClassInstancesQuery("g", "http://x.org/C", 100, 0));
+    EXPECT_FALSE(GraphFirstPageQuery("http://x.org/g> } #", 100));
+    const std::optional<std::string> page = ClassInstancesQuery("", "http://x.org/C", 100, 200);
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->find("ORDER BY ?s LIMIT 100 OFFSET 200"), std::string::npos) << *page;
+}
+
+TEST(ClassOverviewTest, TheDrawingsUrlNamesItsStoreAndGraph) {
+    const StoreAddress tarn{StoreKind::TarnStore, "http://127.0.0.1:1/store"};
+    for (const std::string graph : {"http://x.org/g", ""}) {
+        const std::string url = ClassOverviewUrl(tarn, graph);
+        const std::optional<ClassOverviewRequestUrl> read = ClassOverviewOfUrl(url);
+        ASSERT_TRUE(read) << url;
+        EXPECT_EQ(read->endpoint, "http://127.0.0.1:1/store/sparql");
+        EXPECT_EQ(read->graph, graph);
+        // Any other request to the same endpoint is not an overview.
+        EXPECT_FALSE(ClassOverviewOfUrl(url + "%20LIMIT%201"));
+    }
+    EXPECT_TRUE(ClassOverviewUrl(tarn, "http://x.org/a b").empty());
+    EXPECT_FALSE(ClassOverviewOfUrl("http://127.0.0.1:1/store?graph=http://x.org/g"));
 }
 
 }  // namespace
