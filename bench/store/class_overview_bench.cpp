@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
             if (run % 2 == 1)
                 curlSeconds.push_back(CurlSeconds(url, store::kResultsAcceptHeader, bytes));
         }
+        for (int run = 0; run < runs; ++run)
+            std::printf("  %s run %d: curl %.3f s, orb %.3f s\n", s.name, run + 1,
+                        curlSeconds[static_cast<size_t>(run)],
+                        orbSeconds[static_cast<size_t>(run)]);
         const double curl = Median(curlSeconds);
         const double orb = Median(orbSeconds);
         const bool met = orb - curl <= 2.0;

@@ -164,7 +164,7 @@ constexpr RibbonElement kRibbon[] = {
     {"&Home", "Show/Hide", K::MenuButton, 131, nullptr, 0, 0, 0, nullptr, ""},
     {"&Home", "Show/Hide", K::MenuItem, 57648, nullptr, 0, 0, 0, nullptr, ""},
     // Exploration
-    {"Exploration", "Overview", K::LargeButton, 1110, nullptr, 0, 0, 0, nullptr, ""},
+    {"Exploration", "Overview", K::SmallButton, 1110, nullptr, 0, 0, 0, nullptr, ""},
     {"Exploration", "Find/Select", K::LargeButton, 379, nullptr, 0, 0, 0, nullptr, ""},
     {"Exploration", "Find/Select", K::LargeButton, 378, nullptr, 0, 0, 0, nullptr, ""},
     {"Exploration", "Find/Select", K::Separator, 0, nullptr, 0, 0, 0, nullptr, ""},
