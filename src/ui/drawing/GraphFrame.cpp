@@ -197,6 +197,13 @@ void CGraphFrame::SceneChanged() {
     }
 }
 
+void CGraphFrame::ShowSavedView(const document::DrawingView& view) {
+    SceneChanged();
+    m_ctrl->LayoutApplied();
+    m_ctrl->SetZoom(view.zoom, QPoint(0, 0));
+    m_ctrl->ScrollTo(QPoint(view.scrollX, view.scrollY));
+}
+
 void CGraphFrame::LayoutApplied() {
     SceneChanged();
     m_ctrl->LayoutApplied();

@@ -32,6 +32,7 @@
 #include "ui/dialogs/NamespaceCommands.h"
 #include "ui/drawing/CMiniMap.h"
 #include "ui/drawing/DrawingController.h"
+#include "ui/drawing/DrawingFileCommands.h"
 #include "ui/drawing/ExplorationCommands.h"
 #include "ui/drawing/ExportCommands.h"
 #include "ui/drawing/GraphFrame.h"
@@ -127,6 +128,14 @@ CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
                                       activeFrame, this);
     connect(m_styles, &StyleRibbonBinding::changed, this, &CMainFrame::UpdateCommandStates);
     new ExportCommands(*m_commands, activeFrame, m_app.Prompts(), m_app.Messages(), this);
+    new DrawingFileCommands(
+        *m_commands, activeFrame, m_app.Prompts(), m_app.Messages(),
+        [this](const QString& url) { m_app.OpenNewDocument(url); },
+        [this](CGraphFrame&, const QString& url) {
+            UpdateFrameTitles();
+            m_app.AddToRecentFileList(url);
+        },
+        this);
     // The Exploration category, and the count of selected nodes in the status bar.
     auto* selectionCount = new QLabel(statusBar());
     selectionCount->setObjectName(QStringLiteral("selectionCount"));
