@@ -6,9 +6,11 @@
 // Runs without a display (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise). Exit
 // code 0 on success, 1 when loading, layout or writing failed, 2 for a wrong command line.
 // With --around IRI (beside --store URL or --endpoint URL, optionally --graph NAME,
-// --depth N, --limit N) it draws the resource's neighbourhood instead. OUT.orb
-// saves the laid-out drawing, OUT.graphml and OUT.dot hand it to other graph
-// tools; a saved drawing (D.orb) as URL is drawn as it was saved, without a layout.
+// --depth N, --limit N) it draws the resource's neighbourhood instead. With --overview it draws
+// the graph's class overview: counted by the store for --store URL or --endpoint URL (with
+// --graph NAME), so the graph is not downloaded; counted in one pass for a URL or file. OUT.orb
+// saves the laid-out drawing, OUT.graphml and OUT.dot hand it to other graph tools; a saved
+// drawing (D.orb) as URL is drawn as it was saved, without a layout.
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QString>
@@ -30,6 +32,8 @@
 #include "catalog/AtomicFile.h"
 #include "document/AroundGraphLoader.h"
 #include "document/COrbDoc.h"
+#include "document/ClassOverviewDrawing.h"
+#include "document/ClassOverviewLoader.h"
 #include "document/DrawingFile.h"
 #include "document/GraphToolsExport.h"
 #include "document/StoreGraphLoader.h"
@@ -54,7 +58,10 @@ const char kRenderUsage[] =
     "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg|...) [options] "
     "[--allow-partial]\n"
     "       orb render (--store URL | --endpoint URL) [--graph NAME] --around IRI [--depth N]\n"
-    "                  [--limit N] OUT.(png|svg|...) [options]\n";
+    "                  [--limit N] OUT.(png|svg|...) [options]\n"
+    "       orb render (URL | --store URL [--graph NAME] | --endpoint URL --graph NAME) "
+    "--overview\n"
+    "                  OUT.(png|svg|...) [options]\n";
 
 namespace {
 
@@ -170,10 +177,13 @@ int RunRenderCommand(int argc, char** argv) {
     store::InternetSettings settings = store::LoadUserSettings().internetSettings;
     EndpointOption endpoint;
     AroundOption around;
+    bool overview = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         bool bad = false;
-        if (TakeEndpointArgument(argc, argv, i, endpoint)) {
+        if (arg == "--overview") {
+            overview = true;
+        } else if (TakeEndpointArgument(argc, argv, i, endpoint)) {
             continue;
         } else if (TakeAroundArgument(argc, argv, i, around, bad, false)) {
             if (bad) {
@@ -220,8 +230,28 @@ int RunRenderCommand(int argc, char** argv) {
             return 2;
         }
     }
-    const bool aroundGiven = !around.iri.empty() || !around.storeUrl.empty();
-    if (aroundGiven) {
+    const bool aroundGiven = !overview && (!around.iri.empty() || !around.storeUrl.empty());
+    // The overview of a store graph names its drawing by the store's request.
+    const bool storeOverview = overview && (!around.storeUrl.empty() || !endpoint.endpoint.empty());
+    if (overview) {
+        if (!around.iri.empty() || !endpoint.queryFile.empty() || (storeOverview && !out.empty())) {
+            std::fprintf(stderr, "%s", kUsage);
+            return 2;
+        }
+        if (storeOverview) {
+            around.endpoint = endpoint.endpoint;
+            around.graph = endpoint.graph;
+            if (!CheckAroundOption(around, false) ||
+                (!around.endpoint.empty() && around.graph.empty())) {
+                std::fprintf(stderr, "%s", kUsage);
+                return 2;
+            }
+            out = url;
+            url = document::StoreOverviewUrl(around.Address(), around.graph);
+        } else if (!url.empty()) {
+            url = document::LoadedOverviewUrl(store::UrlOfPathOrUrl(url));
+        }
+    } else if (aroundGiven) {
         around.endpoint = endpoint.endpoint;
         around.graph = endpoint.graph;
         if (!out.empty() || !endpoint.queryFile.empty() || !CheckAroundOption(around, true)) {
@@ -258,7 +288,8 @@ int RunRenderCommand(int argc, char** argv) {
         std::fprintf(stderr, "the 3D view is written as PNG only\n%s", kUsage);
         return 2;
     }
-    const bool fromDrawing = !aroundGiven && !endpoint.Given() && document::IsDrawingFileName(url);
+    const bool fromDrawing =
+        !aroundGiven && !overview && !endpoint.Given() && document::IsDrawingFileName(url);
     if (fromDrawing && layoutGiven) {
         std::fprintf(stderr, "a saved drawing is drawn as it was saved, without --layout\n%s",
                      kUsage);
@@ -275,9 +306,15 @@ int RunRenderCommand(int argc, char** argv) {
     store::StoreConnection connection(settings, messages);
     if (endpoint.Given())
         connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
+    if (storeOverview)
+        connection.SetStoreKind(around.Address().kind);
+    std::unique_ptr<document::GraphLoader> graphsForOverview;
     std::unique_ptr<document::GraphLoader> loader;
     document::StoreGraphLoader* graphLoader = nullptr;
-    if (aroundGiven) {
+    if (overview) {
+        graphsForOverview = std::make_unique<document::StoreGraphLoader>(connection);
+        loader = std::make_unique<document::ClassOverviewLoader>(connection, *graphsForOverview);
+    } else if (aroundGiven) {
         loader = std::make_unique<document::AroundGraphLoader>(connection, aroundRequest);
     } else {
         auto whole = std::make_unique<document::StoreGraphLoader>(connection);
@@ -287,6 +324,8 @@ int RunRenderCommand(int argc, char** argv) {
     }
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
     document::COrbDoc doc(*loader, globalPrefixes);
+    if (overview)
+        doc.SetStyle(document::ClassOverviewStyle());
     render::DrawingObjects objects = render::RebuildDrawingObjects(doc.CurrentStyle());
     const render::QtTextMeasurer measurer(objects);
     doc.SetTextMeasurer(&measurer);
@@ -307,7 +346,7 @@ int RunRenderCommand(int argc, char** argv) {
         doc.OpenDrawing(std::move(*drawing), store::UrlOfPathOrUrl(url));
         objects = render::RebuildDrawingObjects(doc.CurrentStyle());
     } else if (const std::string address =
-                   endpoint.Given() || aroundGiven ? url : store::UrlOfPathOrUrl(url);
+                   endpoint.Given() || aroundGiven || overview ? url : store::UrlOfPathOrUrl(url);
                doc.OnOpenDocument(address)) {
         doc.SetPathName(address);  // the title a saved drawing keeps
     } else {

@@ -52,6 +52,8 @@ bool COrbDoc::OnOpenDocument(const std::string& url) {
         DrawingPrefixes(m_globalPrefixes, graph.prefixes, WellKnownPrefixesUsedBy(graph));
     layout::BuildVisualGraph(m_graph, graph, m_graphPrefixes, Measurer(),
                              m_drawLayout.parameters.boxMargin);
+    if (m_loader.Decorate(url, m_graph, m_graphPrefixes))
+        MeasureNodes();
     m_layout.BuildOgdfGraph(m_graph);
     layout::ApplyViewFilter(m_graph, m_viewFilter);
     m_modified = false;

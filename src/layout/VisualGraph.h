@@ -56,6 +56,11 @@ struct CGraphNode {
     bool selected = true;           // all nodes selected means no selection
     bool hidden = false;            // left out of the drawing and the layout (ViewFilter.h)
     unsigned grownBy = 0;           // the expansion of the drawing that added it; 0: the load
+    // Lines drawn under the label inside the box (a class overview's counts),
+    // and room added to the box on each side beyond its text (a bigger class
+    // draws bigger). Most nodes have neither.
+    std::vector<std::string> details;
+    float extraSize = 0;
 
     bool IsLiteral() const { return term.IsLiteral(); }
     RectF Box() const { return {left, top, width, height}; }

@@ -1,5 +1,6 @@
 #include "layout/VisualGraphBuilder.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -105,6 +106,14 @@ void MeasureNodes(VisualGraph& graph, const TextMeasurer& measurer, float boxMar
         node.top = box->top;
         node.width = box->width;
         node.height = box->height;
+        for (const std::string& line : node.details) {
+            if (const std::optional<RectF> lineBox = measurer.MeasureLabel(kind, line, {})) {
+                node.width = std::max(node.width, lineBox->width);
+                node.height += lineBox->height;
+            }
+        }
+        node.width += 2 * node.extraSize;
+        node.height += 2 * node.extraSize;
         if (measurer.HasBoxBorder(kind)) {
             node.width += boxMargin;
             node.height += boxMargin;

@@ -158,6 +158,9 @@ private:
     void QueueRect(const QBrush* brush, const QPen* pen, const QRectF& rect);
     void DrawLabel(const QFont& font, const QBrush& brush, QPointF topLeft,
                    const std::string& text);
+    // A node's detail lines, one below the other under its label.
+    void DrawDetails(const QFont& font, const QBrush& brush, QPointF labelAt,
+                     const std::vector<std::string>& lines);
     // The translucent brush of the type colour of `node`, when its type links
     // are hidden; null otherwise.
     const QBrush* TypeBrush(const layout::CGraphNode& node);
@@ -361,6 +364,14 @@ void GraphPainter::DrawLabel(const QFont& labelFont, const QBrush& brush, QPoint
     m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_textAscent), text);
 }
 
+void GraphPainter::DrawDetails(const QFont& font, const QBrush& brush, QPointF labelAt,
+                               const std::vector<std::string>& lines) {
+    const double lineHeight = QFontMetricsF(font).height();
+    for (size_t i = 0; i < lines.size(); ++i)
+        DrawLabel(font, brush, labelAt + QPointF(0, lineHeight * static_cast<double>(i + 1)),
+                  lines[i]);
+}
+
 void GraphPainter::DrawNodes(const FrameItems& items) {
     const bool readable[2] = {
         m_objects.resources.labelFont && Readable(*m_objects.resources.labelFont),
@@ -401,9 +412,11 @@ void GraphPainter::DrawNodes(const FrameItems& items) {
             FillWithTypeColour(node, box);
         // Framed boxes are a little taller than their text: the text sits in the middle.
         const double below = pen ? kFramedBoxMargin / 2 : 0.0;
-        DrawLabel(*kind.labelFont, *text,
-                  QPointF(box.left() + LabelPadding(*kind.labelFont), box.top() + below),
-                  node.label);
+        const QPointF textAt(box.left() + LabelPadding(*kind.labelFont) + node.extraSize,
+                             box.top() + below + node.extraSize);
+        DrawLabel(*kind.labelFont, *text, textAt, node.label);
+        if (!node.details.empty())
+            DrawDetails(*kind.labelFont, *text, textAt, node.details);
         if (pen) {
             m_painter.setBrush(Qt::NoBrush);
             m_painter.setPen(*pen);

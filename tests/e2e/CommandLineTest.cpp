@@ -466,4 +466,48 @@ TEST_F(CommandLine, SearchAndAroundAskTheStore) {
     EXPECT_EQ(tarn.LogText().size(), logged);  // nothing was sent
 }
 
+TEST_F(CommandLine, RenderOverviewCountsByTheStoreOrByTheFile) {
+    testsupport::TarnStoreProcess tarn;
+    const std::string store = "--store " + tarn.StoreUrl();
+    const std::string catalogue = "http://graphs.tarndb.org/library/catalogue";
+
+    // Nine classes, four namespaces of untyped resources and the blank nodes,
+    // counted by the store in one request: the graph itself never travels.
+    const size_t before = tarn.LogText().size();
+    const fs::path png = dir / "overview.png";
+    CommandRun render =
+        Orb("render " + store + " --graph " + catalogue + " --overview " + png.string());
+    ASSERT_EQ(render.exitCode, 0) << render.output;
+    EXPECT_EQ(FileStart(png, 4), "\x89PNG");
+    EXPECT_NE(render.output.find("14 nodes"), std::string::npos) << render.output;
+    std::string log = tarn.LogText().substr(before);
+    for (int tries = 0; tries < 100 && log.empty(); ++tries) {  // written after the reply
+        ::usleep(50000);
+        log = tarn.LogText().substr(before);
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(log.find("graph="), std::string::npos) << log;
+
+    // A file is counted in one pass; the boxes and arrows carry the counts.
+    const fs::path svg = dir / "overview.svg";
+    CommandRun file = Orb("render " + kPeople + " --overview " + svg.string());
+    ASSERT_EQ(file.exitCode, 0) << file.output;
+    std::ifstream in(svg);
+    const std::string drawing((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(drawing.find("10 resources"), std::string::npos);
+    EXPECT_NE(drawing.find("lib:bornIn (6)"), std::string::npos);
+
+    const size_t logged = tarn.LogText().size();
+    for (const std::string& wrong :
+         {"render " + store + " --graph " + catalogue + " --overview",  // no output file
+          "render " + store + " --graph 'g> } #' --overview " + png.string(),
+          "render " + store + " --around http://x.org/a --overview " + png.string(),
+          "render --endpoint " + tarn.StoreUrl() + "/sparql --overview " + png.string()}) {
+        SCOPED_TRACE(wrong);
+        CommandRun refused = Orb(wrong);
+        EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    }
+    EXPECT_EQ(tarn.LogText().size(), logged);  // nothing was sent
+}
+
 }  // namespace

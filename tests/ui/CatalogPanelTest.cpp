@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <map>
 
 #include "TarnStoreProcess.h"
@@ -27,6 +28,8 @@
 #include "TestSupport.h"
 #include "VirtuosoProcess.h"
 #include "catalog/Catalog.h"
+#include "document/COrbDoc.h"
+#include "document/ClassOverviewLoader.h"
 #include "rdf/Namespaces.h"
 #include "store/StoreKind.h"
 #include "ui/catalog/CatalogPanel.h"
@@ -181,6 +184,7 @@ private slots:
     void filterNarrowsGraphsAndRules();
     void loadGraphChecksTheSize();
     void loadGraphWithoutTripleCount();
+    void bigGraphOffersItsOverviewOrItsFirstPage();
     void showRulesFromTheStore();
     void ruleSetThatFails();
     void graphListFailureAsksForNoRules();
@@ -349,6 +353,45 @@ void CatalogPanelTest::loadGraphChecksTheSize() {
     QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));
     QVERIFY(uitest::WaitForTasks(*m_test->app));
     QCOMPARE(frame->GraphFrames().size(), 2);
+    QVERIFY(m_test->messages.entries.empty());
+}
+
+void CatalogPanelTest::bigGraphOffersItsOverviewOrItsFirstPage() {
+    m_test = std::make_unique<uitest::TestApp>(m_store->StoreUrl());
+    m_test->settings.WriteInt("Settings", "maxLoadGraphTriples", 100);
+    QVERIFY(m_test->Start());
+    CCatalogTreeCtrl& tree = Tree();
+    CMainFrame* frame = m_test->app->MainFrame();
+    tree.setCurrentItem(Find(tree, {"GRAPHS", kLibrary, "catalogue"}));
+
+    // The overview: nine classes, four namespaces of untyped resources and
+    // the blank nodes, each box with its count.
+    m_test->prompts.bigGraph = {ui::BigGraphChoice::Overview, ui::BigGraphChoice::FirstPage};
+    QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
+    QCOMPARE(frame->GraphFrames().size(), 1);
+    const document::COrbDoc& overview = frame->ActiveGraphFrame()->Document();
+    QVERIFY(document::IsClassOverviewUrl(overview.PathName()));
+    QCOMPARE(overview.m_graph.size(), size_t(14));
+    const auto book = std::find_if(
+        overview.m_graph.begin(), overview.m_graph.end(), [](const layout::CGraphNode& node) {
+            return node.term.uri == "http://demo.tarndb.org/ns/library#Book";
+        });
+    QVERIFY(book != overview.m_graph.end());
+    QCOMPARE(QString::fromStdString(book->details.at(0)), QStringLiteral("9 resources"));
+
+    // The first page: as many statements as the setting allows.
+    QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
+    QCOMPARE(frame->GraphFrames().size(), 2);
+    QCOMPARE(frame->ActiveGraphFrame()->Document().LoadedTripleCount(), size_t(100));
+
+    // The catalog's command opens the overview without a question.
+    tree.setCurrentItem(Find(tree, {"GRAPHS", kLibrary, "people"}));
+    QVERIFY(Panel().RunCommand(catalogcmd::ClassOverview));
+    QVERIFY(uitest::WaitForTasks(*m_test->app));
+    QCOMPARE(frame->GraphFrames().size(), 3);
+    QCOMPARE(m_test->prompts.warnings.size(), 2);
     QVERIFY(m_test->messages.entries.empty());
 }
 
@@ -741,7 +784,7 @@ void CatalogPanelTest::contextMenuPerItemKind() {
     QCOMPARE(menuOf({"GRAPHS", kLibrary}), QStringList());
     QCOMPARE(menuOf({"REQUESTS", "Catalogue"}), QStringList());
     QCOMPARE(menuOf({"STYLES", "Library"}), QStringList());
-    QCOMPARE(menuOf({"GRAPHS", kLibrary, "people"}), QStringList({"Load Graph"}));
+    QCOMPARE(menuOf({"GRAPHS", kLibrary, "people"}), QStringList({"Load Graph", "Class Overview"}));
     QCOMPARE(menuOf({"RULES", kRules, "inverse-links"}), QStringList({"Show Rules"}));
     // Without a SPARQL editor New and Edit are off (the window installs one).
     Panel().SetEntryEditor(nullptr);

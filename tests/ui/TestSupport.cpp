@@ -92,6 +92,15 @@ bool ScriptedPrompts::AskOpenAnyway(QWidget*, const QString& warning) {
     return answer;
 }
 
+ui::BigGraphChoice ScriptedPrompts::AskBigGraph(QWidget* parent, const QString& warning) {
+    if (bigGraph.empty())
+        return UserPrompts::AskBigGraph(parent, warning);
+    warnings.push_back(warning);
+    const ui::BigGraphChoice answer = bigGraph.front();
+    bigGraph.pop_front();
+    return answer;
+}
+
 TestApp::TestApp(std::optional<std::string> storedStoreUrl,
                  std::vector<std::string> layoutWorkerCommand) {
     if (storedStoreUrl)

@@ -30,6 +30,7 @@ public:
     std::optional<ui::ExportFileAnswer> AskExportFile(
         QWidget*, const ui::ExportFileQuestion& question) override;
     bool AskOpenAnyway(QWidget*, const QString& warning) override;
+    ui::BigGraphChoice AskBigGraph(QWidget*, const QString& warning) override;
     std::optional<QString> AskOpenRdfPath(QWidget*) override;
     std::optional<ui::GraphChoice> AskGraphToDraw(QWidget*, const QString& file,
                                                   const std::vector<std::string>& graphs) override;
@@ -43,6 +44,7 @@ public:
     std::deque<std::optional<ui::ExportFileAnswer>> exportFiles;
     std::vector<ui::ExportFileQuestion> exportQuestions;
     std::deque<bool> openAnyway;                           // none left: Cancel
+    std::deque<ui::BigGraphChoice> bigGraph;               // none left: as openAnyway
     std::deque<QString> rdfPaths;                          // none left: Cancel
     std::deque<ui::GraphChoice> graphChoices;              // none left: Cancel
     std::vector<std::vector<std::string>> graphQuestions;  // the graphs each question offered

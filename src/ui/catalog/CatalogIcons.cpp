@@ -140,6 +140,7 @@ QIcon CatalogCommandIcon(int id) {
         case catalogcmd::Delete:
             return Standard(QStyle::SP_TrashIcon);
         case catalogcmd::LoadGraph:
+        case catalogcmd::ClassOverview:
             return Graph();
         case catalogcmd::ShowRules:
             return Rules();

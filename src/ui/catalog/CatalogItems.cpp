@@ -26,6 +26,8 @@ std::string_view CatalogCommandText(int id) {
             return "Display request";
         case catalogcmd::Refresh:
             return "Refresh";
+        case catalogcmd::ClassOverview:
+            return "Class Overview";
     }
     return "";
 }
@@ -44,6 +46,9 @@ std::string_view CatalogCommandToolTip(int id) {
             return "Show the text of the selected rule set";
         case catalogcmd::Refresh:
             return "Read the store's graphs and rule sets again (F5)";
+        case catalogcmd::ClassOverview:
+            return "Draw the classes of the selected graph and how they link, counted by the "
+                   "store without downloading the graph";
     }
     return CatalogCommandText(id);
 }
@@ -58,6 +63,7 @@ bool CatalogCommandEnabled(int id, const std::optional<CatalogItemInfo>& selecte
             return selected && selected->HasItemData() && !selected->Below(CatalogRoot::Graphs) &&
                    !selected->Below(CatalogRoot::Rules);
         case catalogcmd::LoadGraph:
+        case catalogcmd::ClassOverview:
             return selected && selected->Below(CatalogRoot::Graphs);
         case catalogcmd::ShowRules:
             return selected && selected->HasItemData() && selected->Below(CatalogRoot::Rules);
@@ -71,7 +77,7 @@ std::vector<int> CatalogContextMenu(const CatalogItemInfo& item) {
         return {NewSparql};
     switch (item.kind) {
         case K::Graph:
-            return {LoadGraph};
+            return {LoadGraph, ClassOverview};
         case K::RuleSet:
             return {ShowRules};
         case K::FullSparql:

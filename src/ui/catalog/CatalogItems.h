@@ -45,6 +45,7 @@ inline constexpr int ShowRules = 32799;
 inline constexpr int NewSparqlWizard = 314;  // shown, never enabled
 inline constexpr int DisplayRequest = 192;   // shown, never enabled
 inline constexpr int Refresh = 32800;        // reads the store's lists again (F5)
+inline constexpr int ClassOverview = 32850;  // the selected graph's classes, counted by the store
 inline constexpr int Separator = 0;          // in menus
 }  // namespace catalogcmd
 

@@ -114,7 +114,7 @@ void CCatalogPanel::MakeActions() {
     namespace c = catalogcmd;
     const int commands[] = {c::NewSparql,      c::Edit,      c::Delete,
                             c::LoadGraph,      c::ShowRules, c::NewSparqlWizard,
-                            c::DisplayRequest, c::Refresh};
+                            c::DisplayRequest, c::Refresh,   c::ClassOverview};
     for (int id : commands) {
         auto* action = new QAction(CatalogCommandIcon(id), Text(CatalogCommandText(id)), this);
         action->setToolTip(Text(CatalogCommandToolTip(id)));
@@ -189,6 +189,9 @@ bool CCatalogPanel::RunCommand(int id) {
         case catalogcmd::ShowRules:
             OnShowRules();
             break;
+        case catalogcmd::ClassOverview:
+            OnClassOverview();
+            break;
         case catalogcmd::Refresh:
             OnRefresh();
             break;
@@ -252,10 +255,17 @@ void CCatalogPanel::OnRefresh() {
 
 void CCatalogPanel::LoadStoreGraph(const std::string& graphName) {
     document::StoreSession& session = m_app.Session();
+    // A graph above the size setting: its overview, all of it, or its first page.
+    BigGraphChoice choice = BigGraphChoice::OpenAnyway;
     const std::optional<document::GraphToOpen> graph = session.CheckGraphToOpen(
-        m_tree->GraphList(), graphName, [this](const std::string& warning) {
-            return m_app.Prompts().AskOpenAnyway(window(), FromUtf8(warning));
+        m_tree->GraphList(), graphName, [this, &choice](const std::string& warning) {
+            choice = m_app.Prompts().AskBigGraph(window(), FromUtf8(warning));
+            return choice == BigGraphChoice::OpenAnyway;
         });
+    if (choice == BigGraphChoice::Overview)
+        m_app.OpenClassOverview(graphName);
+    else if (choice == BigGraphChoice::FirstPage)
+        m_app.OpenFirstPage(graphName);
     if (!graph)
         return;
     m_app.OpenGraphDocument(FromUtf8(graph->url), [&session, graph = *graph](CGraphFrame* frame) {
@@ -263,6 +273,13 @@ void CCatalogPanel::LoadStoreGraph(const std::string& graphName) {
             session.CheckLoadedCount(graph,
                                      static_cast<long long>(frame->Document().LoadedTripleCount()));
     });
+}
+
+void CCatalogPanel::OnClassOverview() {
+    QTreeWidgetItem* item = m_tree->SelectedItem();
+    const std::optional<CatalogItemInfo> info = m_tree->InfoOf(item);
+    if (info && info->kind == CatalogItemKind::Graph)
+        m_app.OpenClassOverview(m_tree->NameOf(item));
 }
 
 void CCatalogPanel::OnLoadGraph() {

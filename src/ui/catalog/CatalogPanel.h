@@ -115,6 +115,7 @@ private:
     void OnEditEntry();
     void OnDeleteEntry();
     void OnLoadGraph();
+    void OnClassOverview();
     void OnShowRules();
     void OnRefresh();
     void StartPlatformDrag(QTreeWidgetItem* item);

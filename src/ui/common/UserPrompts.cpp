@@ -191,4 +191,25 @@ bool DialogPrompts::AskOpenAnyway(QWidget* parent, const QString& warning) {
     return box.clickedButton() == open;
 }
 
+BigGraphChoice DialogPrompts::AskBigGraph(QWidget* parent, const QString& warning) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Load Graph"),
+                    warning + QStringLiteral("\n\nThe overview shows its classes and how they "
+                                             "link, counted by the store."),
+                    QMessageBox::NoButton, parent);
+    QPushButton* overview = box.addButton(QStringLiteral("Overview"), QMessageBox::AcceptRole);
+    QPushButton* open = box.addButton(QStringLiteral("Open anyway"), QMessageBox::AcceptRole);
+    QPushButton* firstPage = box.addButton(QStringLiteral("First page"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(overview);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overview)
+        return BigGraphChoice::Overview;
+    if (box.clickedButton() == open)
+        return BigGraphChoice::OpenAnyway;
+    if (box.clickedButton() == firstPage)
+        return BigGraphChoice::FirstPage;
+    return BigGraphChoice::Cancel;
+}
+
 }  // namespace ui

@@ -38,6 +38,9 @@ struct GraphChoice {
     std::string graph;  // when not all: its name, "" for the default graph
 };
 
+// What to do with a graph above the size setting.
+enum class BigGraphChoice { Overview, OpenAnyway, FirstPage, Cancel };
+
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
@@ -59,6 +62,11 @@ public:
                                                           const ExportFileQuestion& question) = 0;
     // Load Graph's size warning with "Open anyway" and "Cancel": true to open.
     virtual bool AskOpenAnyway(QWidget* parent, const QString& warning) = 0;
+    // The same warning offering the graph's class overview, all of it, or its
+    // first page. A script that answers only AskOpenAnyway answers this too.
+    virtual BigGraphChoice AskBigGraph(QWidget* parent, const QString& warning) {
+        return AskOpenAnyway(parent, warning) ? BigGraphChoice::OpenAnyway : BigGraphChoice::Cancel;
+    }
     // Open RDF File: the file to open; nothing when cancelled.
     virtual std::optional<QString> AskOpenRdfPath(QWidget*) { return std::nullopt; }
     // A file of several graphs ("" is the default graph): which to draw, or
@@ -81,6 +89,7 @@ public:
     std::optional<ExportFileAnswer> AskExportFile(QWidget* parent,
                                                   const ExportFileQuestion& question) override;
     bool AskOpenAnyway(QWidget* parent, const QString& warning) override;
+    BigGraphChoice AskBigGraph(QWidget* parent, const QString& warning) override;
     std::optional<QString> AskOpenRdfPath(QWidget* parent) override;
     std::optional<GraphChoice> AskGraphToDraw(QWidget* parent, const QString& file,
                                               const std::vector<std::string>& graphs) override;

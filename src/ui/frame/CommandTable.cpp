@@ -113,6 +113,9 @@ constexpr CommandInfo kCommands[] = {
     {362, "Color", "", "Link line color", "", false, O::None},
     {1101, "Preferences...", "Change the store, the size and time limits and the network settings",
      "Preferences", "Ctrl+,", false, O::Application},
+    {1110, "Class Overview",
+     "Draw the classes of the graph in front and how they link, with their counts",
+     "Class overview", "", false, O::Application},
     {1102, "Keyboard Shortcuts", "List the keys of every command", "Keyboard shortcuts", "", false,
      O::Application},
     {1007, "Execute request", "", "", "", false, O::Frame},
@@ -179,6 +182,7 @@ constexpr RibbonElement kRibbon[] = {
     {"&Home", "Show/Hide", K::MenuButton, 131, nullptr, 0, 0, 0, nullptr, ""},
     {"&Home", "Show/Hide", K::MenuItem, 57648, nullptr, 0, 0, 0, nullptr, ""},
     // Exploration
+    {"Exploration", "Overview", K::SmallButton, 1110, nullptr, 0, 0, 0, nullptr, ""},
     {"Exploration", "Find/Select", K::LargeButton, 379, nullptr, 0, 0, 0, nullptr, ""},
     {"Exploration", "Find/Select", K::LargeButton, 378, nullptr, 0, 0, 0, nullptr, ""},
     {"Exploration", "Find/Select", K::Separator, 0, nullptr, 0, 0, 0, nullptr, ""},

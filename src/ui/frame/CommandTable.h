@@ -151,6 +151,7 @@ inline constexpr int ExecuteRequest = 1007;
 inline constexpr int RequestSave = 1010;
 inline constexpr int Preferences = 1101;
 inline constexpr int KeyboardShortcuts = 1102;
+inline constexpr int ClassOverview = 1110;
 inline constexpr int LookFirst = 210;
 inline constexpr int LookLast = 218;
 }  // namespace cmd

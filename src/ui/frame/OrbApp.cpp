@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include "document/AroundGraphLoader.h"
+#include "document/ClassOverviewDrawing.h"
+#include "document/ClassOverviewLoader.h"
 #include "document/DrawingPrefixes.h"
 #include "document/StoreSession.h"
 #include "layout/WorkerLayoutEngine.h"
@@ -30,6 +32,7 @@
 #include "ui/drawing/DrawingFileCommands.h"
 #include "ui/drawing/GraphFrame.h"
 #include "ui/frame/ApplicationLook.h"
+#include "ui/frame/ClassOverviewWindows.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
 
@@ -156,6 +159,7 @@ COrbApp::~COrbApp() {
     if (m_mainFrame)
         SaveSettings();
     m_mainFrame.reset();
+    m_classOverviews.reset();
     m_session.reset();
 }
 
@@ -173,10 +177,16 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     m_mainFrame = std::make_unique<CMainFrame>(*this, look);
     m_storeQueue = std::make_unique<StoreTaskQueue>(m_mainFrame->Tasks(), *m_session);
     m_session->SetWorkQueue(m_storeQueue.get());
+    // Its loader holds the connection, made once the settings are read.
+    m_classOverviews = std::make_unique<ClassOverviewWindows>(*this, *this);
     m_messageBoxes->SetOwner(m_mainFrame.get());
     InstallCatalogPanel();
     InstallRequestPanel();
     InstallSearchPanel();
+    CommandRegistry& commands = m_mainFrame->Commands();
+    commands.SetHandler(cmd::ClassOverview, [this] { m_classOverviews->OpenOfActiveDrawing(); });
+    commands.SetEnableRule(cmd::ClassOverview,
+                           [this] { return m_classOverviews->CanOpenOfActiveDrawing(); });
     m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
@@ -257,6 +267,8 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
     }
     const std::string address = url.toStdString();
     auto doc = std::make_shared<document::COrbDoc>(*this, m_catalog->g_globalPrefixes);
+    if (document::IsClassOverviewUrl(address))
+        doc->SetStyle(document::ClassOverviewStyle());
     // The window is made now (its text measurer sizes the boxes while the graph
     // is built) but shows only once the load succeeded; until then the task
     // holds it, so it goes on this thread whatever happens.
@@ -317,6 +329,8 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         AddToRecentFileList(url);
         CGraphFrame* frame = window->release();
         m_mainFrame->AddGraphFrame(frame);
+        if (document::IsClassOverviewUrl(address))
+            m_classOverviews->Watch(*frame);
         // The first update of the view runs the force-directed layout.
         frame->Controller().RunLayout(layout::kForceDirected);
         if (opened)
@@ -326,6 +340,8 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
 }
 
 bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) {
+    if (m_classOverviews && document::IsClassOverviewUrl(url))
+        return m_classOverviews->Loader().Load(url, graph, errorText);
     TaskProgress* progress = m_loadProgress.load();
     // A graph of an endpoint comes whole even when the endpoint caps answers.
     const auto endpointGraph = m_session->Connection().Kind() == store::StoreKind::SparqlEndpoint
@@ -576,6 +592,19 @@ void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
         };
         m_mainFrame->Tasks().Start(std::move(task));
     });
+}
+
+bool COrbApp::Decorate(const std::string& url, layout::VisualGraph& graph,
+                       const rdf::PrefixTable& prefixes) {
+    return m_classOverviews && m_classOverviews->Loader().Decorate(url, graph, prefixes);
+}
+
+void COrbApp::OpenClassOverview(const std::string& graph) {
+    m_classOverviews->OpenStoreGraph(graph);
+}
+
+void COrbApp::OpenFirstPage(const std::string& graph) {
+    m_classOverviews->OpenFirstPage(graph);
 }
 
 void COrbApp::RefillCatalogFolders() {

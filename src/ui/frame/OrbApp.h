@@ -36,6 +36,7 @@ class CRequestPanel;
 class CSearchPanel;
 class SparqlEntryEditor;
 class StoreTaskQueue;
+class ClassOverviewWindows;
 class CGraphFrame;
 class CMainFrame;
 class MessageBoxSink;
@@ -127,6 +128,15 @@ public:
     // GraphLoader: fetches and parses on the calling thread, reporting to the
     // progress of the load in course.
     bool Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string& errorText) override;
+    // A class overview's drawing gets its counts.
+    bool Decorate(const std::string& url, layout::VisualGraph& graph,
+                  const rdf::PrefixTable& prefixes) override;
+
+    // A new drawing of a store graph's class overview, counted by the store.
+    void OpenClassOverview(const std::string& graph);
+    // A new drawing of the first statements of a store graph (as many as the
+    // size setting allows).
+    void OpenFirstPage(const std::string& graph);
 
 private:
     void LoadNewWindow(const QString& url, OpenedHandler opened);
@@ -162,6 +172,7 @@ private:
     CRequestPanel* m_requestPanel = nullptr;  // owned by the request pane
     CSearchPanel* m_searchPanel = nullptr;    // owned by the Find pane
     std::unique_ptr<SparqlEntryEditor> m_entryEditor;
+    std::unique_ptr<ClassOverviewWindows> m_classOverviews;
     // The progress of the load in course (set and read on its worker; loads
     // run one at a time).
     std::atomic<TaskProgress*> m_loadProgress{nullptr};
