@@ -100,13 +100,15 @@ void ExportGraphText(const layout::VisualGraph& graph, const rdf::PrefixTable& p
         names.WritePrefixes(out);
     std::deque<std::string> spelt;  // predicates of links made without one
     for (const layout::CGraphNode& node : graph) {
-        if (node.IsLiteral() || node.links.empty())
+        if (node.IsLiteral() || node.IsMore() || node.links.empty())
             continue;
         const std::string subject = syntax == GraphTextSyntax::Turtle
                                         ? names.Term(rdf::StringObj::Resource(node.term.uri))
                                         : store::NTriplesResource(node.term.uri);
         bool first = true;
         for (const layout::CGraphLink& link : node.links) {
+            if (link.target->IsMore())
+                continue;  // a drawing aid, no statement
             const std::string_view predicate = LinkPredicate(link, prefixes, spelt);
             if (syntax == GraphTextSyntax::NTriples) {
                 out += subject + " " + store::NTriplesResource(predicate) + " " +
@@ -119,7 +121,7 @@ void ExportGraphText(const layout::VisualGraph& graph, const rdf::PrefixTable& p
             out += names.Term(link.target->term);
             first = false;
         }
-        if (syntax == GraphTextSyntax::Turtle)
+        if (syntax == GraphTextSyntax::Turtle && !first)
             out += " .\n";
     }
 }

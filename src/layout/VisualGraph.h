@@ -4,6 +4,7 @@
 // Nodes live in a deque so their addresses stay valid while links point at them.
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,15 @@ struct RectF {
 };
 
 struct CGraphNode;
+
+// What a "N more" node stands for: statements of the resource `of` that the
+// store holds beyond the pages drawn, the next page starting at `nextOffset`.
+struct WaitingStatementsNode {
+    std::string of;
+    long long count = 0;
+    int nextOffset = 0;
+    friend bool operator==(const WaitingStatementsNode&, const WaitingStatementsNode&) = default;
+};
 
 struct CGraphLink {
     int ogdfEdge = -1;  // edge index in the layout engine's graph; -1 until built
@@ -54,8 +64,12 @@ struct CGraphNode {
     bool selected = true;           // all nodes selected means no selection
     bool hidden = false;            // left out of the drawing and the layout (ViewFilter.h)
     unsigned grownBy = 0;           // the expansion of the drawing that added it; 0: the load
+    // Set on a "N more" node (its term is empty): no statement of the graph,
+    // the place to fetch the next page from.
+    std::optional<WaitingStatementsNode> more;
 
     bool IsLiteral() const { return term.IsLiteral(); }
+    bool IsMore() const { return more.has_value(); }
     RectF Box() const { return {left, top, width, height}; }
 };
 

@@ -10,11 +10,11 @@
 #include "TestSupport.h"
 #include "rdf/MessageSink.h"
 #include "ui/dialogs/AskDialog.h"
-#include "ui/style/ColourPalette.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
-#include "ui/request/EditNoTabs.h"
 #include "ui/frame/RecentFileList.h"
+#include "ui/request/EditNoTabs.h"
+#include "ui/style/ColourPalette.h"
 #include "ui/style/StyleCommands.h"
 
 using namespace ui;
@@ -124,9 +124,9 @@ void CommandTableTest::everyAcceleratorParses() {
             QVERIFY2(!key.isEmpty(), info.accelerators);
         count += static_cast<int>(keys.size());
     }
-    // Ctrl+O, Ctrl+Shift+O, Ctrl+P, Ctrl+S, Ctrl+comma, F6, Shift+F6, F11, Backspace, Ctrl+Z,
-    // Ctrl+Y, F5 and the four keypad keys, each with its plain key.
-    QCOMPARE(count, 20);
+    // Ctrl+O, Ctrl+Shift+O, Ctrl+P, Ctrl+S, Ctrl+comma, Ctrl+F, F6, Shift+F6, F11, Backspace,
+    // Ctrl+Z, Ctrl+Y, F5 and the four keypad keys, each with its plain key.
+    QCOMPARE(count, 21);
     QCOMPARE(registry.Action(cmd::OpenRdfFile)->shortcuts().front(),
              QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_O));
     QCOMPARE(registry.Action(cmd::ZoomIn)->shortcuts().front(),

@@ -7,8 +7,8 @@
 
 #include "layout/Layout3D.h"
 #include "rdf/MessageSink.h"
-#include "ui/drawing/GraphFrame.h"
 #include "ui/common/TaskRunner.h"
+#include "ui/drawing/GraphFrame.h"
 
 namespace ui {
 
@@ -95,6 +95,8 @@ void DrawingController::RunLayout(layout::LayoutKind kind) {
             m_messages->ShowMessage(document.LastError());
         m_frame.LayoutApplied();
         emit drawingChanged();
+        if (!m_waitingAtOpen.empty() && CanEdit())
+            ApplyWaitingAtOpen();
     };
     m_tasks->Start(std::move(task));
 }
@@ -188,6 +190,39 @@ document::GrownCount DrawingController::AddStatementsAround(const layout::CGraph
         return grown.links > 0;
     });
     return grown;
+}
+
+document::GrownCount DrawingController::AddPage(const layout::CGraphNode& centre,
+                                                const rdf::CDOMRDFgraph& statements,
+                                                const layout::WaitingStatementsNode& waiting) {
+    document::GrownCount grown;
+    document::COrbDoc& doc = m_frame.Document();
+    const std::optional<size_t> index = document::IndexOf(doc.m_graph, &centre);
+    if (!index)
+        return grown;
+    Edit(QStringLiteral("Expand"), [&] {
+        grown = doc.AddPage(*index, statements, waiting);
+        return grown.links > 0 || grown.waitingChanged;
+    });
+    return grown;
+}
+
+void DrawingController::ShowWaitingAtOpen(const layout::WaitingStatementsNode& waiting) {
+    m_waitingAtOpen.push_back(waiting);
+    if (CanEdit())
+        ApplyWaitingAtOpen();
+}
+
+void DrawingController::ApplyWaitingAtOpen() {
+    document::COrbDoc& doc = m_frame.Document();
+    bool changed = false;
+    for (const layout::WaitingStatementsNode& waiting : m_waitingAtOpen) {
+        if (const std::optional<size_t> at = document::FindResource(doc.m_graph, waiting.of))
+            changed = doc.AddPage(*at, rdf::CDOMRDFgraph(), waiting).waitingChanged || changed;
+    }
+    m_waitingAtOpen.clear();
+    if (changed)
+        ShowRestored();
 }
 
 bool DrawingController::CanCollapse(const layout::CGraphNode& node) const {

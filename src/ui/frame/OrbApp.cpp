@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QPointer>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -23,32 +25,49 @@
 #include "store/StoreConnection.h"
 #include "store/StoreErrorText.h"
 #include "store/UrlParts.h"
-#include "ui/frame/ApplicationLook.h"
 #include "ui/catalog/CatalogPanel.h"
 #include "ui/catalog/CatalogTreeCtrl.h"
-#include "ui/frame/CommandRegistry.h"
-#include "ui/frame/CommandTable.h"
 #include "ui/drawing/DrawingController.h"
 #include "ui/drawing/GraphFrame.h"
+#include "ui/drawing/StoreExpansion.h"
+#include "ui/frame/ApplicationLook.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
 
-#include "ui/request/GraphListBox.h"
-#include "ui/frame/MainFrame.h"
 #include "ui/common/MessageBoxSink.h"
+#include "ui/common/StoreTaskQueue.h"
+#include "ui/common/UserPrompts.h"
+#include "ui/details/DetailsPanel.h"
+#include "ui/frame/MainFrame.h"
 #include "ui/frame/QtSettingsStore.h"
 #include "ui/frame/RdfFileDrop.h"
+#include "ui/frame/Ribbon.h"
+#include "ui/request/GraphListBox.h"
 #include "ui/request/RequestExecution.h"
 #include "ui/request/RequestPanel.h"
-#include "ui/frame/Ribbon.h"
 #include "ui/search/SearchPanel.h"
-#include "ui/common/StoreTaskQueue.h"
 #include "ui/style/StyleRibbonBinding.h"
-#include "ui/common/UserPrompts.h"
 
 namespace ui {
 
 namespace {
 
 constexpr std::string_view kWorkspaceSection = "Workspace";
+
+// Calls `closed` when the object it watches is closed (a dock's close button).
+class CloseWatcher : public QObject {
+public:
+    CloseWatcher(std::function<void()> closed, QObject* parent)
+        : QObject(parent), m_closed(std::move(closed)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            m_closed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_closed;
+};
 
 // A file: URL is an RDF file (the desktop hands those over); a plain path is a catalog.
 bool IsGraphUrl(const QString& name) {
@@ -147,6 +166,9 @@ COrbApp::COrbApp(AppOptions options)
     m_catalog = std::make_unique<catalog::Catalog>(m_threadSink, *this);
     m_session = std::make_unique<document::StoreSession>(
         m_settings, [this] { SaveSettings(); }, m_threadSink);
+    m_expansion = new StoreExpansion(
+        *m_session, m_threadSink, [this] { return NeighbourPageSize(); },
+        [this](const QString& text) { ShowStatus(text.toStdString()); }, this);
 }
 
 COrbApp::~COrbApp() {
@@ -174,6 +196,7 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     InstallCatalogPanel();
     InstallRequestPanel();
     InstallSearchPanel();
+    InstallDetailsPanel();
     m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
@@ -314,6 +337,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         AddToRecentFileList(url);
         CGraphFrame* frame = window->release();
         m_mainFrame->AddGraphFrame(frame);
+        FollowFrame(*frame);
         // The first update of the view runs the force-directed layout.
         frame->Controller().RunLayout(layout::kForceDirected);
         if (opened)
@@ -469,14 +493,61 @@ void COrbApp::InstallSearchPanel() {
     dock->setWidget(m_searchPanel);
     m_mainFrame->addDockWidget(Qt::LeftDockWidgetArea, dock);
     m_mainFrame->splitDockWidget(m_mainFrame->CatalogPane(), dock, Qt::Vertical);
-    auto* find = new QShortcut(QKeySequence::Find, m_mainFrame.get());
-    connect(find, &QShortcut::activated, m_searchPanel, [this, dock] {
+    m_mainFrame->Commands().SetHandler(cmd::FindInStore, [this, dock] {
         dock->show();
         dock->raise();
         m_searchPanel->FocusSearchBox();
     });
     connect(m_session.get(), &document::StoreSession::storeChanged, m_searchPanel,
             [this] { m_searchPanel->StoreChanged(); });
+}
+
+void COrbApp::InstallDetailsPanel() {
+    DetailsPanelContext context;
+    context.session = m_session.get();
+    context.openAround = [this](const std::string& iri, const std::string& graph) {
+        OpenAround(iri, graph);
+    };
+    context.expand = [this](CGraphFrame& frame, size_t node) { m_expansion->Expand(frame, node); };
+    m_detailsPanel = new CDetailsPanel(std::move(context));
+    auto* dock = new QDockWidget(QStringLiteral("Details"), m_mainFrame.get());
+    dock->setObjectName(QStringLiteral("detailsPane"));
+    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable);
+    dock->setWidget(m_detailsPanel);
+    m_mainFrame->addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+    CommandRegistry& commands = m_mainFrame->Commands();
+    commands.SetHandler(cmd::DetailsPane, [this, dock] {
+        const bool show = !dock->isVisible();
+        m_detailsClosedByUser = !show;
+        dock->setVisible(show);
+        if (show)
+            m_detailsPanel->ShowSelection(m_mainFrame->ActiveGraphFrame());
+    });
+    commands.SetCheckRule(cmd::DetailsPane, [dock] { return dock->isVisible(); });
+    // Closed with its button: a selection no longer brings the pane back.
+    dock->installEventFilter(new CloseWatcher([this] { m_detailsClosedByUser = true; }, dock));
+    connect(dock, &QDockWidget::visibilityChanged, this,
+            [this] { m_mainFrame->UpdateCommandStates(); });
+    connect(m_mainFrame->MdiArea(), &QMdiArea::subWindowActivated, m_detailsPanel, [this, dock] {
+        if (dock->isVisible())
+            m_detailsPanel->ShowSelection(m_mainFrame->ActiveGraphFrame());
+    });
+}
+
+void COrbApp::FollowFrame(CGraphFrame& frame) {
+    m_expansion->Follow(frame);
+    auto* dock = qobject_cast<QDockWidget*>(m_detailsPanel->parentWidget());
+    connect(&frame, &CGraphFrame::selectionChanged, m_detailsPanel, [this, dock, window = &frame] {
+        // A resource selected shows its details, unless the user closed the pane.
+        const bool shown = dock->isVisible();
+        if (!shown && m_detailsClosedByUser)
+            return;
+        m_detailsPanel->ShowSelection(window);
+        if (!shown && !m_detailsPanel->Iri().empty())
+            dock->show();
+    });
 }
 
 void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
@@ -489,12 +560,12 @@ void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
         m_threadSink.ShowMessage("not a valid IRI: " + iri);
         return;
     }
-    const int limit = m_settingsStore->ReadInt("Settings", "neighbourLimit").value_or(50);
-    const document::AroundRequest request{address, iri, graph, 1, limit > 0 ? limit : 50};
+    const document::AroundRequest request{address, iri, graph, 1, NeighbourPageSize()};
     const std::string url = document::AroundDrawingUrl(request);
     OpenNewDocument(QString::fromStdString(url), [this, request](CGraphFrame* frame) {
         if (frame == nullptr)
             return;
+        frame->Controller().SetStoreGraph(request.graph);
         // How many statements the drawing leaves out, counted by the store.
         auto counts = std::make_shared<std::optional<store::NeighbourCounts>>();
         store::StoreConnection* connection = &m_session->Connection();
@@ -516,11 +587,14 @@ void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
                     *counts = store::ReadNeighbourCounts(results);
             });
         };
-        task.finished = [this, counts, request](const TaskProgress& progress) {
+        task.finished = [this, counts, request,
+                         window = QPointer<CGraphFrame>(frame)](const TaskProgress& progress) {
             if (progress.cancelled || !counts->has_value())
                 return;
             const store::NeighbourhoodPage page{request.iri, request.graph, request.limit, 0};
             const long long waiting = store::StatementsAfter(page, **counts);
+            if (window && waiting > 0)
+                window->Controller().ShowWaitingAtOpen({request.iri, waiting, request.limit});
             const long long came = (*counts)->Total() - waiting;
             m_mainFrame->statusBar()->showMessage(
                 QStringLiteral("%1: %2 statements came, %3 more wait")
@@ -530,6 +604,11 @@ void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
         };
         m_mainFrame->Tasks().Start(std::move(task));
     });
+}
+
+int COrbApp::NeighbourPageSize() const {
+    const int limit = m_settingsStore->ReadInt("Settings", "neighbourLimit").value_or(50);
+    return limit > 0 ? limit : 50;
 }
 
 void COrbApp::RefillCatalogFolders() {
