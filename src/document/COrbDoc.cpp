@@ -155,7 +155,7 @@ GrownCount COrbDoc::ExpandAround(size_t centre, const rdf::CDOMRDFgraph& stateme
     if (grown.links == 0)
         return grown;
     m_lastExpansionId = id;
-    m_expansions.push_back({id, centreUri});
+    m_expansions.push_back({id, centreUri, std::nullopt, 0});
     layout::ApplyViewFilter(m_graph, m_viewFilter);
     UpdateLabels();
     // Resources first, around the centre; then each new literal around its subject.

@@ -210,8 +210,9 @@ TEST_F(DrawingEditsTest, PagesKeepOneMoreNodeCountingWhatWaits) {
     const std::vector<NodePicture> afterFirst = Picture(doc);
     const NodePicture& moreBox = *Find(afterFirst, "4 more");
     for (const NodePicture& other : afterFirst) {
-        if (&other != &moreBox)
+        if (&other != &moreBox) {
             EXPECT_FALSE(Overlap(other, moreBox)) << other.label;
+        }
     }
     EXPECT_EQ(Find(afterFirst, "ex:carol")->links.back(), "more -> 4 more");
 

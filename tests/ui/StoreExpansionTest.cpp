@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 #include <QtTest>
 #include <algorithm>
@@ -76,6 +77,14 @@ CGraphFrame* OpenAroundAndWait(COrbApp& app, const std::string& iri) {
     return NewestFrame(app);
 }
 
+// Every message shown, one a line.
+QString Shown(const rdf::RecordingMessageSink& messages) {
+    QStringList texts;
+    for (const std::string& text : messages.Texts())
+        texts << QString::fromStdString(text);
+    return texts.join('\n');
+}
+
 QString Status(COrbApp& app) {
     return app.MainFrame()->statusBar()->currentMessage();
 }
@@ -125,7 +134,7 @@ void StoreExpansionTest::expandKeepsEveryNodeAndCollapseAndUndoGiveItBack() {
 
     DoubleClick(*frame, frame->Document().m_graph[*leeds]);
     QVERIFY(uitest::WaitForTasks(app));
-    QVERIFY2(m_test->messages.entries.empty(), m_test->messages.Texts().front().c_str());
+    QVERIFY2(m_test->messages.entries.empty(), qPrintable(Shown(m_test->messages)));
     const DrawingPicture expanded = Picture(*frame);
     QVERIFY(expanded.size() > opened.size());
     // Every node there before stands where it stood; the new ones came from the gazetteer.
@@ -215,18 +224,23 @@ void StoreExpansionTest::fileDrawingSaysWhyItCannotExpand() {
     emit frame->expandRequested(qsizetype(resource - graph.begin()));
     QVERIFY(uitest::WaitForTasks(app));
     QCOMPARE(m_test->messages.entries.size(), size_t(1));
-    QVERIFY(m_test->messages.entries[0].text.find("file") != std::string::npos);
+    QVERIFY2(Shown(m_test->messages).contains("file"), qPrintable(Shown(m_test->messages)));
     QCOMPARE(Picture(*frame), opened);
 }
 
 void StoreExpansionTest::storeStoppingMidAnswerLeavesTheDrawing() {
-    // An endpoint that answers the drawing and every count, then breaks off
-    // the next page of statements half-way.
+    // An endpoint that answers its (empty) graph list, the drawing and every
+    // count, then breaks off the next page of statements half-way.
     store_test::TestHttpServer server;
     std::atomic<int> pages{0};
     server.Route("/sparql", [&](const store_test::HttpRequest& request,
                                 store_test::HttpReplyChannel& channel) {
-        if (request.target.find("COUNT") != std::string::npos) {
+        const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: application/n-triples\r\n";
+        if (request.target.find("gro:Graph") != std::string::npos) {  // the graph list: none
+            channel.Send(ok + "Content-Length: 0\r\nConnection: close\r\n\r\n");
+            return;
+        }
+        if (request.target.find("%3fout") != std::string::npos) {
             channel.Send(
                 "HTTP/1.1 200 OK\r\nContent-Type: application/sparql-results+xml\r\n"
                 "Connection: close\r\n\r\n"
@@ -259,7 +273,7 @@ void StoreExpansionTest::storeStoppingMidAnswerLeavesTheDrawing() {
     app.Session().SetStore(server.Url("/sparql"), store::StoreKind::SparqlEndpoint, false, false);
     CGraphFrame* frame = OpenAroundAndWait(app, "http://example.org/a");
     QVERIFY(frame);
-    QVERIFY2(m_test->messages.entries.empty(), m_test->messages.Texts().front().c_str());
+    QVERIFY2(m_test->messages.entries.empty(), qPrintable(Shown(m_test->messages)));
     const DrawingPicture opened = Picture(*frame);
     const std::optional<size_t> b =
         document::FindResource(frame->Document().m_graph, "http://example.org/b");
@@ -267,7 +281,7 @@ void StoreExpansionTest::storeStoppingMidAnswerLeavesTheDrawing() {
     DoubleClick(*frame, frame->Document().m_graph[*b]);
     QVERIFY(uitest::WaitForTasks(app));
     QCOMPARE(pages.load(), 2);
-    QCOMPARE(m_test->messages.entries.size(), size_t(1));
+    QVERIFY2(m_test->messages.entries.size() == 1, qPrintable(Shown(m_test->messages)));
     QCOMPARE(Picture(*frame), opened);
     QCOMPARE(frame->Controller().UndoStack().count(), 0);
 }

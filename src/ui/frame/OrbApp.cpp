@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QShortcut>
 #include <QStatusBar>
