@@ -4,8 +4,12 @@
 // statements than a page shows a "N more" node that brings the next page, and
 // a store that stops in the middle of an answer leaves the drawing as it was.
 #include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
@@ -20,12 +24,14 @@
 #include "TestSupport.h"
 #include "document/DrawingEdits.h"
 #include "document/WaitingNodes.h"
+#include "ui/details/DetailsPanel.h"
 #include "ui/drawing/CGraphCtrl.h"
 #include "ui/drawing/DrawingController.h"
 #include "ui/drawing/GraphFrame.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/search/SearchPanel.h"
 
 using namespace ui;
 
@@ -33,15 +39,6 @@ namespace {
 
 const std::string kPerson = "http://demo.tarndb.org/id/person/";
 const std::string kLeeds = "http://demo.tarndb.org/id/place/leeds";
-
-// Each node's label, place and number of links: what an undo must give back.
-using DrawingPicture = std::vector<std::tuple<std::string, float, float, size_t>>;
-DrawingPicture Picture(const CGraphFrame& frame) {
-    DrawingPicture picture;
-    for (const layout::CGraphNode& node : frame.Document().m_graph)
-        picture.emplace_back(node.label, node.left, node.top, node.links.size());
-    return picture;
-}
 
 // Where each node of the drawing stands, by its URI (resources only).
 std::map<std::string, std::pair<float, float>> Places(const CGraphFrame& frame) {
@@ -101,6 +98,8 @@ private slots:
     void moreNodeBringsTheNextPage();
     void fileDrawingSaysWhyItCannotExpand();
     void storeStoppingMidAnswerLeavesTheDrawing();
+    void detailsPaneListsTheSelectedResource();
+    void findAndDetailsOnTheHomeRibbon();
 
 private:
     std::unique_ptr<testsupport::TarnStoreProcess> m_store;
@@ -129,13 +128,13 @@ void StoreExpansionTest::expandKeepsEveryNodeAndCollapseAndUndoGiveItBack() {
     QVERIFY(frame);
     const std::optional<size_t> leeds = document::FindResource(frame->Document().m_graph, kLeeds);
     QVERIFY(leeds);
-    const DrawingPicture opened = Picture(*frame);
+    const uitest::DrawingPicture opened = uitest::Picture(*frame);
     const auto placesBefore = Places(*frame);
 
     DoubleClick(*frame, frame->Document().m_graph[*leeds]);
     QVERIFY(uitest::WaitForTasks(app));
     QVERIFY2(m_test->messages.entries.empty(), qPrintable(Shown(m_test->messages)));
-    const DrawingPicture expanded = Picture(*frame);
+    const uitest::DrawingPicture expanded = uitest::Picture(*frame);
     QVERIFY(expanded.size() > opened.size());
     // Every node there before stands where it stood; the new ones came from the gazetteer.
     const auto placesAfter = Places(*frame);
@@ -149,20 +148,20 @@ void StoreExpansionTest::expandKeepsEveryNodeAndCollapseAndUndoGiveItBack() {
     // the drawing as opened.
     const std::optional<size_t> again = document::FindResource(frame->Document().m_graph, kLeeds);
     QVERIFY(frame->Controller().Collapse(frame->Document().m_graph[*again]));
-    QCOMPARE(Picture(*frame), opened);
+    QCOMPARE(uitest::Picture(*frame), opened);
     QVERIFY(frame->Controller().StepBack());
-    QCOMPARE(Picture(*frame), expanded);
+    QCOMPARE(uitest::Picture(*frame), expanded);
     QVERIFY(frame->Controller().StepBack());
-    QCOMPARE(Picture(*frame), opened);
+    QCOMPARE(uitest::Picture(*frame), opened);
     QVERIFY(frame->Controller().StepForward());
-    QCOMPARE(Picture(*frame), expanded);
+    QCOMPARE(uitest::Picture(*frame), expanded);
 
     // Expanding again brings nothing new and adds no step.
     const std::optional<size_t> third = document::FindResource(frame->Document().m_graph, kLeeds);
     const int steps = frame->Controller().UndoStack().count();
     emit frame->expandRequested(qsizetype(*third));
     QVERIFY(uitest::WaitForTasks(app));
-    QCOMPARE(Picture(*frame), expanded);
+    QCOMPARE(uitest::Picture(*frame), expanded);
     QCOMPARE(frame->Controller().UndoStack().count(), steps);
     QVERIFY(Status(app).startsWith("0 nodes came"));
 }
@@ -182,7 +181,7 @@ void StoreExpansionTest::moreNodeBringsTheNextPage() {
     QCOMPARE(frame->Controller().UndoStack().count(), 0);  // part of the drawing as opened
 
     // Opening the "more" node brings the next three, in one undoable step.
-    const DrawingPicture firstPage = Picture(*frame);
+    const uitest::DrawingPicture firstPage = uitest::Picture(*frame);
     const auto placesBefore = Places(*frame);
     DoubleClick(*frame, graph[*more]);
     QVERIFY(uitest::WaitForTasks(app));
@@ -206,7 +205,7 @@ void StoreExpansionTest::moreNodeBringsTheNextPage() {
     // Undo all the way gives the first page with its "more" node back.
     while (frame->Controller().UndoStack().canUndo())
         QVERIFY(frame->Controller().StepBack());
-    QCOMPARE(Picture(*frame), firstPage);
+    QCOMPARE(uitest::Picture(*frame), firstPage);
     QVERIFY(m_test->messages.entries.empty());
 }
 
@@ -216,7 +215,7 @@ void StoreExpansionTest::fileDrawingSaysWhyItCannotExpand() {
         QString::fromStdString(testsupport::DemoDataDir()) + "/library/catalogue.ttl";
     CGraphFrame* frame = uitest::OpenAndWait(app, QUrl::fromLocalFile(file).toString());
     QVERIFY(frame);
-    const DrawingPicture opened = Picture(*frame);
+    const uitest::DrawingPicture opened = uitest::Picture(*frame);
     const layout::VisualGraph& graph = frame->Document().m_graph;
     const auto resource = std::find_if(graph.begin(), graph.end(),
                                        [](const layout::CGraphNode& n) { return !n.IsLiteral(); });
@@ -225,7 +224,7 @@ void StoreExpansionTest::fileDrawingSaysWhyItCannotExpand() {
     QVERIFY(uitest::WaitForTasks(app));
     QCOMPARE(m_test->messages.entries.size(), size_t(1));
     QVERIFY2(Shown(m_test->messages).contains("file"), qPrintable(Shown(m_test->messages)));
-    QCOMPARE(Picture(*frame), opened);
+    QCOMPARE(uitest::Picture(*frame), opened);
 }
 
 void StoreExpansionTest::storeStoppingMidAnswerLeavesTheDrawing() {
@@ -274,7 +273,7 @@ void StoreExpansionTest::storeStoppingMidAnswerLeavesTheDrawing() {
     CGraphFrame* frame = OpenAroundAndWait(app, "http://example.org/a");
     QVERIFY(frame);
     QVERIFY2(m_test->messages.entries.empty(), qPrintable(Shown(m_test->messages)));
-    const DrawingPicture opened = Picture(*frame);
+    const uitest::DrawingPicture opened = uitest::Picture(*frame);
     const std::optional<size_t> b =
         document::FindResource(frame->Document().m_graph, "http://example.org/b");
     QVERIFY(b);
@@ -282,8 +281,86 @@ void StoreExpansionTest::storeStoppingMidAnswerLeavesTheDrawing() {
     QVERIFY(uitest::WaitForTasks(app));
     QCOMPARE(pages.load(), 2);
     QVERIFY2(m_test->messages.entries.size() == 1, qPrintable(Shown(m_test->messages)));
-    QCOMPARE(Picture(*frame), opened);
+    QCOMPARE(uitest::Picture(*frame), opened);
     QCOMPARE(frame->Controller().UndoStack().count(), 0);
+}
+
+void StoreExpansionTest::detailsPaneListsTheSelectedResource() {
+    COrbApp& app = *m_test->app;
+    app.SettingsStore().WriteInt("Settings", "neighbourLimit", 3);
+    const std::string author = kPerson + "P001";
+    CGraphFrame* frame = OpenAroundAndWait(app, author);
+    QVERIFY(frame);
+    // Literals hidden in the drawing still show in the pane.
+    QVERIFY(app.MainFrame()->Commands().Run(cmd::HideLiterals));
+    QVERIFY(uitest::WaitForTasks(app));
+    CDetailsPanel* details = app.DetailsPanel();
+    auto* dock = qobject_cast<QDockWidget*>(details->parentWidget());
+    QVERIFY(dock && !dock->isVisible());
+
+    // A click on the resource selects it: the pane shows, and the store fills it in.
+    const layout::CGraphNode& node =
+        frame->Document().m_graph[*document::FindResource(frame->Document().m_graph, author)];
+    CGraphCtrl* view = frame->GraphCtrl();
+    view->SetZoom(100, QPoint(0, 0));
+    view->ScrollTo(QPoint(int(node.left) - 20, int(node.top) - 20));
+    QTest::mouseClick(
+        view->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(int(node.left + node.width / 2), int(node.top + node.height / 2)) - view->Origin());
+    QVERIFY(uitest::WaitForTasks(app));
+    QVERIFY(dock->isVisible());
+    QCOMPARE(details->Iri(), author);
+    const std::vector<document::ResourceStatement>& listed = details->Statements();
+    const auto has = [&](const std::string& predicate, const rdf::StringObj& other) {
+        return std::find(listed.begin(), listed.end(),
+                         document::ResourceStatement{true, predicate, other}) != listed.end();
+    };
+    QVERIFY(listed.size() > 3);  // more than the drawing's page of three
+    QVERIFY(
+        has("http://xmlns.com/foaf/0.1/name",
+            rdf::StringObj::Literal("Edith Rawcliffe", "http://www.w3.org/2001/XMLSchema#string")));
+    const auto comment = std::find_if(listed.begin(), listed.end(), [](const auto& s) {
+        return s.predicate == "http://www.w3.org/2000/01/rdf-schema#comment";
+    });
+    QVERIFY(comment != listed.end());
+    QCOMPARE(comment->other.lang, std::string("en"));
+    QVERIFY2(details->CountsLabel()->text().contains("in the store"),
+             qPrintable(details->CountsLabel()->text()));
+    QVERIFY(details->Text()->toHtml().contains("@en"));
+
+    // Its links: expand one drawn, open a drawing around another.
+    const int windows = int(app.MainFrame()->GraphFrames().size());
+    const QString html = details->Text()->toHtml();
+    const auto linkTo = [&](const char* kind) {
+        const QRegularExpression link(QString("href=\"(%1:[0-9]+)\"").arg(kind));
+        const QRegularExpressionMatch found = link.match(html);
+        return found.hasMatch() ? QUrl(found.captured(1)) : QUrl();
+    };
+    QVERIFY(!linkTo("expand").isEmpty());
+    const size_t before = frame->Document().m_graph.size();
+    details->FollowLink(linkTo("expand"));
+    QVERIFY(uitest::WaitForTasks(app));
+    QVERIFY(frame->Document().m_graph.size() > before);
+    details->FollowLink(linkTo("around"));
+    QVERIFY(uitest::WaitForTasks(app));
+    QCOMPARE(int(app.MainFrame()->GraphFrames().size()), windows + 1);
+    QVERIFY2(m_test->messages.entries.empty(), qPrintable(Shown(m_test->messages)));
+}
+
+void StoreExpansionTest::findAndDetailsOnTheHomeRibbon() {
+    CMainFrame* main = m_test->app->MainFrame();
+    CommandRegistry& commands = main->Commands();
+    QVERIFY(commands.Action(cmd::FindInStore)->shortcuts().contains(QKeySequence("Ctrl+F")));
+    QVERIFY(commands.Run(cmd::FindInStore));
+    QVERIFY(m_test->app->SearchPanel()->isVisible());
+    auto* dock = qobject_cast<QDockWidget*>(m_test->app->DetailsPanel()->parentWidget());
+    QVERIFY(commands.Run(cmd::DetailsPane));
+    QVERIFY(dock->isVisible());
+    main->UpdateCommandStates();
+    QVERIFY(commands.Action(cmd::DetailsPane)->isChecked());
+    QVERIFY(commands.Run(cmd::DetailsPane));
+    QVERIFY(!dock->isVisible());
+    QVERIFY(m_test->messages.entries.empty());
 }
 
 QTEST_MAIN(StoreExpansionTest)

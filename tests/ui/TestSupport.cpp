@@ -6,8 +6,9 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ui/frame/MainFrame.h"
 #include "ui/common/TaskRunner.h"
+#include "ui/drawing/GraphFrame.h"
+#include "ui/frame/MainFrame.h"
 
 namespace uitest {
 
@@ -157,6 +158,13 @@ QTreeWidgetItem* FindTreeItem(const QTreeWidget& tree, const QStringList& path) 
         item = next;
     }
     return item;
+}
+
+DrawingPicture Picture(const ui::CGraphFrame& frame) {
+    DrawingPicture picture;
+    for (const layout::CGraphNode& node : frame.Document().m_graph)
+        picture.emplace_back(node.label, node.left, node.top, node.links.size());
+    return picture;
 }
 
 }  // namespace uitest

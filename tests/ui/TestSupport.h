@@ -7,15 +7,17 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/StoreSession.h"
 #include "rdf/MessageSink.h"
 #include "store/SettingsStore.h"
+#include "ui/common/UserPrompts.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/OrbApp.h"
 #include "ui/frame/Ribbon.h"
-#include "ui/common/UserPrompts.h"
 
 namespace uitest {
 
@@ -75,6 +77,10 @@ ui::CGraphFrame* OpenAndWait(ui::COrbApp& app, const QString& url);
 ui::CGraphFrame* OpenNewAndWait(ui::COrbApp& app, const QString& url);
 // The item reached from the tree's root through these texts, or null.
 QTreeWidgetItem* FindTreeItem(const QTreeWidget& tree, const QStringList& path);
+
+// Each node's label, place and number of links: what an undo must give back.
+using DrawingPicture = std::vector<std::tuple<std::string, float, float, size_t>>;
+DrawingPicture Picture(const ui::CGraphFrame& frame);
 
 // Points QSettings at a fresh temporary folder (call once in initTestCase).
 void UseTemporarySettings();

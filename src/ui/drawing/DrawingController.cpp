@@ -180,28 +180,29 @@ void DrawingController::ShowRestored() {
 
 document::GrownCount DrawingController::AddStatementsAround(const layout::CGraphNode& centre,
                                                             const rdf::CDOMRDFgraph& statements) {
-    document::GrownCount grown;
-    document::COrbDoc& doc = m_frame.Document();
-    const std::optional<size_t> index = document::IndexOf(doc.m_graph, &centre);
-    if (!index)
-        return grown;
-    Edit(QStringLiteral("Expand"), [&] {
-        grown = doc.ExpandAround(*index, statements);
-        return grown.links > 0;
+    return Grow(centre, [&](document::COrbDoc& doc, size_t index) {
+        return doc.ExpandAround(index, statements);
     });
-    return grown;
 }
 
 document::GrownCount DrawingController::AddPage(const layout::CGraphNode& centre,
                                                 const rdf::CDOMRDFgraph& statements,
                                                 const layout::WaitingStatementsNode& waiting) {
+    return Grow(centre, [&](document::COrbDoc& doc, size_t index) {
+        return doc.AddPage(index, statements, waiting);
+    });
+}
+
+document::GrownCount DrawingController::Grow(
+    const layout::CGraphNode& centre,
+    const std::function<document::GrownCount(document::COrbDoc&, size_t)>& grow) {
     document::GrownCount grown;
     document::COrbDoc& doc = m_frame.Document();
     const std::optional<size_t> index = document::IndexOf(doc.m_graph, &centre);
     if (!index)
         return grown;
     Edit(QStringLiteral("Expand"), [&] {
-        grown = doc.AddPage(*index, statements, waiting);
+        grown = grow(doc, *index);
         return grown.links > 0 || grown.waitingChanged;
     });
     return grown;

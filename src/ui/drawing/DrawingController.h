@@ -24,6 +24,9 @@
 
 class QUndoStack;
 
+namespace document {
+class COrbDoc;
+}  // namespace document
 namespace rdf {
 class CDOMRDFgraph;
 class MessageSink;
@@ -99,6 +102,10 @@ private:
     // (and no step) when it changed nothing.
     bool Edit(const QString& text, const std::function<bool()>& edit);
     void ShowRestored();
+    // An "Expand" step around `centre`: `grow` edits the document at the centre's index.
+    document::GrownCount Grow(
+        const layout::CGraphNode& centre,
+        const std::function<document::GrownCount(document::COrbDoc&, size_t)>& grow);
     void ApplyWaitingAtOpen();
 
     CGraphFrame& m_frame;

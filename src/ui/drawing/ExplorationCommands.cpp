@@ -12,10 +12,10 @@
 #include "document/DrawingPrefixes.h"
 #include "document/Selection.h"
 #include "ui/drawing/CGraphCtrl.h"
-#include "ui/frame/CommandRegistry.h"
-#include "ui/frame/CommandTable.h"
 #include "ui/drawing/DrawingController.h"
 #include "ui/drawing/GraphFrame.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
 
 namespace ui {
 
@@ -106,6 +106,9 @@ void ExplorationCommands::Follow(CGraphFrame* frame) {
     if (!frame)
         return;
     connect(frame, &CGraphFrame::selectionChanged, this,
+            &ExplorationCommands::FrameSelectionChanged, Qt::UniqueConnection);
+    // An expansion, a collapse or their undo change how many nodes there are.
+    connect(&frame->Controller(), &DrawingController::drawingChanged, this,
             &ExplorationCommands::FrameSelectionChanged, Qt::UniqueConnection);
 }
 

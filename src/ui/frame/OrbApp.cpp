@@ -529,12 +529,13 @@ void COrbApp::InstallDetailsPanel() {
     commands.SetCheckRule(cmd::DetailsPane, [dock] { return dock->isVisible(); });
     // Closed with its button: a selection no longer brings the pane back.
     dock->installEventFilter(new CloseWatcher([this] { m_detailsClosedByUser = true; }, dock));
-    connect(dock, &QDockWidget::visibilityChanged, this,
-            [this] { m_mainFrame->UpdateCommandStates(); });
-    connect(m_mainFrame->MdiArea(), &QMdiArea::subWindowActivated, m_detailsPanel, [this, dock] {
-        if (dock->isVisible())
-            m_detailsPanel->ShowSelection(m_mainFrame->ActiveGraphFrame());
-    });
+    // The drawing in front is the one read (the main frame may be going: only the window counts).
+    connect(m_mainFrame->MdiArea(), &QMdiArea::subWindowActivated, m_detailsPanel,
+            [this, dock = QPointer<QDockWidget>(dock)](QMdiSubWindow* window) {
+                if (dock && dock->isVisible())
+                    m_detailsPanel->ShowSelection(
+                        window ? qobject_cast<CGraphFrame*>(window->widget()) : nullptr);
+            });
 }
 
 void COrbApp::FollowFrame(CGraphFrame& frame) {
@@ -546,8 +547,12 @@ void COrbApp::FollowFrame(CGraphFrame& frame) {
         if (!shown && m_detailsClosedByUser)
             return;
         m_detailsPanel->ShowSelection(window);
-        if (!shown && !m_detailsPanel->Iri().empty())
+        if (!shown && !m_detailsPanel->Iri().empty()) {
             dock->show();
+            // Below the request pane, with the larger share: it is there to be read.
+            if (QDockWidget* request = m_mainFrame->RequestPane(); request && request->isVisible())
+                m_mainFrame->resizeDocks({request, dock}, {1, 2}, Qt::Vertical);
+        }
     });
 }
 
