@@ -1,12 +1,10 @@
-#include <climits>
 #include <string>
 
-#include "CSparqlScanner.h"
 #include "FormValues.h"
 #include "IsUrl.h"
 #include "KeywordTable.h"
 #include "NameRule.h"
-#include "TokenCodes.h"
+#include "QueryLexer.h"
 #include "rdf/QuotedString.h"
 
 namespace sparql {
@@ -157,29 +155,29 @@ bool ApplyFormValues(const FormVariables& formVars, std::string& text, const For
     if (formVars.empty() || text.empty())
         return true;
     std::string message;
-    if (text.size() > static_cast<std::size_t>(INT_MAX)) {
-        if (error)
-            *error = "The request is too long for its form.";
-        return false;
-    }
-    // The lexer finds the variables, so a `$` inside a string, an IRI or a
-    // comment stays as it is and no value lands inside one.
-    CSparqlScanner scanner;
-    scanner.SetText(text.data(), static_cast<int>(text.size()));
+    // The full query lexer finds the variables, so a `$` inside a string (in
+    // double or single quotes), an IRI or a comment stays as it is and no value
+    // lands inside one.
+    QueryLexer lexer(text);
+    QueryToken token;
     std::string out;
     out.reserve(text.size());
     std::size_t copied = 0;
-    for (int code = scanner.NextToken(); code != T_EOF; code = scanner.NextToken()) {
-        const auto start = static_cast<std::size_t>(scanner.tokenStart);
-        if (text[start] != '$')
+    std::size_t previousStart = 0;
+    for (lexer.Next(token); token.kind != Tok::End; lexer.Next(token)) {
+        if (token.start < copied ||
+            (token.kind == Tok::Bad && token.start == previousStart && previousStart != 0))
+            break;  // a lexer stuck on bytes it cannot read: the rest is copied as it is
+        previousStart = token.start;
+        if (text[token.start] != '$')
             continue;
-        out.append(text, copied, start - copied);
-        copied = static_cast<std::size_t>(scanner.pos);
-        if (code != T_VARIABLE) {
-            copied = start + 1;  // a `$` that starts no name is dropped
+        out.append(text, copied, token.start - copied);
+        if (token.kind != Tok::Var) {
+            copied = token.start + 1;  // a `$` that starts no name is dropped
             continue;
         }
-        const std::string name = scanner.tokenText.substr(1);
+        copied = token.start + token.text.size();
+        const std::string name(token.text.substr(1));
         const auto value = values.find(name);
         if (value == values.end()) {
             out += name;

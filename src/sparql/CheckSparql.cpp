@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "FormatMessage.h"
 #include "TokenCodes.h"
 #include "rdf/Utf8.h"
 
@@ -164,8 +165,8 @@ public:
         Next();
         Query();
         if (terminal != tEOF) {
-            Fail(Format("-- atline %d: Expected %s, found %s.\r\n%s.", scanner->line,
-                        DisplayName(0), FoundName().c_str(), QuotedLine().c_str()));
+            Fail(FormatMessage("-- atline %d: Expected %s, found %s.\r\n%s.", scanner->line,
+                               DisplayName(0), FoundName().c_str(), QuotedLine().c_str()));
         }
     }
 
@@ -195,9 +196,9 @@ private:
     public:
         explicit Nesting(CSparqlParser& p) : parser(p) {
             if (++parser.depth > kMaxNestingDepth) {
-                parser.Fail(
-                    Format("-- atline %d: Nesting deeper than %d levels is not supported.\r\n%s.",
-                           parser.scanner->line, kMaxNestingDepth, parser.QuotedLine().c_str()));
+                parser.Fail(FormatMessage(
+                    "-- atline %d: Nesting deeper than %d levels is not supported.\r\n%s.",
+                    parser.scanner->line, kMaxNestingDepth, parser.QuotedLine().c_str()));
             }
         }
         ~Nesting() { --parser.depth; }
@@ -215,14 +216,6 @@ private:
         for (std::uint64_t bits = s.high; bits != 0; bits &= bits - 1) {
             tokenCount[64 + std::countr_zero(bits)] += delta;
         }
-    }
-
-    template <typename... Args>
-    static std::string Format(const char* format, Args... args) {
-        const int size = std::snprintf(nullptr, 0, format, args...);
-        std::string out(static_cast<std::size_t>(size), '\0');
-        std::snprintf(out.data(), out.size() + 1, format, args...);
-        return out;
     }
 
     [[noreturn]] void Fail(std::string message) {
@@ -301,8 +294,8 @@ private:
     // "Expected <what>,found <token>" with the quoted line; `code` 0 names no
     // particular token.
     [[noreturn]] void FailExpected(int code) {
-        Fail(Format(" Expected %s,found %s\r\n%s", DisplayName(code), FoundName().c_str(),
-                    QuotedLine().c_str()));
+        Fail(FormatMessage(" Expected %s,found %s\r\n%s", DisplayName(code), FoundName().c_str(),
+                           QuotedLine().c_str()));
     }
 
     // Accepts a VARIABLE in a place where `$` variables belong to the form.

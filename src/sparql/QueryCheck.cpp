@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "CheckSparql.h"
+#include "FormatMessage.h"
 #include "QueryLexer.h"
 #include "rdf/UriReference.h"
 #include "rdf/Utf8.h"
@@ -128,21 +129,13 @@ public:
         Prologue();
         QueryBody();
         if (m_token.kind != Tok::End) {
-            Fail(Format("-- atline %d: Expected <EOF>, found %s.\r\n%s.", m_token.line,
-                        FoundName().c_str(), QuotedLine(Here()).c_str()));
+            Fail(FormatMessage("-- atline %d: Expected <EOF>, found %s.\r\n%s.", m_token.line,
+                               FoundName().c_str(), QuotedLine(Here()).c_str()));
         }
     }
 
 private:
     // --- Tokens and errors ---
-
-    template <typename... Args>
-    static std::string Format(const char* format, Args... args) {
-        const int size = std::snprintf(nullptr, 0, format, args...);
-        std::string out(static_cast<std::size_t>(size), '\0');
-        std::snprintf(out.data(), out.size() + 1, format, args...);
-        return out;
-    }
 
     void Next() { m_lexer.Next(m_token); }
 
@@ -233,8 +226,8 @@ private:
     }
 
     [[noreturn]] void FailAt(const Mark& mark, std::string_view expected) {
-        Fail(Format(" Expected %s,found %s\r\n%s", std::string(expected).c_str(),
-                    mark.found.c_str(), QuotedLine(mark).c_str()),
+        Fail(FormatMessage(" Expected %s,found %s\r\n%s", std::string(expected).c_str(),
+                           mark.found.c_str(), QuotedLine(mark).c_str()),
              mark.line);
     }
 
@@ -269,7 +262,8 @@ private:
     public:
         explicit Nesting(QueryParser& p) : parser(p) {
             if (++parser.m_depth > kMaxNestingDepth) {
-                parser.FailExpected(Format("at most %d levels of nesting", kMaxNestingDepth));
+                parser.FailExpected(
+                    FormatMessage("at most %d levels of nesting", kMaxNestingDepth));
             }
         }
         ~Nesting() { --parser.m_depth; }
@@ -738,7 +732,7 @@ private:
                 Next();
                 while (!IsPunct(")")) {
                     if (values == width)
-                        FailExpected(Format("')' after %zu values", width));
+                        FailExpected(FormatMessage("')' after %zu values", width));
                     DataBlockValue();
                     ++values;
                 }
@@ -747,7 +741,7 @@ private:
                 break;
             }
             if (values != width)
-                FailAt(row, Format("a row of %zu values", width));
+                FailAt(row, FormatMessage("a row of %zu values", width));
         }
         ExpectPunct("}");
     }

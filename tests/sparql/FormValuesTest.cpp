@@ -182,21 +182,23 @@ TEST_P(Substitution, WritesTermsInPlaceOfVariables) {
 
 INSTANTIATE_TEST_SUITE_P(
     FormValues, Substitution,
-    testing::Values(SubstitutionCase{"?s a $x .",
-                                     {{"x", "http://xmlns.com/foaf/0.1/Person"}},
-                                     "?s a <http://xmlns.com/foaf/0.1/Person>  ."},
-                    SubstitutionCase{"?s ?p $n}", {{"n", "0"}}, "?s ?p 0 }"},
-                    SubstitutionCase{"?s ?p $flag.", {{"flag", "false"}}, "?s ?p false ."},
-                    SubstitutionCase{
-                        "?s ?p $name", {{"name", "O\"Brien"}}, "?s ?p \"O\\\"Brien\" "},
-                    SubstitutionCase{"?s ?p $x1 .", {{"x1", "urn:a"}}, "?s ?p <urn:a>  ."},
-                    SubstitutionCase{"?s ?p $d .", {{"d", "1.5"}}, "?s ?p \"1.5\"^^xsd:decimal  ."},
-                    SubstitutionCase{"?s ?p $5 . a$ b", {}, "?s ?p 5 . a b"},
-                    SubstitutionCase{"?s ?p $other .", {}, "?s ?p other ."},
-                    SubstitutionCase{"?s ?p \"$x\" . <urn:$x> # $x\n$x",
-                                     {{"x", "urn:v"}},
-                                     "?s ?p \"$x\" . <urn:$x> # $x\n<urn:v> "},
-                    SubstitutionCase{"", {{"x", "urn:v"}}, ""}));
+    testing::Values(
+        SubstitutionCase{"?s a $x .",
+                         {{"x", "http://xmlns.com/foaf/0.1/Person"}},
+                         "?s a <http://xmlns.com/foaf/0.1/Person>  ."},
+        SubstitutionCase{"?s ?p $n}", {{"n", "0"}}, "?s ?p 0 }"},
+        SubstitutionCase{"?s ?p $flag.", {{"flag", "false"}}, "?s ?p false ."},
+        SubstitutionCase{"?s ?p $name", {{"name", "O\"Brien"}}, "?s ?p \"O\\\"Brien\" "},
+        SubstitutionCase{"?s ?p $x1 .", {{"x1", "urn:a"}}, "?s ?p <urn:a>  ."},
+        SubstitutionCase{"?s ?p $d .", {{"d", "1.5"}}, "?s ?p \"1.5\"^^xsd:decimal  ."},
+        SubstitutionCase{"?s ?p $5 . a$ b", {}, "?s ?p 5 . a b"},
+        SubstitutionCase{"?s ?p $other .", {}, "?s ?p other ."},
+        SubstitutionCase{"?s ?p \"$x\" . <urn:$x> # $x\n$x",
+                         {{"x", "urn:v"}},
+                         "?s ?p \"$x\" . <urn:$x> # $x\n<urn:v> "},
+        SubstitutionCase{
+            "?s ?p '$x', '''$x\\n''' . $x", {{"x", "urn:v"}}, "?s ?p '$x', '''$x\\n''' . <urn:v> "},
+        SubstitutionCase{"", {{"x", "urn:v"}}, ""}));
 
 // Whatever number the form accepts, the request it fills in passes the
 // checker, in a triple pattern and in a filter alike.

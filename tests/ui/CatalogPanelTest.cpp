@@ -31,14 +31,14 @@
 #include "store/StoreKind.h"
 #include "ui/catalog/CatalogPanel.h"
 #include "ui/catalog/CatalogTreeCtrl.h"
+#include "ui/dialogs/RulesDialog.h"
+#include "ui/drawing/GraphFrame.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
+#include "ui/frame/MainFrame.h"
 #include "ui/request/EditNoTabs.h"
 #include "ui/request/EntryEditor.h"
-#include "ui/drawing/GraphFrame.h"
-#include "ui/frame/MainFrame.h"
 #include "ui/request/RequestTarget.h"
-#include "ui/dialogs/RulesDialog.h"
 #include "ui/request/SparqlEditorDialog.h"
 
 using namespace ui;

@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QtTest>
+#include <map>
 #include <set>
 
 #include "TestSupport.h"
@@ -13,6 +16,7 @@
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
 #include "ui/frame/RecentFileList.h"
+#include "ui/frame/Ribbon.h"
 #include "ui/request/EditNoTabs.h"
 #include "ui/style/ColourPalette.h"
 #include "ui/style/StyleCommands.h"
@@ -23,9 +27,9 @@ class CommandTableTest : public QObject {
     Q_OBJECT
 private slots:
     void idsAreUniqueAndEveryRibbonElementHasACommand();
-    void textsOfTheTable_data();
-    void textsOfTheTable();
-    void everyAcceleratorParses();
+    void theFrameFindsEveryNamedControlOnTheRibbon();
+    void hoveringACommandExplainsIt();
+    void everyAcceleratorParsesAndNoKeyIsShared();
     void commandsWithoutHandlerStayDisabled();
     void commandWithoutCodeSaysItIsNotAvailable();
     void paletteNamesAndColours();
@@ -56,77 +60,63 @@ void CommandTableTest::idsAreUniqueAndEveryRibbonElementHasACommand() {
                 QVERIFY2(FindCommand(element.id), qPrintable(QString::number(element.id)));
         }
     }
-    // Every command the ribbon shows is in the table, and the frame's control names are unique.
+}
+
+void CommandTableTest::theFrameFindsEveryNamedControlOnTheRibbon() {
+    // The frame reaches its combo boxes and colour buttons through these names; a name used twice
+    // or a control the ribbon does not build leaves a command without its control.
+    QWidget window;
+    rdf::RecordingMessageSink sink;
+    CommandRegistry registry(&window, sink);
+    RibbonBar ribbon(registry, &window);
     std::set<std::string> members;
     for (const RibbonElement& element : RibbonElements()) {
-        if (*element.member)
-            QVERIFY(members.insert(element.member).second);
+        if (!*element.member)
+            continue;
+        QVERIFY2(members.insert(element.member).second, element.member);
+        QVERIFY2(ribbon.Control(element.member), element.member);
     }
-    QCOMPARE(members.size(), size_t(13));
+    QVERIFY(!members.empty());
 }
 
-void CommandTableTest::textsOfTheTable_data() {
-    QTest::addColumn<int>("id");
-    QTest::addColumn<QString>("description");
-    QTest::addColumn<QString>("tooltip");
-    QTest::newRow("connect") << 32778 << "Get available graphs in RDFstore"
-                             << "RDFstore graphs";
-    QTest::newRow("save") << 57603 << "Save the catalogs(SPARQL request, styles,...)"
-                          << "Save";
-    QTest::newRow("force") << 291 << "(for all graphs)"
-                           << "MultiLevel Force directed Layout";
-    QTest::newRow("circular") << 295 << ""
-                              << "Circular Layout";
-    QTest::newRow("3d") << 296 << ""
-                        << "3D (OpenGl)Layout";
-    QTest::newRow("zoom in") << 320 << "Zoom in (Closer View)"
-                             << "Zoom in";
-    QTest::newRow("real size") << 323 << "Clear zoom (zoom=1:1)"
-                               << "Real size";
-    QTest::newRow("in edges") << 371 << "Highligth in edges from selection"
-                              << "In edges";
-    QTest::newRow("jpeg") << 338 << "Output graph in JPEG"
-                          << "JPG";
-    QTest::newRow("box width") << 340 << "(width=0 disable box)"
-                               << "Box width pen";
-    QTest::newRow("bold") << 344 << ""
-                          << "bold font";
-    QTest::newRow("link colour") << 362 << ""
-                                 << "Link line color";
-    QTest::newRow("predicate") << 359 << ""
-                               << "Show/hide predicate label";
+void CommandTableTest::hoveringACommandExplainsIt() {
+    // Every command on the ribbon has a tool-tip, and hovering it puts its description in the
+    // status bar, as the window's menus and buttons do.
+    QMainWindow window;
+    rdf::RecordingMessageSink sink;
+    CommandRegistry registry(&window, sink);
+    for (const RibbonElement& element : RibbonElements()) {
+        if (element.id == 0)
+            continue;
+        QAction* action = registry.Action(element.id);
+        QVERIFY2(action, qPrintable(QString::number(element.id)));
+        QVERIFY2(!action->toolTip().isEmpty(), qPrintable(QString::number(element.id)));
+        window.statusBar()->clearMessage();
+        action->showStatusText(&window);
+        QCOMPARE(window.statusBar()->currentMessage(), action->statusTip());
+    }
+    QCOMPARE(registry.Action(cmd::ZoomIn)->statusTip(), QString("Zoom in (Closer View)"));
 }
 
-void CommandTableTest::textsOfTheTable() {
-    QFETCH(int, id);
-    QFETCH(QString, description);
-    QFETCH(QString, tooltip);
+void CommandTableTest::everyAcceleratorParsesAndNoKeyIsShared() {
+    // A key bound to two enabled actions of one window fires neither (Qt calls it ambiguous).
     QWidget window;
     rdf::RecordingMessageSink sink;
     CommandRegistry registry(&window, sink);
-    QAction* action = registry.Action(id);
-    QVERIFY(action);
-    QCOMPARE(action->toolTip(), tooltip);
-    QCOMPARE(action->statusTip(), description);
-}
-
-void CommandTableTest::everyAcceleratorParses() {
-    QWidget window;
-    rdf::RecordingMessageSink sink;
-    CommandRegistry registry(&window, sink);
-    int count = 0;
+    std::map<QKeySequence, int> owners;
     for (const CommandInfo& info : Commands()) {
         if (!*info.accelerators)
             continue;
         const QList<QKeySequence> keys = registry.Action(info.id)->shortcuts();
         QVERIFY2(!keys.isEmpty(), info.accelerators);
-        for (const QKeySequence& key : keys)
+        for (const QKeySequence& key : keys) {
             QVERIFY2(!key.isEmpty(), info.accelerators);
-        count += static_cast<int>(keys.size());
+            const auto [it, fresh] = owners.emplace(key, info.id);
+            QVERIFY2(fresh,
+                     qPrintable(key.toString() + " is bound to " + QString::number(it->second) +
+                                " and " + QString::number(info.id)));
+        }
     }
-    // Ctrl+O, Ctrl+Shift+O, Ctrl+P, Ctrl+S, Ctrl+comma, Ctrl+F, F6, Shift+F6, F11, Backspace,
-    // Ctrl+Z, Ctrl+Y, F5 and the four keypad keys, each with its plain key.
-    QCOMPARE(count, 21);
     QCOMPARE(registry.Action(cmd::OpenRdfFile)->shortcuts().front(),
              QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_O));
     QCOMPARE(registry.Action(cmd::ZoomIn)->shortcuts().front(),

@@ -21,10 +21,10 @@
 #include "TestSupport.h"
 #include "store/StoreConnection.h"
 #include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/PreferencesDialog.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
 #include "ui/frame/KeyboardShortcuts.h"
-#include "ui/dialogs/PreferencesDialog.h"
 #include "ui/frame/QtSettingsStore.h"
 #include "ui/frame/StartPage.h"
 

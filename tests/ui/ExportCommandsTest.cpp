@@ -17,10 +17,10 @@
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
 #include "ui/drawing/CGraphCtrl.h"
-#include "ui/frame/CommandRegistry.h"
-#include "ui/frame/CommandTable.h"
 #include "ui/drawing/ExportCommands.h"
 #include "ui/drawing/GraphFrame.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
 #include "ui/frame/MainFrame.h"
 
 using namespace ui;

@@ -18,11 +18,11 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "layout/LayoutEngine.h"
+#include "ui/common/TaskRunner.h"
+#include "ui/drawing/GraphFrame.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
-#include "ui/drawing/GraphFrame.h"
 #include "ui/frame/MainFrame.h"
-#include "ui/common/TaskRunner.h"
 
 using namespace ui;
 using store_test::HttpReplyChannel;

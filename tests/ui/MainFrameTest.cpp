@@ -20,14 +20,14 @@
 
 #include "TestSupport.h"
 #include "store/StoreConnection.h"
-#include "ui/style/ColourButton.h"
+#include "ui/drawing/MiniMapPlacement.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
 #include "ui/frame/MainFrame.h"
-#include "ui/drawing/MiniMapPlacement.h"
 #include "ui/frame/QtSettingsStore.h"
 #include "ui/frame/Ribbon.h"
 #include "ui/frame/ScreenshotTimer.h"
+#include "ui/style/ColourButton.h"
 
 using namespace ui;
 using uitest::TestApp;

@@ -19,16 +19,16 @@
 #include "ui/catalog/CatalogItems.h"
 #include "ui/catalog/CatalogPanel.h"
 #include "ui/catalog/CatalogTreeCtrl.h"
+#include "ui/drawing/GraphFrame.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
+#include "ui/frame/MainFrame.h"
 #include "ui/request/EditNoTabs.h"
 #include "ui/request/FormRequestDialog.h"
-#include "ui/drawing/GraphFrame.h"
 #include "ui/request/GraphListBox.h"
-#include "ui/frame/MainFrame.h"
 #include "ui/request/RequestPanel.h"
-#include "ui/results/ResultsView.h"
 #include "ui/request/SparqlEditorDialog.h"
+#include "ui/results/ResultsView.h"
 
 using namespace ui;
 
@@ -68,6 +68,7 @@ private slots:
     void refusedRequestShowsTheStoresMessage();
     void selectOpensAResultsTableAndAskAnswersInThePane();
     void longRequestRuns();
+    void aHundredThousandRowsOpenWhole();
 
 private:
     CMainFrame& Main() { return *m_test->app->MainFrame(); }
@@ -287,6 +288,35 @@ void RequestExecutionTest::longRequestRuns() {
     QCOMPARE(Main().GraphFrames().size(), 1);
     QVERIFY(Main().GraphFrames().front()->Document().m_graph.size() > 10);
     QVERIFY(m_test->messages.entries.empty());
+    Pane().ShowEntry(nullptr);
+}
+
+void RequestExecutionTest::aHundredThousandRowsOpenWhole() {
+    // A big answer opens whole in the table and sorts there; the status bar counts it.
+    catalog::CFullSparqlStruct entry;
+    entry.name = "loans";
+    entry.sparql =
+        "SELECT ?s ?p ?o ?n WHERE { GRAPH <http://graphs.tarndb.org/library/circulation/2023> "
+        "{ ?s ?p ?o } VALUES ?n { 1 2 3 4 5 6 7 8 9 10 } }";
+    Pane().ShowEntry(&entry);
+    Execute();
+    if (!m_test->messages.entries.empty())
+        QFAIL(m_test->messages.entries.front().text.c_str());
+    auto* view = Main().findChild<ResultsView*>(QStringLiteral("resultsView"));
+    QVERIFY(view);
+    QCOMPARE(view->windowTitle(), QStringLiteral("results='loans'"));
+    const QAbstractItemModel* table = view->Table()->model();
+    QCOMPARE(table->rowCount(), 100000);
+    QCOMPARE(table->columnCount(), 4);
+    QVERIFY2(Main().statusBar()->currentMessage().startsWith(QStringLiteral("100000 rows in ")),
+             qPrintable(Main().statusBar()->currentMessage()));
+    view->Table()->sortByColumn(3, Qt::DescendingOrder);
+    QCOMPARE(table->index(0, 3).data().toString(), QStringLiteral("10"));
+    QCOMPARE(table->index(99999, 3).data().toString(), QStringLiteral("1"));
+    view->Table()->selectRow(99999);
+    QVERIFY2(view->SelectedRowsText().endsWith(
+                 QStringLiteral("\t\"1\"^^<http://www.w3.org/2001/XMLSchema#integer>\n")),
+             qPrintable(view->SelectedRowsText()));
     Pane().ShowEntry(nullptr);
 }
 

@@ -13,10 +13,10 @@
 #include "TestSupport.h"
 #include "ui/drawing/CGraphCtrl.h"
 #include "ui/drawing/CMiniMap.h"
-#include "ui/frame/CommandRegistry.h"
-#include "ui/frame/CommandTable.h"
 #include "ui/drawing/GraphFrame.h"
 #include "ui/drawing/GraphView3D.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
 #include "ui/frame/MainFrame.h"
 
 using namespace ui;

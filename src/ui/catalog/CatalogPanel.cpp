@@ -23,14 +23,14 @@
 #include "store/UrlParts.h"
 #include "ui/catalog/CatalogIcons.h"
 #include "ui/catalog/CatalogTreeCtrl.h"
-#include "ui/request/EntryEditor.h"
+#include "ui/common/UserPrompts.h"
+#include "ui/dialogs/RulesDialog.h"
 #include "ui/drawing/GraphFrame.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/OrbApp.h"
+#include "ui/request/EntryEditor.h"
 #include "ui/request/RequestTarget.h"
-#include "ui/dialogs/RulesDialog.h"
 #include "ui/style/StyleRibbonBinding.h"
-#include "ui/common/UserPrompts.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 #include "ui/common/StoreTaskQueue.h"
 
-#include "ui/frame/OrbApp.h"
 #include "ui/common/TaskRunner.h"
+#include "ui/frame/OrbApp.h"
 
 namespace ui {
 

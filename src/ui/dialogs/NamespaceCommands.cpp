@@ -1,10 +1,10 @@
 #include "ui/dialogs/NamespaceCommands.h"
 
+#include "ui/dialogs/NamespacesDialog.h"
 #include "ui/drawing/CGraphCtrl.h"
+#include "ui/drawing/GraphFrame.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
-#include "ui/drawing/GraphFrame.h"
-#include "ui/dialogs/NamespacesDialog.h"
 #include "ui/frame/OrbApp.h"
 
 namespace ui {

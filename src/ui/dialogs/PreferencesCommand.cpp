@@ -4,9 +4,9 @@
 
 #include "document/StoreSession.h"
 #include "store/StoreConnection.h"
+#include "ui/dialogs/PreferencesDialog.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/OrbApp.h"
-#include "ui/dialogs/PreferencesDialog.h"
 
 namespace ui {
 

@@ -7,9 +7,9 @@
 #include "document/RdfXmlExport.h"
 #include "document/TextRdfExport.h"
 #include "render/Export.h"
-#include "ui/frame/CommandTable.h"
-#include "ui/drawing/GraphFrame.h"
 #include "ui/common/WaitCursor.h"
+#include "ui/drawing/GraphFrame.h"
+#include "ui/frame/CommandTable.h"
 
 namespace ui {
 namespace {

@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "rdf/MessageSink.h"
-#include "ui/frame/CommandRegistry.h"
 #include "ui/common/UserPrompts.h"
+#include "ui/frame/CommandRegistry.h"
 
 class QWidget;
 

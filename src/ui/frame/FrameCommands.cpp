@@ -18,18 +18,18 @@
 
 #include <memory>
 
+#include "ui/common/UserPrompts.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/drawing/CGraphCtrl.h"
 #include "ui/drawing/CMiniMap.h"
-#include "ui/frame/CommandRegistry.h"
-#include "ui/frame/CommandTable.h"
 #include "ui/drawing/DrawingController.h"
 #include "ui/drawing/GraphFrame.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
 #include "ui/frame/KeyboardShortcuts.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/OrbApp.h"
 #include "ui/style/StyleCommands.h"
-#include "ui/common/UserPrompts.h"
 
 namespace ui {
 

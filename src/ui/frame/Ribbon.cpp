@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "store/UrlParts.h"
-#include "ui/style/ColourButton.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
 #include "ui/frame/RecentFileList.h"
 #include "ui/frame/RibbonIcons.h"
+#include "ui/style/ColourButton.h"
 
 namespace ui {
 

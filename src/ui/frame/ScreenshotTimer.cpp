@@ -13,11 +13,11 @@
 #include <functional>
 #include <memory>
 
+#include "ui/common/TaskRunner.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/OrbApp.h"
 #include "ui/frame/Ribbon.h"
-#include "ui/common/TaskRunner.h"
 
 namespace ui {
 

@@ -12,14 +12,14 @@
 #include "sparql/QueryCheck.h"
 #include "store/ResultsRequest.h"
 #include "store/StoreUrls.h"
+#include "ui/common/TaskRunner.h"
 #include "ui/drawing/GraphFrame.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/OrbApp.h"
 #include "ui/request/RequestPanel.h"
+#include "ui/request/SparqlEditorDialog.h"
 #include "ui/results/ResultsModel.h"
 #include "ui/results/ResultsView.h"
-#include "ui/request/SparqlEditorDialog.h"
-#include "ui/common/TaskRunner.h"
 
 namespace ui {
 

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "ui/frame/OrbApp.h"
 #include "ui/common/TaskRunner.h"
+#include "ui/frame/OrbApp.h"
 
 namespace ui {
 namespace {

@@ -6,12 +6,12 @@
 #include <QSpinBox>
 
 #include "catalog/Catalog.h"
-#include "ui/style/ColourButton.h"
+#include "ui/common/UserPrompts.h"
+#include "ui/drawing/GraphFrame.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
-#include "ui/drawing/GraphFrame.h"
 #include "ui/frame/Ribbon.h"
-#include "ui/common/UserPrompts.h"
+#include "ui/style/ColourButton.h"
 
 namespace ui {
 
