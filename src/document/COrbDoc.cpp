@@ -193,7 +193,7 @@ GrownCount COrbDoc::AddPage(size_t centre, const rdf::CDOMRDFgraph& statements,
     std::optional<layout::WaitingStatementsNode> before;
     unsigned beforeGrownBy = 0;
     if (const std::optional<size_t> more = MoreNodeOf(m_graph, uri)) {
-        before = m_graph[*more].more;
+        before = *m_graph[*more].more;
         beforeGrownBy = m_graph[*more].grownBy;
     }
     GrownCount grown = ExpandAround(centre, statements);

@@ -31,13 +31,13 @@ WaitingChange SetWaitingNode(layout::VisualGraph& graph, size_t centre,
     layout::WaitingStatementsNode shown = *waiting;
     shown.of = of;
     if (existing) {
-        if (graph[*existing].more == shown)
+        if (*graph[*existing].more == shown)
             return WaitingChange::None;
-        graph[*existing].more = shown;
+        graph[*existing].more = std::make_shared<const layout::WaitingStatementsNode>(shown);
         return WaitingChange::Updated;
     }
     layout::CGraphNode& node = graph.emplace_back();
-    node.more = shown;
+    node.more = std::make_shared<const layout::WaitingStatementsNode>(shown);
     node.grownBy = grownBy;
     node.selected = graph[centre].selected;
     layout::CGraphLink& link = graph[centre].links.emplace_back();

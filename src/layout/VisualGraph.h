@@ -4,7 +4,6 @@
 // Nodes live in a deque so their addresses stay valid while links point at them.
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,11 +64,12 @@ struct CGraphNode {
     bool hidden = false;            // left out of the drawing and the layout (ViewFilter.h)
     unsigned grownBy = 0;           // the expansion of the drawing that added it; 0: the load
     // Set on a "N more" node (its term is empty): no statement of the graph,
-    // the place to fetch the next page from.
-    std::optional<WaitingStatementsNode> more;
+    // the place to fetch the next page from. Shared and never changed in
+    // place, so copies stay cheap and the node stays small.
+    std::shared_ptr<const WaitingStatementsNode> more;
 
     bool IsLiteral() const { return term.IsLiteral(); }
-    bool IsMore() const { return more.has_value(); }
+    bool IsMore() const { return more != nullptr; }
     RectF Box() const { return {left, top, width, height}; }
 };
 
