@@ -1,7 +1,8 @@
-// orb export URL OUT.rdf|OUT.ttl|OUT.nt|- [--format rdf|ttl|nt]: loads an RDF
-// document (http, https, file:/// or a path) through the same pipeline as a
-// graph window and writes the graph it would draw as RDF/XML, Turtle or
-// N-Triples (told by OUT's ending, RDF/XML otherwise, or by --format), to OUT
+// orb export URL OUT.rdf|OUT.ttl|OUT.nt|OUT.nq|OUT.trig|- [--format rdf|ttl|nt|nq|trig]:
+// loads an RDF document (http, https, file:/// or a path) through the same
+// pipeline as a graph window and writes the graph it would draw as RDF/XML,
+// Turtle, N-Triples, or with its graph names as N-Quads or TriG (told by OUT's
+// ending, RDF/XML otherwise, or by --format), to OUT
 // (replaced in one step) or to standard output. Needs no display. Exit code 0 on success, 1 when
 // loading, exporting or writing failed, 2 for a wrong command line.
 #include <cstdio>
@@ -20,7 +21,8 @@
 #include "store/UserSettingsFile.h"
 
 const char kExportUsage[] =
-    "usage: orb export URL OUT.rdf|OUT.ttl|OUT.nt|- [--format rdf|ttl|nt]\n";
+    "usage: orb export URL OUT.rdf|OUT.ttl|OUT.nt|OUT.nq|OUT.trig|- "
+    "[--format rdf|ttl|nt|nq|trig]\n";
 
 namespace {
 
@@ -34,7 +36,8 @@ int RunExportCommand(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--format" && i + 1 < argc) {
             format = argv[++i];
-            if (format != "rdf" && format != "ttl" && format != "nt") {
+            if (format != "rdf" && format != "ttl" && format != "nt" && format != "nq" &&
+                format != "trig") {
                 std::fputs(kUsage, stderr);
                 return 2;
             }
@@ -75,8 +78,7 @@ int RunExportCommand(int argc, char** argv) {
     const bool asText =
         format.empty() ? document::GraphTextSyntaxOfPath(out, syntax) : format != "rdf";
     if (!format.empty())
-        syntax = format == "nt" ? document::GraphTextSyntax::NTriples
-                                : document::GraphTextSyntax::Turtle;
+        document::GraphTextSyntaxOfPath("." + format, syntax);
     std::string text;
     if (asText) {
         document::ExportGraphText(doc.m_graph, doc.m_graphPrefixes, syntax, text);

@@ -1,14 +1,18 @@
-// orb render URL OUT.(png|svg) [--layout force|hierarchical|orthogonal|energy|circular|3d]
+// orb render URL OUT.(png|svg|orb|graphml|dot) [--layout
+// force|hierarchical|orthogonal|energy|circular|3d]
 // [--size WxH | --scale F] Loads an RDF/XML document (http, https or file:///) through the same
 // pipeline as a graph window, lays it out in a layout worker process and writes the whole drawing
 // with the default style: fitted into WxH, at scale F, or at real size up to 4096 pixels each way.
 // Runs without a display (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise). Exit
 // code 0 on success, 1 when loading, layout or writing failed, 2 for a wrong command line.
 // With --around IRI (beside --store URL or --endpoint URL, optionally --graph NAME,
-// --depth N, --limit N) it draws the resource's neighbourhood instead.
+// --depth N, --limit N) it draws the resource's neighbourhood instead. OUT.orb
+// saves the laid-out drawing, OUT.graphml and OUT.dot hand it to other graph
+// tools; a saved drawing (D.orb) as URL is drawn as it was saved, without a layout.
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QString>
+#include <QUrl>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -23,8 +27,11 @@
 #include "StderrMessageSink.h"
 #include "Subcommands.h"
 #include "TimeoutOption.h"
+#include "catalog/AtomicFile.h"
 #include "document/AroundGraphLoader.h"
 #include "document/COrbDoc.h"
+#include "document/DrawingFile.h"
+#include "document/GraphToolsExport.h"
 #include "document/StoreGraphLoader.h"
 #include "layout/Layout3D.h"
 #include "layout/WorkerLayoutEngine.h"
@@ -40,13 +47,14 @@
 #include "store/UserSettingsFile.h"
 
 const char kRenderUsage[] =
-    "usage: orb render URL OUT.(png|svg) [--layout "
+    "usage: orb render URL OUT.(png|svg|orb|graphml|dot) [--layout "
     "force|hierarchical|orthogonal|energy|circular|3d] [--size WxH | --scale F] "
     "[--timeout SECONDS]\n"
-    "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg) [options] "
+    "       orb render DRAWING.orb OUT.(png|svg|orb|graphml|dot) [--size WxH | --scale F]\n"
+    "       orb render --endpoint URL (--graph NAME | --query FILE) OUT.(png|svg|...) [options] "
     "[--allow-partial]\n"
     "       orb render (--store URL | --endpoint URL) [--graph NAME] --around IRI [--depth N]\n"
-    "                  [--limit N] OUT.(png|svg) [options]\n";
+    "                  [--limit N] OUT.(png|svg|...) [options]\n";
 
 namespace {
 
@@ -78,6 +86,46 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
             suffix[i])
             return false;
     return true;
+}
+
+enum class Output { Png, Svg, Drawing, GraphMl, Dot };
+
+std::optional<Output> OutputOf(const std::string& out) {
+    if (EndsWith(out, ".png"))
+        return Output::Png;
+    if (EndsWith(out, ".svg"))
+        return Output::Svg;
+    if (EndsWith(out, ".orb"))
+        return Output::Drawing;
+    if (EndsWith(out, ".graphml"))
+        return Output::GraphMl;
+    if (EndsWith(out, ".dot") || EndsWith(out, ".gv"))
+        return Output::Dot;
+    return std::nullopt;
+}
+
+// A local path from a path or file:// URL.
+std::string LocalPath(const std::string& pathOrUrl) {
+    if (pathOrUrl.rfind("file://", 0) == 0)
+        return QUrl(QString::fromStdString(pathOrUrl)).toLocalFile().toStdString();
+    return pathOrUrl;
+}
+
+// The drawing saved, or handed to other tools, through a temporary file
+// renamed into place.
+int WriteDrawingText(const document::COrbDoc& doc, Output output, const std::string& out) {
+    std::string text;
+    if (output == Output::Drawing)
+        text = document::WriteDrawing(doc, document::DrawingView{});
+    else if (output == Output::GraphMl)
+        document::ExportGraphMl(doc.m_graph, doc.CurrentStyle(), text);
+    else
+        document::ExportDot(doc.m_graph, doc.CurrentStyle(), doc.m_extent, text);
+    if (const std::string failure = catalog::WriteFileAtomically(out, text); !failure.empty()) {
+        std::fprintf(stderr, "Could not write %s: %s\n", out.c_str(), failure.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 // The 3D view of the graph as the window shows it at its first visit.
@@ -115,6 +163,7 @@ int Render3D(document::COrbDoc& doc, const std::string& out, int width, int heig
 int RunRenderCommand(int argc, char** argv) {
     std::string url, out;
     layout::LayoutKind kind = layout::kForceDirected;
+    bool layoutGiven = false;
     int width = 0, height = 0;
     double scale = 0;
     // The settings file the window keeps; --timeout wins over its deadline.
@@ -138,6 +187,7 @@ int RunRenderCommand(int argc, char** argv) {
                 return 2;
             }
             kind = *named;
+            layoutGiven = true;
         } else if (arg == "--size" && i + 1 < argc) {
             if (!ParseSize(argv[++i], width, height)) {
                 std::fprintf(stderr, "bad size: %s (expected WxH, for example 1600x1200)\n%s",
@@ -198,13 +248,20 @@ int RunRenderCommand(int argc, char** argv) {
                                                 around.depth, around.limit};
     if (aroundGiven)
         url = document::AroundDrawingUrl(aroundRequest);
-    const bool svg = EndsWith(out, ".svg");
-    if (url.empty() || out.empty() || !(svg || EndsWith(out, ".png"))) {
+    const std::optional<Output> output = OutputOf(out);
+    if (url.empty() || out.empty() || !output) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
-    if (svg && kind == layout::k3D) {
+    const bool svg = *output == Output::Svg;
+    if (*output != Output::Png && kind == layout::k3D) {
         std::fprintf(stderr, "the 3D view is written as PNG only\n%s", kUsage);
+        return 2;
+    }
+    const bool fromDrawing = !aroundGiven && !endpoint.Given() && document::IsDrawingFileName(url);
+    if (fromDrawing && layoutGiven) {
+        std::fprintf(stderr, "a saved drawing is drawn as it was saved, without --layout\n%s",
+                     kUsage);
         return 2;
     }
 
@@ -230,7 +287,7 @@ int RunRenderCommand(int argc, char** argv) {
     }
     const rdf::PrefixTable globalPrefixes = rdf::StandardPrefixes();
     document::COrbDoc doc(*loader, globalPrefixes);
-    const render::DrawingObjects objects = render::RebuildDrawingObjects(doc.CurrentStyle());
+    render::DrawingObjects objects = render::RebuildDrawingObjects(doc.CurrentStyle());
     const render::QtTextMeasurer measurer(objects);
     doc.SetTextMeasurer(&measurer);
     // The layout gets the same limit as the transfer when one is given.
@@ -239,23 +296,44 @@ int RunRenderCommand(int argc, char** argv) {
     layout::WorkerLayoutEngine engine(layout::SelfWorkerCommand(), layoutSeconds);
     doc.SetLayoutEngine(&engine);
 
-    if (!doc.OnOpenDocument(endpoint.Given() || aroundGiven ? url : store::UrlOfPathOrUrl(url))) {
+    if (fromDrawing) {
+        std::string error;
+        std::optional<document::SavedDrawing> drawing =
+            document::ReadDrawingFile(LocalPath(url), error);
+        if (!drawing) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        doc.OpenDrawing(std::move(*drawing), store::UrlOfPathOrUrl(url));
+        objects = render::RebuildDrawingObjects(doc.CurrentStyle());
+    } else if (const std::string address =
+                   endpoint.Given() || aroundGiven ? url : store::UrlOfPathOrUrl(url);
+               doc.OnOpenDocument(address)) {
+        doc.SetPathName(address);  // the title a saved drawing keeps
+    } else {
         if (!doc.LastError().empty() || !messages.ShownAny())
             std::fprintf(stderr, "%s: %s\n", document::kOpenGraphErrorCaption,
                          doc.LastError().empty() ? "the document could not be loaded"
                                                  : doc.LastError().c_str());
         return 1;
     }
-    if (graphLoader != nullptr) {
+    if (graphLoader != nullptr && !fromDrawing) {
         if (const int code = PartialGraphExitCode(graphLoader->LastFetch(), endpoint, messages);
             code != 0)
             return code;
     }
     if (kind == layout::k3D)
         return Render3D(doc, out, width, height);
-    if (!doc.ApplyLayout(kind)) {
+    if (!fromDrawing && !doc.ApplyLayout(kind)) {
         std::fprintf(stderr, "Layout error: %s\n", doc.LastError().c_str());
         return 1;
+    }
+    if (*output != Output::Png && *output != Output::Svg) {
+        if (const int code = WriteDrawingText(doc, *output, out); code != 0)
+            return code;
+        std::fprintf(stderr, "%zu nodes, layout %d, written to %s\n", doc.m_graph.size(),
+                     layout::CommandId(doc.LayoutKind()), out.c_str());
+        return 0;
     }
 
     render::DrawOptions options;

@@ -59,6 +59,42 @@ bool COrbDoc::OnOpenDocument(const std::string& url) {
     return true;
 }
 
+void COrbDoc::OpenDrawing(SavedDrawing drawing, const std::string& drawingUrl) {
+    DeleteContents();
+    m_lastError.clear();
+    m_graph = std::move(drawing.graph);
+    m_graphPrefixes = std::move(drawing.prefixes);
+    m_drawLayout.style = std::move(drawing.style);
+    m_viewFilter = drawing.viewFilter;
+    m_highlightMode = drawing.highlightMode;
+    // A drawing saved in the 3D view keeps the plane positions it had.
+    m_layoutKind =
+        layout::IsPlaneLayout(drawing.layoutKind) ? drawing.layoutKind : layout::kForceDirected;
+    m_extent = drawing.extent;
+    m_loadedTripleCount = 0;
+    for (const layout::CGraphNode& node : m_graph)
+        m_loadedTripleCount += node.links.size();
+    // The mirror the next layout runs on; hidden flags and selection stay as saved.
+    m_layout.BuildOgdfGraph(m_graph);
+    SetPathName(drawingUrl);
+    m_sourceUrl = drawing.sourceUrl;
+    m_sourceTitle = drawing.title;
+    m_displayName = drawing.sourceUrl.empty() ? drawingUrl : drawing.sourceUrl;
+    m_modified = false;
+    InvalidateDrawing();
+}
+
+void COrbDoc::SavedTo(const std::string& drawingUrl) {
+    if (m_sourceUrl.empty())
+        m_sourceUrl = m_pathName;
+    if (m_sourceTitle.empty())
+        m_sourceTitle = m_title;
+    if (m_displayName.empty())
+        m_displayName = DisplayNameFor(m_sourceUrl);
+    SetPathName(drawingUrl);
+    m_modified = false;
+}
+
 void COrbDoc::DeleteContents() {
     m_graph.clear();
     m_expansions.clear();

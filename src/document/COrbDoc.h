@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/DrawingEdits.h"
+#include "document/DrawingFile.h"
 #include "document/GraphLoader.h"
 #include "document/Selection.h"
 #include "layout/CLayout.h"
@@ -53,6 +54,20 @@ public:
     // Empties the graph, the selection state and the layout structures; the layout kind becomes
     // 291.
     virtual void DeleteContents();
+    // A saved drawing shown as it was saved, without a layout: its boxes,
+    // routes, style, toggles, hidden boxes and selection. `drawingUrl` (the
+    // file's URL) becomes the path name and its file name the title; the
+    // drawing's source becomes SourceUrl.
+    void OpenDrawing(SavedDrawing drawing, const std::string& drawingUrl);
+    // After the drawing was saved to `drawingUrl`: it is the window's file now
+    // (path name and title); the source stays where the graph came from.
+    void SavedTo(const std::string& drawingUrl);
+    // Where the graph came from: the URL loaded, or a saved drawing's source.
+    const std::string& SourceUrl() const { return m_sourceUrl.empty() ? m_pathName : m_sourceUrl; }
+    // The title the graph had at its source (a saved drawing keeps it).
+    const std::string& SourceTitle() const {
+        return m_sourceTitle.empty() ? m_title : m_sourceTitle;
+    }
 
     // Path name (the URL) and title ("graph%d", "query%d" or the graph name).
     void SetPathName(const std::string& url);
@@ -177,6 +192,8 @@ private:
     mutable std::vector<std::unique_ptr<const layout::FixedTextMeasurer>> m_defaultMeasurers;
     std::unique_ptr<layout::LayoutEngine> m_defaultEngine;
     std::string m_pathName;
+    std::string m_sourceUrl;  // set for a saved drawing: the graph's own source
+    std::string m_sourceTitle;
     std::string m_title;
     std::string m_lastError;
     size_t m_loadedTripleCount = 0;

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <set>
+#include <vector>
 
 #include "document/RdfXmlExport.h"
 #include "rdf/Namespaces.h"
@@ -93,36 +94,100 @@ private:
 
 }  // namespace
 
-void ExportGraphText(const layout::VisualGraph& graph, const rdf::PrefixTable& prefixes,
-                     GraphTextSyntax syntax, std::string& out) {
-    const TurtleNames names(prefixes);
-    if (syntax == GraphTextSyntax::Turtle)
-        names.WritePrefixes(out);
-    std::deque<std::string> spelt;  // predicates of links made without one
+namespace {
+
+// The graph name of a link; empty for the default graph.
+std::string_view GraphOf(const layout::CGraphLink& link) {
+    return link.graphName ? std::string_view(*link.graphName) : std::string_view();
+}
+
+// The graphs the links came in, in the order first met; the default graph ("") first.
+std::vector<std::string_view> GraphsOf(const layout::VisualGraph& graph) {
+    std::vector<std::string_view> graphs{""};
+    std::set<std::string_view> seen{""};
+    for (const layout::CGraphNode& node : graph)
+        for (const layout::CGraphLink& link : node.links)
+            if (seen.insert(GraphOf(link)).second)
+                graphs.push_back(GraphOf(link));
+    return graphs;
+}
+
+// The links of one graph in Turtle, grouped by subject, each line indented by `indent`;
+// false when the graph has none.
+bool WriteTurtleGroup(const layout::VisualGraph& graph, const rdf::PrefixTable& prefixes,
+                      const TurtleNames& names, std::string_view graphName, std::string_view indent,
+                      std::deque<std::string>& spelt, std::string& out) {
+    bool any = false;
     for (const layout::CGraphNode& node : graph) {
-        if (node.IsLiteral() || node.IsMore() || node.links.empty())
+        if (node.IsLiteral() || node.IsMore())
             continue;
-        const std::string subject = syntax == GraphTextSyntax::Turtle
-                                        ? names.Term(rdf::StringObj::Resource(node.term.uri))
-                                        : store::NTriplesResource(node.term.uri);
         bool first = true;
         for (const layout::CGraphLink& link : node.links) {
-            if (link.target->IsMore())
-                continue;  // a drawing aid, no statement
+            if (link.target->IsMore() || GraphOf(link) != graphName)
+                continue;  // a "N more" node is a drawing aid, no statement
             const std::string_view predicate = LinkPredicate(link, prefixes, spelt);
-            if (syntax == GraphTextSyntax::NTriples) {
-                out += subject + " " + store::NTriplesResource(predicate) + " " +
-                       store::NTriplesTerm(link.target->term) + " .\n";
-                continue;
+            if (first) {
+                out += indent;
+                out += names.Term(rdf::StringObj::Resource(node.term.uri));
+                out += "\n";
+            } else {
+                out += " ;\n";
             }
-            out += first ? subject + "\n    " : " ;\n    ";
+            out += indent;
+            out += "    ";
             out += predicate == rdf::kRdfType ? std::string("a") : names.Iri(predicate);
             out += ' ';
             out += names.Term(link.target->term);
             first = false;
         }
-        if (syntax == GraphTextSyntax::Turtle && !first)
+        if (!first) {
             out += " .\n";
+            any = true;
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
+void ExportGraphText(const layout::VisualGraph& graph, const rdf::PrefixTable& prefixes,
+                     GraphTextSyntax syntax, std::string& out) {
+    std::deque<std::string> spelt;  // predicates of links made without one
+    if (syntax == GraphTextSyntax::NTriples || syntax == GraphTextSyntax::NQuads) {
+        for (const layout::CGraphNode& node : graph) {
+            if (node.IsLiteral() || node.IsMore() || node.links.empty())
+                continue;
+            const std::string subject = store::NTriplesResource(node.term.uri);
+            for (const layout::CGraphLink& link : node.links) {
+                if (link.target->IsMore())
+                    continue;
+                out += subject + " " +
+                       store::NTriplesResource(LinkPredicate(link, prefixes, spelt)) + " " +
+                       store::NTriplesTerm(link.target->term);
+                if (syntax == GraphTextSyntax::NQuads && !GraphOf(link).empty())
+                    out += " " + store::NTriplesResource(GraphOf(link));
+                out += " .\n";
+            }
+        }
+        return;
+    }
+    const TurtleNames names(prefixes);
+    names.WritePrefixes(out);
+    if (syntax == GraphTextSyntax::Turtle) {
+        // Turtle has no graphs: every statement, whichever graph it came in.
+        for (const std::string_view each : GraphsOf(graph))
+            WriteTurtleGroup(graph, prefixes, names, each, "", spelt, out);
+        return;
+    }
+    for (const std::string_view each : GraphsOf(graph)) {
+        if (each.empty()) {
+            if (WriteTurtleGroup(graph, prefixes, names, each, "", spelt, out))
+                out += '\n';
+            continue;
+        }
+        out += names.Term(rdf::StringObj::Resource(std::string(each))) + " {\n";
+        WriteTurtleGroup(graph, prefixes, names, each, "    ", spelt, out);
+        out += "}\n\n";
     }
 }
 
@@ -136,6 +201,14 @@ bool GraphTextSyntaxOfPath(std::string_view path, GraphTextSyntax& syntax) {
     }
     if (tail.ends_with(".nt")) {
         syntax = GraphTextSyntax::NTriples;
+        return true;
+    }
+    if (tail.ends_with(".nq")) {
+        syntax = GraphTextSyntax::NQuads;
+        return true;
+    }
+    if (tail.ends_with("trig")) {
+        syntax = GraphTextSyntax::TriG;
         return true;
     }
     return false;

@@ -26,9 +26,21 @@ std::optional<std::string> EndpointGraphName(const std::string& extra) {
     return store::GraphOfEndpointQuery(std::string_view(extra).substr(7));
 }
 
+// The decoded file name of a file:// URL; empty for other URLs and folders.
+std::string FileNameOf(std::string_view url) {
+    if (!url.starts_with("file://"))
+        return {};
+    std::string_view path = url.substr(7);
+    path = path.substr(0, path.find_first_of("?#"));
+    const size_t slash = path.rfind('/');
+    return store::DecodeUrlEscapes(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 }  // namespace
 
 std::string TitleFor(std::string_view url, int& counter) {
+    if (std::string name = FileNameOf(url); !name.empty())
+        return name;
     const std::string extra = DecodedExtraPart(url);
     if (!extra.empty() && extra.find("?graph=") != std::string::npos)
         return extra.substr(7);

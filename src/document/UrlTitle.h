@@ -9,8 +9,8 @@ namespace document {
 // one, its first "#") to the end; empty when it has neither.
 std::string DecodedExtraPart(std::string_view url);
 
-// The document title for `url`: the graph name after "?graph=" (or in a
-// SPARQL endpoint's CONSTRUCT of one graph, see EndpointGraphQuery), else
+// The document title for `url`: a local file's name, the graph name after
+// "?graph=" (or in a SPARQL endpoint's CONSTRUCT of one graph, see EndpointGraphQuery), else
 // "query<n>" or "graph<n>" with the counter, which then counts up.
 std::string TitleFor(std::string_view url, int& counter);
 

@@ -46,6 +46,8 @@ struct CGraphLink {
     // of one predicate; the exports write it, whatever the prefixes say now.
     // Null for links made without one: the label then stands for it.
     std::shared_ptr<const std::string> predicate;
+    // The named graph the statement came in (N-Quads, TriG); null for the default graph.
+    std::shared_ptr<const std::string> graphName;
     bool hidden = false;   // left out of the drawing and the layout by a view toggle (ViewFilter.h)
     unsigned grownBy = 0;  // the expansion of the drawing that added it; 0: the load
 };

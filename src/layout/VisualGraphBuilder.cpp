@@ -53,9 +53,17 @@ void BuildVisualGraph(VisualGraph& graph, rdf::CDOMRDFgraph& model,
         CGraphNode* source = resources.FindOrCreate(subject);
         for (const std::string& typeUri : item.types) {
             CGraphNode* type = resources.FindOrCreate(typeUri);
-            source->links.push_back(CGraphLink{-1, "a", type, {}, typePredicate});
+            source->links.push_back(CGraphLink{
+                -1,
+                "a",
+                type,
+                {},
+                typePredicate,
+                model.StatementGraph(subject, rdf::kRdfType, rdf::StringObj::Resource(typeUri))});
         }
         for (auto& [predicate, object] : item.properties) {
+            std::shared_ptr<const std::string> graphName =
+                model.StatementGraph(subject, predicate, object);
             CGraphNode* target;
             if (!object.IsLiteral()) {
                 target = resources.FindOrCreate(object.uri);
@@ -68,7 +76,8 @@ void BuildVisualGraph(VisualGraph& graph, rdf::CDOMRDFgraph& model,
                 known.label = rdf::AbbreviateUri(predicate, prefixes);
             if (!known.uri)
                 known.uri = std::make_shared<const std::string>(predicate);
-            source->links.push_back(CGraphLink{-1, known.label, target, {}, known.uri});
+            source->links.push_back(
+                CGraphLink{-1, known.label, target, {}, known.uri, std::move(graphName)});
         }
     }
     UpdateLabels(graph, prefixes, measurer, boxMargin);

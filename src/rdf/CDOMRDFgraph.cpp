@@ -16,9 +16,48 @@ void CDOMRDFitem::AddType(std::string_view uri) {
         types.push_back(type);
 }
 
+namespace {
+
+std::string StatementKey(std::string_view subject, std::string_view predicate,
+                         const StringObj& object) {
+    std::string key;
+    key.reserve(subject.size() + predicate.size() + object.uri.size() + object.value.size() + 8);
+    for (std::string_view part :
+         {subject, predicate, std::string_view(object.uri), std::string_view(object.datatype),
+          std::string_view(object.lang), std::string_view(object.value)}) {
+        key += part;
+        key += '\0';
+    }
+    return key;
+}
+
+}  // namespace
+
+void CDOMRDFgraph::SetStatementGraph(std::string_view subject, std::string_view predicate,
+                                     const StringObj& object, std::string_view graph) {
+    if (graph.empty())
+        return;
+    auto name = m_graphNames.find(graph);
+    if (name == m_graphNames.end())
+        name = m_graphNames.emplace(std::string(graph), std::make_shared<const std::string>(graph))
+                   .first;
+    m_statementGraphs.try_emplace(StatementKey(subject, predicate, object), name->second);
+}
+
+std::shared_ptr<const std::string> CDOMRDFgraph::StatementGraph(std::string_view subject,
+                                                                std::string_view predicate,
+                                                                const StringObj& object) const {
+    if (m_statementGraphs.empty())
+        return nullptr;
+    const auto found = m_statementGraphs.find(StatementKey(subject, predicate, object));
+    return found == m_statementGraphs.end() ? nullptr : found->second;
+}
+
 void CDOMRDFgraph::Reset() {
     m_last = {};
     items.clear();
+    m_statementGraphs.clear();
+    m_graphNames.clear();
     m_pool = std::make_shared<StringPool>();
     baseUri.clear();
     sourceUrl.clear();
@@ -28,6 +67,8 @@ void CDOMRDFgraph::Reset() {
 void CDOMRDFgraph::BeginLoad(std::string_view url, std::string_view base) {
     m_last = {};
     items.clear();
+    m_statementGraphs.clear();
+    m_graphNames.clear();
     m_pool = std::make_shared<StringPool>();
     sourceUrl = url;
     baseUri = base;

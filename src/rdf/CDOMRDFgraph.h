@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "rdf/PrefixTable.h"
@@ -70,6 +71,15 @@ public:
     // Number of stored statements, rdf:type included.
     size_t TripleCount() const;
 
+    // The named graph a statement came in (N-Quads, TriG), so that exports
+    // keep it: the first one when it came in several. Null for the default
+    // graph and for documents without named graphs.
+    void SetStatementGraph(std::string_view subject, std::string_view predicate,
+                           const StringObj& object, std::string_view graph);
+    std::shared_ptr<const std::string> StatementGraph(std::string_view subject,
+                                                      std::string_view predicate,
+                                                      const StringObj& object) const;
+
     Items items;
     std::string baseUri;
     std::string sourceUrl;
@@ -91,6 +101,10 @@ private:
         CDOMRDFitem* item = nullptr;
     };
     LastItem m_last;
+    // Statement key (subject, predicate, object joined by NUL bytes) to its
+    // graph name, one shared string per name.
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> m_statementGraphs;
+    std::map<std::string, std::shared_ptr<const std::string>, std::less<>> m_graphNames;
     // Text shared by the items of this graph; a new pool for every load.
     std::shared_ptr<StringPool> m_pool = std::make_shared<StringPool>();
 };

@@ -201,7 +201,7 @@ public:
         m_out += m_d.RdfPrefix();
         if (IsBlankNodeLabel(node)) {
             m_out += ":nodeID=\"";
-            m_out += node;
+            m_out += ExportedBlankNodeName(node, true);
         } else {
             m_out += uriAttribute;
             Shortened(node, true);

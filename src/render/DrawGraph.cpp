@@ -1,5 +1,7 @@
 #include "render/DrawGraph.h"
 
+#include "render/LabelFont.h"
+
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QString>
@@ -11,6 +13,7 @@
 #include "layout/LayoutKind.h"
 #include "layout/ViewFilter.h"
 #include "render/DrawingIndex.h"
+#include "render/LabelFont.h"
 #include "render/LabelPlacement.h"
 
 namespace render {
@@ -342,8 +345,10 @@ void GraphPainter::FlushRects() {
     m_rects.clear();
 }
 
-void GraphPainter::DrawLabel(const QFont& font, const QBrush& brush, QPointF topLeft,
-                             const std::string& text) {
+void GraphPainter::DrawLabel(const QFont& labelFont, const QBrush& brush, QPointF topLeft,
+                             const std::string& label) {
+    const QString text = LabelText(label);
+    const QFont& font = LabelFont(labelFont, text);
     if (m_textFont != &font) {
         m_painter.setFont(font);
         m_textFont = &font;
@@ -353,7 +358,7 @@ void GraphPainter::DrawLabel(const QFont& font, const QBrush& brush, QPointF top
         m_textColour = brush.color();
         m_painter.setPen(QPen(m_textColour));
     }
-    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_textAscent), LabelText(text));
+    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_textAscent), text);
 }
 
 void GraphPainter::DrawNodes(const FrameItems& items) {

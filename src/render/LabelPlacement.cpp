@@ -7,6 +7,7 @@
 
 #include "layout/ViewFilter.h"
 #include "render/DrawGraph.h"
+#include "render/LabelFont.h"
 
 namespace render {
 
@@ -105,8 +106,12 @@ std::vector<PlacedLabel> PlaceLinkLabels(const std::vector<const layout::CGraphN
         if (link.label.empty())
             continue;
         auto [width, made] = widths.try_emplace(link.label, 0.0);
-        if (made)
-            width->second = metrics.horizontalAdvance(LabelText(link.label));
+        if (made) {
+            const QString text = LabelText(link.label);
+            const QFont& face = LabelFont(font, text);  // the face DrawLabel takes
+            width->second = &face == &font ? metrics.horizontalAdvance(text)
+                                           : QFontMetricsF(face).horizontalAdvance(text);
+        }
         for (const QRectF& rect : LabelCandidates(link.points, QSizeF(width->second, height))) {
             if (!rect.intersects(visible) || !space.IsFree(rect))
                 continue;

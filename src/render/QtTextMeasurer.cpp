@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "render/DrawGraph.h"
+#include "render/LabelFont.h"
 
 namespace render {
 namespace {
@@ -30,7 +31,10 @@ std::optional<layout::RectF> QtTextMeasurer::MeasureLabel(layout::NodeKind kind,
         return std::nullopt;
     const QString text = LabelText(label);
     // The text and a blank on either side (none for an empty label).
-    const double advance = k.metrics->horizontalAdvance(text);
+    // The drawing may take another face for this label (LabelFont): measure that one.
+    const QFont& font = LabelFont(*k.font, text);
+    const double advance = &font == k.font.get() ? k.metrics->horizontalAdvance(text)
+                                                 : QFontMetricsF(font).horizontalAdvance(text);
     const float width =
         static_cast<float>(text.isEmpty() ? 0.0 : advance + 2 * LabelPadding(*k.font));
     const float height = static_cast<float>(k.metrics->height());

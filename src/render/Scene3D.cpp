@@ -127,10 +127,8 @@ bool Camera3D::MoveTo(QPoint at) {
 }
 
 void Camera3D::Wheel(bool forward) {
-    if (forward && fieldOfView < kMaxFieldOfView)
-        fieldOfView += 5;
-    else if (!forward && fieldOfView > kMinFieldOfView)
-        fieldOfView -= 5;
+    // A fitted field of view need not be a multiple of 5: the steps stop at the bounds.
+    fieldOfView = std::clamp(fieldOfView + (forward ? 5 : -5), kMinFieldOfView, kMaxFieldOfView);
 }
 
 namespace {
@@ -141,14 +139,26 @@ struct Projected {
     double depth;
 };
 
+Matrix Rotations(const Camera3D& camera) {
+    return Multiply(
+        Multiply(Rotation(camera.rotation[0], 1, 0, 0), Rotation(camera.rotation[1], 0, 1, 0)),
+        Rotation(camera.rotation[2], 0, 0, 1));
+}
+
+std::array<double, 3> Apply(const Matrix& m, std::array<double, 3> p) {
+    std::array<double, 3> out{};
+    for (int row = 0; row < 3; ++row)
+        out[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
+    return out;
+}
+
 std::optional<Projected> Project(const Camera3D& camera, QSize size, layout::Point3 p) {
     if (size.isEmpty())
         return std::nullopt;
-    Matrix model = Multiply(
-        LookAt(), Translation(camera.translation[0], camera.translation[1], camera.translation[2]));
-    model = Multiply(model, Rotation(camera.rotation[0], 1, 0, 0));
-    model = Multiply(model, Rotation(camera.rotation[1], 0, 1, 0));
-    model = Multiply(model, Rotation(camera.rotation[2], 0, 0, 1));
+    const Matrix model = Multiply(
+        Multiply(LookAt(),
+                 Translation(camera.translation[0], camera.translation[1], camera.translation[2])),
+        Rotations(camera));
     const Matrix all = Multiply(
         Perspective(camera.fieldOfView, double(size.width()) / size.height(), 0.1, 100), model);
     double clip[4];
@@ -167,6 +177,58 @@ std::optional<Projected> Project(const Camera3D& camera, QSize size, layout::Poi
 }
 
 }  // namespace
+
+void FitCamera(Camera3D& camera, const Scene3D& scene, QSize size) {
+    if (scene.Empty() || size.isEmpty())
+        return;
+    // The nodes as turned by the camera; the shift then moves them in the
+    // scene's own axes, before the look from (10, 10, 10).
+    const Matrix turn = Rotations(camera);
+    std::vector<std::array<double, 3>> turned;
+    turned.reserve(scene.positions.size());
+    std::array<double, 3> low{1e300, 1e300, 1e300}, high{-1e300, -1e300, -1e300};
+    for (const layout::Point3& p : scene.positions) {
+        turned.push_back(Apply(turn, {p.x, p.y, p.z}));
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], turned.back()[a]);
+            high[a] = std::max(high[a], turned.back()[a]);
+        }
+    }
+    std::array<double, 3> shift{};
+    for (int a = 0; a < 3; ++a)
+        shift[a] = -(low[a] + high[a]) / 2;
+    // The box's middle is not the picture's middle under perspective: move the
+    // scene across the view until the nodes' directions from the eye are
+    // balanced left and right, up and down.
+    const Matrix look = LookAt();
+    const std::array<double, 3> right{look[0], look[4], look[8]}, up{look[1], look[5], look[9]};
+    const double distance = std::sqrt(300.0);  // from the eye to the point it looks at
+    double halfX = 0, halfY = 0;
+    for (int round = 0; round < 6; ++round) {
+        double leftmost = 1e300, rightmost = -1e300, lowest = 1e300, highest = -1e300;
+        for (const auto& q : turned) {
+            const auto eye = Apply(look, {q[0] + shift[0], q[1] + shift[1], q[2] + shift[2]});
+            const double depth = std::max(-eye[2], 0.1);
+            leftmost = std::min(leftmost, eye[0] / depth);
+            rightmost = std::max(rightmost, eye[0] / depth);
+            lowest = std::min(lowest, eye[1] / depth);
+            highest = std::max(highest, eye[1] / depth);
+        }
+        const double moveX = -(leftmost + rightmost) / 2 * distance;
+        const double moveY = -(lowest + highest) / 2 * distance;
+        halfX = (rightmost - leftmost) / 2;
+        halfY = (highest - lowest) / 2;
+        for (int a = 0; a < 3; ++a)
+            shift[a] += moveX * right[a] + moveY * up[a];
+    }
+    for (int a = 0; a < 3; ++a)
+        camera.translation[a] = shift[a];
+    // A tenth of air round the nodes, for the spheres and the labels.
+    const double aspect = double(size.width()) / size.height();
+    const double need = std::max(halfY, halfX / aspect) * 1.1;
+    camera.fieldOfView = std::clamp(2 * std::atan(need) * 180 / M_PI, Camera3D::kMinFieldOfView,
+                                    Camera3D::kMaxFieldOfView);
+}
 
 std::optional<QPointF> ProjectToWindow(const Camera3D& camera, QSize size, layout::Point3 p) {
     if (auto projected = Project(camera, size, p))

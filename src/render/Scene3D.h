@@ -52,9 +52,14 @@ struct Camera3D {
     bool MoveTo(QPoint at);
     void Release() { mouseMode = None; }
     // The wheel: forward widens the field of view by 5 up to 130, backward
-    // narrows it by 5 down to 20.
+    // narrows it by 5 down to 20 (a step that would pass a bound stops at it).
     void Wheel(bool forward);
 };
+
+// Shifts the camera and sets its field of view so that every node of `scene`
+// shows in a window of `size`, the whole in the window's middle with a little
+// air round it; the rotation stays. Nothing changes for an empty scene.
+void FitCamera(Camera3D& camera, const Scene3D& scene, QSize size);
 
 // The window point (y down) where OpenGL draws scene point `p` in a window of
 // `size`, or nothing when it lies outside the view.

@@ -10,6 +10,13 @@ bool CDOMRDFloader::Load(std::string_view url, std::string_view base) {
     return CStringRDFloader::Load(url, base);
 }
 
+void CDOMRDFloader::OnQuad(const std::string& graph, const std::string& subject,
+                           const std::string& predicate, const rdf::StringObj& object) {
+    CStringRDFloader::OnQuad(graph, subject, predicate, object);
+    if (!graph.empty() && (!graphFilter || *graphFilter == graph))
+        m_graph.SetStatementGraph(subject, predicate, object, graph);
+}
+
 void CDOMRDFloader::OnTriple(const std::string& subject, const std::string& predicate,
                              const rdf::StringObj& object) {
     m_graph.AddTriple(subject, predicate, object);

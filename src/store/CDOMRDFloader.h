@@ -14,6 +14,9 @@ public:
     bool Load(std::string_view url, std::string_view base) override;
 
 protected:
+    // Keeps the graph name of a statement of a named graph beside the triple.
+    void OnQuad(const std::string& graph, const std::string& subject, const std::string& predicate,
+                const rdf::StringObj& object) override;
     void OnTriple(const std::string& subject, const std::string& predicate,
                   const rdf::StringObj& object) override;
     void OnNamespace(const std::string& prefix, const std::string& uri) override;

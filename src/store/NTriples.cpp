@@ -14,7 +14,7 @@ namespace {
 // different labels stay different and every label is a valid N-Triples label.
 std::string BlankLabel(std::string_view label) {
     std::string out = "_:";
-    for (char c : label) {
+    for (char c : rdf::ExportedBlankNodeName(label, false)) {
         auto byte = static_cast<unsigned char>(c);
         if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
             (byte >= '0' && byte <= '9') || byte == '_') {

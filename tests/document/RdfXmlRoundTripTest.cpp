@@ -56,11 +56,12 @@ Graph ParsedGraph(const std::string& text, const std::string& base, std::string&
     return rdf::test::ModelGraph(model);
 }
 
-// An exported blank node labelled L reads back as the rdf:nodeID L, which the
-// parser names "_L": undo that to compare with the graph first loaded.
+// A named blank node keeps its label; an unnamed one, genidN, is exported as
+// rdf:nodeID genidN, which reads back as the named "_genidN": undo that to
+// compare with the graph first loaded.
 Graph WithExportLabels(const Graph& readBack) {
     const auto undo = [](rdf::test::Term t) {
-        if (t.kind == rdf::test::Term::Blank && t.text.starts_with("_"))
+        if (t.kind == rdf::test::Term::Blank && t.text.starts_with("_genid"))
             t.text.erase(0, 1);
         return t;
     };

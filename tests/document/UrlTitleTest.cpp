@@ -19,7 +19,10 @@ TEST(UrlTitle, TitlesAndCounter) {
         {"http://h/store?query=x", "query1", 2},
         {"http://h/data.rdf", "graph2", 3},
         {"http://h/data?format=rdf", "graph3", 4},
-        {"file:///tmp/a.rdf#frag", "graph4", 5},
+        // A local file is named by its file name.
+        {"file:///tmp/a.rdf#frag", "a.rdf", 4},
+        {"file:///home/u/my%20data.ttl.gz", "my data.ttl.gz", 4},
+        {"file:///", "graph4", 5},
         // A graph of a SPARQL endpoint is named too; any other request is not.
         {"http://h/sparql?query=CONSTRUCT%20%7b%20%3fs%20%3fp%20%3fo%20%7d%20WHERE%20%7b%20GRAPH"
          "%20%3chttp://g/two%3e%20%7b%20%3fs%20%3fp%20%3fo%20%7d%20%7d",

@@ -144,27 +144,19 @@ TEST_F(CommandLine, ExportWritesRdfXmlThatReadsBackToTheSameTriples) {
     CommandRun toStdout = Orb("export " + kPeople + " -");
     ASSERT_EQ(toStdout.exitCode, 0);
     EXPECT_NE(toStdout.output.find("</rdf:RDF>"), std::string::npos);
-    // The same triples as the document: an exported blank node L reads back as
-    // the rdf:nodeID L, which the parser labels _L.
-    const auto lines = [](std::string text, bool exported) {
-        if (exported)
-            for (size_t at; (at = text.find("_:_")) != std::string::npos;)
-                text.erase(at + 2, 1);
-        return SortedLines(text);
-    };
     CommandRun before = Orb("triples " + kPeople);
     CommandRun after = Orb("triples file://" + rdf.string());
     ASSERT_EQ(after.exitCode, 0) << after.output;
-    EXPECT_EQ(lines(after.output, true), lines(before.output, false));
-    EXPECT_GT(lines(before.output, false).size(), 50u);
+    // The same triples, blank-node labels included.
+    EXPECT_EQ(SortedLines(after.output), SortedLines(before.output));
+    EXPECT_GT(SortedLines(before.output).size(), 50u);
 }
 
 // Turtle and N-Triples, chosen by the name's ending or by --format, read back
-// to the document's triples (blank nodes aside, whose labels change).
+// to the document's triples, blank-node labels included, however often the
+// export is read and exported again.
 TEST_F(CommandLine, ExportWritesTurtleAndNTriplesByTheName) {
-    const auto lines = [](const std::string& text) {
-        return SortedLines(std::regex_replace(text, std::regex("_:[A-Za-z0-9_-]+"), "_:b"));
-    };
+    const auto lines = [](const std::string& text) { return SortedLines(text); };
     const CommandRun before = Orb("triples " + kPeople);
     ASSERT_EQ(before.exitCode, 0) << before.output;
     for (const std::string name : {"people.ttl", "people.nt"}) {
@@ -176,10 +168,69 @@ TEST_F(CommandLine, ExportWritesTurtleAndNTriplesByTheName) {
         const CommandRun after = Orb("triples " + file.string());
         ASSERT_EQ(after.exitCode, 0) << after.output;
         EXPECT_EQ(lines(after.output), lines(before.output)) << name;
+        const fs::path again = dir / ("again-" + name);
+        ASSERT_EQ(Orb("export " + file.string() + " " + again.string()).exitCode, 0);
+        EXPECT_EQ(lines(Orb("triples " + again.string()).output), lines(before.output)) << name;
     }
     const CommandRun toStdout = Orb("export " + kPeople + " - --format nt");
     ASSERT_EQ(toStdout.exitCode, 0);
     EXPECT_EQ(lines(toStdout.output), lines(before.output));
+}
+
+// A drawing saved headless draws again as it was saved, and goes to the
+// graph tools; a drawing file that cannot be read says why and writes nothing.
+TEST_F(CommandLine, RenderSavesDrawingsAndDrawsThemAsSaved) {
+    const fs::path drawing = dir / "people.orb";
+    CommandRun run = Orb("render " + kPeople + " " + drawing.string() + " --layout circular");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(FileStart(drawing, 14), "ORB-DRAWING 1\n");
+    for (const std::string name : {"again.svg", "again.png", "again.graphml", "again.dot"}) {
+        run = Orb("render " + drawing.string() + " " + (dir / name).string());
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.output;
+        EXPECT_NE(run.output.find("layout 295"), std::string::npos) << run.output;
+    }
+    EXPECT_NE(FileStart(dir / "again.graphml", 4096).find("<graphml"), std::string::npos);
+    EXPECT_EQ(FileStart(dir / "again.dot", 7), "digraph");
+    // Saved again from the file: the same bytes.
+    ASSERT_EQ(Orb("render file://" + drawing.string() + " " + (dir / "copy.orb").string()).exitCode,
+              0);
+    EXPECT_EQ(FileStart(dir / "copy.orb", 1 << 22), FileStart(drawing, 1 << 22));
+
+    const fs::path newer = dir / "newer.orb";
+    std::ofstream(newer) << "ORB-DRAWING 7\n{}\n";
+    const fs::path out = dir / "out.svg";
+    run = Orb("render " + newer.string() + " " + out.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("was written by a newer version of Orb"), std::string::npos)
+        << run.output;
+    run = Orb("render " + drawing.string() + " " + out.string() + " --layout force");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// A file of several graphs drawn whole exports its statements with their
+// graph names as N-Quads and TriG; each reads back to the same quads.
+TEST_F(CommandLine, ExportKeepsGraphNamesInNQuadsAndTriG) {
+    const std::string quads =
+        "<http://e/a> <http://e/p> <http://e/b> .\n"
+        "<http://e/a> <http://e/p> <http://e/c> <http://g/1> .\n"
+        "<http://e/c> <http://e/p> \"d\"@en <http://g/1> .\n"
+        "<http://e/x> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://e/T> <http://g/2> "
+        ".\n";
+    const fs::path source = dir / "graphs.nq";
+    std::ofstream(source, std::ios::binary) << quads;
+    const fs::path nq = dir / "out.nq", trig = dir / "out.trig", back = dir / "back.nq";
+    ASSERT_EQ(Orb("export " + source.string() + " " + nq.string()).exitCode, 0);
+    EXPECT_EQ(SortedLines(FileStart(nq, 1 << 20)), SortedLines(quads));
+    CommandRun run = Orb("export " + source.string() + " " + trig.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(FileStart(trig, 1 << 20).find("<http://g/1> {"), std::string::npos);
+    run = Orb("export " + trig.string() + " " + back.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(SortedLines(FileStart(back, 1 << 20)), SortedLines(quads));
+    // --format asks for the same syntaxes by name.
+    run = Orb("export " + source.string() + " - --format nq");
+    EXPECT_EQ(SortedLines(run.output), SortedLines(quads));
 }
 
 // A drawing of a graph read with a password in its URL: the password reaches

@@ -69,9 +69,9 @@ struct Small {
         graph.resize(3);
         for (CGraphNode& n : graph)
             n.width = 40, n.height = 20;
-        graph[0].links.push_back({-1, "p", &graph[1], {}, nullptr});
-        graph[0].links.push_back({-1, "self", &graph[0], {}, nullptr});
-        graph[1].links.push_back({-1, "q", &graph[2], {}, nullptr});
+        graph[0].links.push_back({-1, "p", &graph[1], {}, nullptr, nullptr});
+        graph[0].links.push_back({-1, "self", &graph[0], {}, nullptr, nullptr});
+        graph[1].links.push_back({-1, "q", &graph[2], {}, nullptr, nullptr});
         layout.BuildOgdfGraph(graph);
     }
     EngineResult Result(std::vector<PointF> centres) const {
@@ -131,9 +131,9 @@ TEST(LayoutDriver, EmptyGraphExtent) {
 
 TEST(LayoutDriver, EngineNumbersFollowFirstMeetingOrder) {
     VisualGraph graph(4);
-    graph[0].links.push_back({-1, "p", &graph[3], {}, nullptr});
-    graph[0].links.push_back({-1, "q", &graph[2], {}, nullptr});
-    graph[1].links.push_back({-1, "r", &graph[3], {}, nullptr});
+    graph[0].links.push_back({-1, "p", &graph[3], {}, nullptr, nullptr});
+    graph[0].links.push_back({-1, "q", &graph[2], {}, nullptr, nullptr});
+    graph[1].links.push_back({-1, "r", &graph[3], {}, nullptr, nullptr});
     graph[3].width = 77;
     CLayout layout;
     layout.BuildOgdfGraph(graph);
@@ -150,7 +150,7 @@ TEST(LayoutDriver, EngineNumbersFollowFirstMeetingOrder) {
 
 TEST(LayoutDriver, EnergyStartPositionsComeFromRandInListOrder) {
     VisualGraph graph(3);
-    graph[0].links.push_back({-1, "p", &graph[2], {}, nullptr});
+    graph[0].links.push_back({-1, "p", &graph[2], {}, nullptr, nullptr});
     CLayout layout;
     layout.BuildOgdfGraph(graph);
     std::srand(7);

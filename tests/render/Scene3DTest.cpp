@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "layout/VisualGraphBuilder.h"
@@ -57,12 +58,70 @@ TEST(Scene3DTest, ProjectionPutsTheOriginInTheMiddleAndDropsPointsBehindTheCamer
     EXPECT_FALSE(ProjectToWindow(camera, QSize(400, 300), {20, 20, 20}));
 }
 
+TEST(Scene3DTest, FitShowsEveryNodeInTheMiddleAndFillsTheWindow) {
+    struct Case {
+        const char* name;
+        std::vector<layout::Point3> positions;
+        double turnX, turnY;
+        QSize window;
+    } cases[] = {
+        {"cube corners",
+         {{-5, -5, -5}, {5, 5, 5}, {-5, 5, -5}, {5, -5, 5}, {5, -5, -5}},
+         0,
+         0,
+         {1200, 800}},
+        {"small crowd off the middle",
+         {{2, 3, 1}, {3, 4, 2}, {2.5, 3, 1.5}, {3, 3.5, 1}},
+         0,
+         0,
+         {800, 600}},
+        {"turned, in a tall window",
+         {{-5, 0, 0}, {5, 0, 0}, {0, 4, 1}, {1, -2, -3}},
+         40,
+         100,
+         {300, 900}},
+        {"nearly a line along the view", {{-5, -5, -4}, {0, 0, 0}, {5, 5, 4}}, 0, 0, {800, 600}},
+    };
+    for (const Case& c : cases) {
+        Scene3D scene;
+        scene.positions = c.positions;
+        Camera3D camera;
+        camera.rotation[0] = c.turnX;
+        camera.rotation[1] = c.turnY;
+        camera.translation[0] = 7;  // moved far off by the user
+        FitCamera(camera, scene, c.window);
+        EXPECT_DOUBLE_EQ(camera.rotation[1], c.turnY) << c.name;
+        QPointF low(1e9, 1e9), high(-1e9, -1e9);
+        for (const layout::Point3& p : scene.positions) {
+            const auto at = ProjectToWindow(camera, c.window, p);
+            ASSERT_TRUE(at) << c.name;
+            low = QPointF(std::min(low.x(), at->x()), std::min(low.y(), at->y()));
+            high = QPointF(std::max(high.x(), at->x()), std::max(high.y(), at->y()));
+        }
+        const QRectF shown(low, high);
+        const QRectF window(QPointF(0, 0), QSizeF(c.window));
+        EXPECT_TRUE(window.contains(shown)) << c.name;
+        EXPECT_NEAR(shown.center().x(), window.center().x(), c.window.width() * 0.02) << c.name;
+        EXPECT_NEAR(shown.center().y(), window.center().y(), c.window.height() * 0.02) << c.name;
+        // Fitted, unless the narrowest field of view still leaves room.
+        if (camera.fieldOfView > Camera3D::kMinFieldOfView) {
+            EXPECT_TRUE(shown.width() > 0.8 * c.window.width() ||
+                        shown.height() > 0.8 * c.window.height())
+                << c.name << " " << shown.width() << " x " << shown.height();
+        }
+    }
+    // Nothing to fit: the camera stays.
+    Camera3D camera;
+    FitCamera(camera, Scene3D{}, QSize(800, 600));
+    EXPECT_DOUBLE_EQ(camera.fieldOfView, 50);
+}
+
 TEST(Scene3DTest, SceneFollowsTheGraphAndSetsTheIndices) {
     layout::VisualGraph graph(3);
     graph[0].label = "a";
-    graph[0].links.push_back({-1, "p", &graph[1], {}, nullptr});
-    graph[0].links.push_back({-1, "q", &graph[2], {}, nullptr});
-    graph[2].links.push_back({-1, "r", &graph[0], {}, nullptr});
+    graph[0].links.push_back({-1, "p", &graph[1], {}, nullptr, nullptr});
+    graph[0].links.push_back({-1, "q", &graph[2], {}, nullptr, nullptr});
+    graph[2].links.push_back({-1, "r", &graph[0], {}, nullptr, nullptr});
     const Scene3D scene = MakeScene3D(graph, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     EXPECT_EQ(scene.degree, (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(scene.links, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {2, 0}}));

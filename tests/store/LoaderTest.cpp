@@ -37,14 +37,14 @@ const std::string kPeople =
 std::vector<std::string> PeopleTriples(const std::string& base) {
     std::string dir = base.substr(0, base.rfind('/') + 1);
     std::vector<std::string> lines = {
-        "<" + dir + "people/ren\xc3\xa9> <http://ex.org/terms#knows> _:_friend .",
+        "<" + dir + "people/ren\xc3\xa9> <http://ex.org/terms#knows> _:friend .",
         "<" + dir + "people/ren\xc3\xa9> <http://ex.org/terms#name> \"Ren\xc3\xa9\"@fr .",
         "<" + dir +
             "people/ren\xc3\xa9> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> "
             "<http://ex.org/terms#Person> .",
-        "_:_friend <http://ex.org/terms#age> "
+        "_:friend <http://ex.org/terms#age> "
         "\"42\"^^<http://www.w3.org/2001/XMLSchema#integer> .",
-        "_:_friend <http://ex.org/terms#pet> _:genid1 .",
+        "_:friend <http://ex.org/terms#pet> _:genid1 .",
         "_:genid1 <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://ex.org/terms#Cat> .",
     };
     std::sort(lines.begin(), lines.end());

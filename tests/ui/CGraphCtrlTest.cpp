@@ -296,6 +296,30 @@ TEST(CGraphCtrl, MinimapImageIsKeptUntilTheDrawingChanges) {
     EXPECT_EQ(f.view.MinimapImage()->size(), QSize(255, 63));
 }
 
+TEST(CGraphCtrl, TheFirstViewShowsTheWholeDrawingNeverAboveRealSize) {
+    struct Case {
+        QSize extent;
+        int zoom;
+    } cases[] = {
+        {{2000, 1000}, 20},  // larger than the 400 x 300 window: fitted, not 100 %
+        {{80000, 1000}, 1},  // far larger: the smallest zoom, its middle in view
+        {{300, 200}, 100},   // smaller: real size, not blown up
+        {{800, 300}, 50},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f;
+        f.view.SetZoom(300, QPoint(0, 0));
+        f.scene.extent = c.extent;
+        f.view.SetScene(f.scene);
+        f.view.ShowFirstView();
+        EXPECT_EQ(f.view.Zoom(), c.zoom) << c.extent.width();
+        EXPECT_EQ(f.view.ShowsWholeDrawing(), c.extent.width() < 80000) << c.extent.width();
+        const QPoint middle = f.view.WindowToDrawing(f.view.viewport()->rect().center());
+        EXPECT_TRUE(Near(middle, QPoint(c.extent.width() / 2, c.extent.height() / 2), 100))
+            << c.extent.width();
+    }
+}
+
 TEST(CGraphCtrl, LayoutAppliedShowsTheTopLeftCorner) {
     ViewFixture f;
     f.view.ScrollTo(QPoint(300, 300));

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
@@ -79,6 +80,12 @@ void DesktopTest::firstStartShowsTheWindowBeforeAskingForAStore() {
     // Sized to the screen: never larger than it.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(frame->width() <= screen.width() && frame->height() <= screen.height());
+    // A screen smaller than the window would like (this one's 800 x 600, or
+    // 1024 x 700): maximized, so that the title bar fits as well, and the
+    // window can be made as small as the screen.
+    QVERIFY(frame->isMaximized());
+    QVERIFY(frame->minimumSizeHint().width() <= std::min(screen.width(), 1024));
+    QVERIFY(frame->minimumSizeHint().height() <= std::min(screen.height(), 700));
     StartPage* page = frame->StartPageWidget();
     QVERIFY(page->isVisible());
     QCOMPARE(page->geometry(), frame->MdiArea()->rect());
@@ -157,6 +164,10 @@ void DesktopTest::preferencesAreKeptAfterARestart() {
             Named<QSpinBox>(dialog, "timeoutSeconds")->setValue(45);
             Named<QSpinBox>(dialog, "stallSeconds")->setValue(0);
             Named<QCheckBox>(dialog, "checkCertificates")->setChecked(false);
+            // Whole, bracketed or with a well-known prefix.
+            Named<QPlainTextEdit>(dialog, "searchLabelPredicates")
+                ->setPlainText(
+                    "http://example.org/v#title\n <http://example.org/v#alias>\nfoaf:nick");
         });
         QVERIFY(app.MainFrame()->Commands().Run(cmd::Preferences));
         // In force at once, for the next transfer too.
@@ -171,6 +182,9 @@ void DesktopTest::preferencesAreKeptAfterARestart() {
     QCOMPARE(again.Settings().internetSettings.stallSeconds, 0);
     QVERIFY(again.Settings().internetSettings.tlsInsecure);
     QCOMPARE(again.Settings().internetSettings.maxReplyMegabytes, 1024);
+    QCOMPARE(store::LoadSearchSettings(again.SettingsStore()).labelPredicates,
+             (std::vector<std::string>{"http://example.org/v#title", "http://example.org/v#alias",
+                                       "http://xmlns.com/foaf/0.1/nick"}));
     QCOMPARE(prompts.storeUrlQuestions, 0);
 }
 
@@ -189,6 +203,18 @@ void DesktopTest::preferencesRefuseAnUnusableStoreUrl() {
         dialog.accept();
         QVERIFY2(dialog.isVisible(), c.url);
         QVERIFY(Named<QLabel>(dialog, "preferencesProblem")->isVisible());
+    }
+    {
+        // A label predicate that is not an IRI would find nothing: refused, said why.
+        PreferencesDialog dialog(store::AppSettings{}, store::SearchSettings{});
+        Named<QPlainTextEdit>(dialog, "searchLabelPredicates")->setPlainText("rdfs:label\nname");
+        dialog.show();
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        QVERIFY(Named<QLabel>(dialog, "preferencesProblem")->text().contains("name is not an IRI"));
+        // Emptied, the box gives the default list back.
+        Named<QPlainTextEdit>(dialog, "searchLabelPredicates")->clear();
+        QCOMPARE(dialog.SearchValues().labelPredicates, store::DefaultLabelPredicates());
     }
     // A store changed there is connected to: its lists are read.
     TestApp t("http://127.0.0.1:9/store");
@@ -218,8 +244,8 @@ void DesktopTest::preferencesKeepAPasswordOutOfSight() {
     QCOMPARE(dialog.Values().storeUrl, settings.storeUrl);
     QVERIFY(dialog.Values().internetSettings == settings.internetSettings);
     // Each setting says what it does and its default.
-    for (const char* name :
-         {"maxLoadGraphTriples", "maxReplyMegabytes", "timeoutSeconds", "stallSeconds"}) {
+    for (const char* name : {"maxLoadGraphTriples", "maxReplyMegabytes", "timeoutSeconds",
+                             "stallSeconds", "searchLabelPredicates"}) {
         const QString help = Named<QLabel>(dialog, (std::string(name) + "Help").c_str())->text();
         QVERIFY2(help.contains("Default:"), name);
     }

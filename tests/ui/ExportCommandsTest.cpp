@@ -4,7 +4,9 @@
 #include <gif_lib.h>
 #include <unistd.h>
 
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
+#include "document/TextRdfExport.h"
 #include "ui/drawing/CGraphCtrl.h"
 #include "ui/drawing/ExportCommands.h"
 #include "ui/drawing/GraphFrame.h"
@@ -76,6 +79,7 @@ private slots:
     void unwritablePictureGivesErrorInSavingFile();
     void svgHoldsEveryBoxOfTheLayout();
     void drawingExportsAreOffIn3D();
+    void exportDialogAddsTheChosenFormatsSuffix();
 
 private:
     CGraphFrame* OpenPeople();
@@ -128,10 +132,11 @@ void ExportCommandsTest::rdfExportWritesTheGraphAndRemembersItsPath() {
     // first file's path the second time; cancelling writes nothing.
     QCOMPARE(Prompts().exportQuestions.size(), size_t(1));
     const ExportFileQuestion& question = Prompts().exportQuestions[0];
-    QCOMPARE(question.caption, QStringLiteral("Export graph in XML/RDF, Turtle or N-Triples"));
+    QCOMPARE(question.caption,
+             QStringLiteral("Export graph in XML/RDF, Turtle, N-Triples, N-Quads or TriG"));
     QCOMPARE(NameFilters(question.filter),
-             (QStringList{"XML/RDF (*.rdf)", "Turtle (*.ttl)", "N-Triples (*.nt)",
-                          "XML/RDF (*.xml)", "All Files (*)"}));
+             (QStringList{"XML/RDF (*.rdf)", "Turtle (*.ttl)", "N-Triples (*.nt)", "N-Quads (*.nq)",
+                          "TriG (*.trig)", "XML/RDF (*.xml)", "All Files (*)"}));
     QCOMPARE(question.defaultSuffix, QStringLiteral("rdf"));
     QVERIFY(question.initialPath.isEmpty());
     QVERIFY(!question.imageOptions);
@@ -342,6 +347,36 @@ void ExportCommandsTest::drawingExportsAreOffIn3D() {
     QVERIFY(Commands().Action(cmd::ExportRdf)->isEnabled());
     for (int id : {cmd::ExportSvg, cmd::ExportGif, cmd::ExportPng, cmd::ExportJpeg})
         QVERIFY(!Commands().Action(id)->isEnabled());
+}
+
+// The save dialog as a user works it: another file type chosen in its combo
+// box, then a name typed without a suffix, which gets the chosen type's.
+void ExportCommandsTest::exportDialogAddsTheChosenFormatsSuffix() {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(NameFilters(QString::fromLatin1(document::kGraphFileFilter)));
+    dialog.setDefaultSuffix(QStringLiteral("rdf"));
+    SuffixFollowsFilter(dialog);
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types != nullptr);
+    const struct {
+        const char* filter;
+        const char* suffix;
+    } cases[] = {{"Turtle (*.ttl)", "ttl"},
+                 {"N-Triples (*.nt)", "nt"},
+                 {"All Files (*)", "nt"},  // no suffix of its own: the last one stays
+                 {"XML/RDF (*.rdf)", "rdf"}};
+    for (const auto& c : cases) {
+        const int index = types->findText(QString::fromLatin1(c.filter));
+        QVERIFY2(index >= 0, c.filter);
+        // What the combo box does when the user picks an entry.
+        types->setCurrentIndex(index);
+        emit types->activated(index);
+        emit types->textActivated(types->itemText(index));
+        QCOMPARE(dialog.defaultSuffix(), QString::fromLatin1(c.suffix));
+    }
+    QCOMPARE(SuffixOfNameFilter(QStringLiteral("Images (*.png *.jpg)")), QStringLiteral("png"));
 }
 
 QTEST_MAIN(ExportCommandsTest)

@@ -293,19 +293,13 @@ void GraphWindowTest::layoutCommandsAndTheirCheckMarks() {
         QCOMPARE(layout::CommandId(frame->Document().LayoutKind()), id);
         for (int other = 291; other <= 296; ++other)
             QCOMPARE(commands.Action(other)->isChecked(), other == id);
-        // After a layout the view shows the drawing: all of it, or a crowded
-        // part at real size; never an empty corner.
+        // After a layout the view shows all of the drawing, fitted but never
+        // above real size.
         const ui::CGraphCtrl* view = frame->GraphCtrl();
         const layout::Extent extent = frame->Document().m_extent;
         const int fit = render::FitZoom(view->ClientSize(), QSize(extent.width, extent.height));
-        if (fit >= 60) {
-            QCOMPARE(view->Zoom(), std::min(fit, 100));
-            QCOMPARE(view->ScrollPosition(), QPoint(0, 0));
-            QCOMPARE(BoxesInView(*frame), int(frame->Document().m_graph.size()));
-        } else {
-            QCOMPARE(view->Zoom(), 100);
-            QVERIFY2(BoxesInView(*frame) >= 5, qPrintable(QString::number(id)));
-        }
+        QCOMPARE(view->Zoom(), std::min(fit, 100));
+        QCOMPARE(BoxesInView(*frame), int(frame->Document().m_graph.size()));
     }
     QVERIFY(m_test->messages.entries.empty());
 }

@@ -2,6 +2,7 @@
 // Connect command, looks, the ribbon's controls and tool-tips, accelerators,
 // the recent list and the close prompt.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -598,6 +599,16 @@ void MainFrameTest::narrowRibbonDropsWordsNotLetters() {
             QWidget* page = pages->widget(category);
             QTRY_COMPARE(page->width(), pages->width());
             QTest::qWait(50);  // the posted layout requests
+            // Check boxes keep their words: their panel folds instead.
+            for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
+                if (box->isVisible())
+                    QTRY_VERIFY2(box->width() >= box->sizeHint().width(),
+                                 qPrintable(QString("%1 at %2: %3 < %4")
+                                                .arg(box->text())
+                                                .arg(width)
+                                                .arg(box->width())
+                                                .arg(box->sizeHint().width())));
+            }
             for (QToolButton* button : page->findChildren<QToolButton*>()) {
                 if (!button->isVisible() || button->text().isEmpty())
                     continue;
@@ -605,14 +616,14 @@ void MainFrameTest::narrowRibbonDropsWordsNotLetters() {
                     iconsOnly = true;
                     QVERIFY(!button->toolTip().isEmpty() || button->defaultAction());
                 } else {
-                    QVERIFY2(button->width() >= button->sizeHint().width(),
-                             qPrintable(QString("%1 at %2: %3 < %4; panels %5 in %6")
-                                            .arg(button->text())
-                                            .arg(width)
-                                            .arg(button->width())
-                                            .arg(button->sizeHint().width())
-                                            .arg(page->layout()->sizeHint().width())
-                                            .arg(page->width())));
+                    QTRY_VERIFY2(button->width() >= button->sizeHint().width(),
+                                 qPrintable(QString("%1 at %2: %3 < %4; panels %5 in %6")
+                                                .arg(button->text())
+                                                .arg(width)
+                                                .arg(button->width())
+                                                .arg(button->sizeHint().width())
+                                                .arg(page->layout()->sizeHint().width())
+                                                .arg(page->width())));
                 }
             }
         }
@@ -620,6 +631,32 @@ void MainFrameTest::narrowRibbonDropsWordsNotLetters() {
     };
     check(1024, true);
     check(2400, false);  // room again: the words come back
+    // Narrower still: whole panels fold into one button with their title,
+    // which shows the panel under it.
+    check(700, true);
+    QToolButton* folded = nullptr;
+    for (int category = 0; category < pages->count() && !folded; ++category) {
+        frame->Ribbon().Categories()->setCurrentIndex(category);
+        QTest::qWait(50);
+        for (QToolButton* button : pages->widget(category)->findChildren<QToolButton*>()) {
+            if (button->isVisible() && button->objectName().endsWith("_folded"))
+                folded = button;
+        }
+    }
+    QVERIFY(folded);
+    QVERIFY(!folded->text().isEmpty());
+    QVERIFY(folded->toolTip().startsWith(folded->text() + ": "));
+    const QString panelName = folded->objectName().chopped(int(strlen("_folded")));
+    folded->click();
+    auto* panel = frame->findChild<QFrame*>(panelName);
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY(panel->window() != frame);  // in the folded panel's pop-up
+    panel->window()->hide();
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(panel->parentWidget(), folded->parentWidget());
+    check(2400, false);  // room again: nothing folded
+    QVERIFY(!folded->isVisible());
 }
 
 QTEST_MAIN(MainFrameTest)

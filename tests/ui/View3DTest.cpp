@@ -11,6 +11,7 @@
 
 #include "TarnStoreProcess.h"
 #include "TestSupport.h"
+#include "render/Scene3D.h"
 #include "ui/drawing/CGraphCtrl.h"
 #include "ui/drawing/CMiniMap.h"
 #include "ui/drawing/GraphFrame.h"
@@ -45,6 +46,7 @@ private slots:
     void command296ShowsTheSpheres();
     void mouseTurnsMovesAndZooms();
     void otherCommandsIn3D();
+    void openedAndFitShowTheWholeSceneInTheMiddle();
     void backTo2DAndAgainKeepsTheScene();
     void hiddenViewRestsAndExitEndsEverything();
 
@@ -120,10 +122,11 @@ void View3DTest::mouseTurnsMovesAndZooms() {
     QCOMPARE(view->Camera().rotation[1], 100.0);
     QVERIFY(view->grabFramebuffer() != before);
 
+    const double shift = view->Camera().translation[0];
     QTest::mousePress(view, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 100));
     QTest::mouseMove(view, QPoint(150, 100));
     QTest::mouseRelease(view, Qt::LeftButton, Qt::ControlModifier, QPoint(150, 100));
-    QCOMPARE(view->Camera().translation[0], 1.0);
+    QCOMPARE(view->Camera().translation[0], shift + 1.0);
     QCOMPARE(view->Camera().rotation[1], 100.0);
 
     for (int i = 0; i < 20; ++i) {
@@ -139,9 +142,10 @@ void View3DTest::otherCommandsIn3D() {
     QVERIFY(frame);
     CMainFrame* main = m_test->app->MainFrame();
     main->UpdateCommandStates();
-    // Zoom does nothing and the image exports are off; RDF export stays.
-    for (int id : {cmd::ZoomIn, cmd::ZoomOut, cmd::ZoomFit, cmd::ZoomRealSize, cmd::ExportSvg,
-                   cmd::ExportGif, cmd::ExportPng, cmd::ExportJpeg})
+    // Zoom does nothing and the image exports are off; RDF export and Fit stay.
+    QVERIFY(main->Commands().Action(cmd::ZoomFit)->isEnabled());
+    for (int id : {cmd::ZoomIn, cmd::ZoomOut, cmd::ZoomRealSize, cmd::ExportSvg, cmd::ExportGif,
+                   cmd::ExportPng, cmd::ExportJpeg})
         QVERIFY2(!main->Commands().Action(id)->isEnabled(), qPrintable(QString::number(id)));
     QVERIFY(main->Commands().Action(cmd::ExportRdf)->isEnabled());
     QVERIFY(!main->MiniMap()->View());
@@ -153,6 +157,48 @@ void View3DTest::otherCommandsIn3D() {
     QTest::mouseRelease(view, Qt::MiddleButton, {}, QPoint(60, 50));
     QVERIFY(frame->GraphCtrl()->Zoom() != zoom);
     QCOMPARE(frame->Document().LayoutKind(), layout::k3D);
+}
+
+namespace {
+
+// The nodes' projected points span this rectangle of the 3D window; empty
+// when a node is out of view.
+QRectF ProjectedNodes(const CGraphFrame& frame) {
+    QPointF low(1e9, 1e9), high(-1e9, -1e9);
+    const CGraphView3D* view = frame.View3D();
+    for (const layout::Point3& p : frame.Scene3D()->positions) {
+        const auto at = render::ProjectToWindow(view->Camera(), view->size(), p);
+        if (!at)
+            return {};
+        low = QPointF(std::min(low.x(), at->x()), std::min(low.y(), at->y()));
+        high = QPointF(std::max(high.x(), at->x()), std::max(high.y(), at->y()));
+    }
+    return QRectF(low, high);
+}
+
+}  // namespace
+
+void View3DTest::openedAndFitShowTheWholeSceneInTheMiddle() {
+    CGraphFrame* frame = OpenPeopleIn3D();
+    QVERIFY(frame);
+    CGraphView3D* view = frame->View3D();
+    QTRY_VERIFY(view->FramesDrawn() > 0);
+    const QRectF window(QPointF(0, 0), QSizeF(view->size()));
+    auto fitted = [&] {
+        const QRectF shown = ProjectedNodes(*frame);
+        return !shown.isNull() && window.contains(shown) &&
+               std::abs(shown.center().x() - window.center().x()) < window.width() * 0.03 &&
+               std::abs(shown.center().y() - window.center().y()) < window.height() * 0.03 &&
+               (shown.width() > window.width() * 0.7 || shown.height() > window.height() * 0.7);
+    };
+    QVERIFY(fitted());
+    // Moved off to a side, then Fit: back in the middle, whole.
+    QTest::mousePress(view, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 100));
+    QTest::mouseMove(view, QPoint(400, 100));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::ControlModifier, QPoint(400, 100));
+    QVERIFY(!fitted());
+    QVERIFY(m_test->app->MainFrame()->Commands().Run(cmd::ZoomFit));
+    QVERIFY(fitted());
 }
 
 void View3DTest::backTo2DAndAgainKeepsTheScene() {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 #include "ui/dialogs/AskDialog.h"
@@ -60,7 +61,8 @@ std::optional<QString> DialogPrompts::AskSavePath(QWidget* parent, const QString
 
 std::optional<QString> DialogPrompts::AskOpenPath(QWidget* parent) {
     const QString path = QFileDialog::getOpenFileName(
-        parent, QString(), QString(), QStringLiteral("Orb catalog (*.xml);;All files (*)"));
+        parent, QString(), QString(),
+        QStringLiteral("Orb catalog (*.xml);;Orb drawing (*.orb);;All files (*)"));
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -71,7 +73,7 @@ std::optional<QString> DialogPrompts::AskOpenRdfPath(QWidget* parent) {
         parent, QStringLiteral("Open RDF File"), QString(),
         QStringLiteral("RDF files (*.rdf *.owl *.xml *.ttl *.n3 *.nt *.nq *.trig *.rdf.gz *.owl.gz "
                        "*.xml.gz *.ttl.gz *.n3.gz *.nt.gz *.nq.gz *.trig.gz *.gz);;"
-                       "All files (*)"));
+                       "Orb drawing (*.orb);;All files (*)"));
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -111,12 +113,31 @@ QStringList NameFilters(const QString& filter) {
     return filters;
 }
 
+QString SuffixOfNameFilter(const QString& nameFilter) {
+    const qsizetype star = nameFilter.indexOf(QLatin1String("(*."));
+    if (star < 0)
+        return {};
+    const qsizetype end = nameFilter.indexOf(QRegularExpression(QStringLiteral("[ ;)]")), star + 3);
+    const QString suffix = nameFilter.mid(star + 3, end < 0 ? -1 : end - star - 3);
+    return suffix == QLatin1String("*") ? QString() : suffix;
+}
+
+void SuffixFollowsFilter(QFileDialog& dialog) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& nameFilter) {
+                         const QString suffix = SuffixOfNameFilter(nameFilter);
+                         if (!suffix.isEmpty())
+                             dialog.setDefaultSuffix(suffix);
+                     });
+}
+
 std::optional<ExportFileAnswer> DialogPrompts::AskExportFile(QWidget* parent,
                                                              const ExportFileQuestion& question) {
     QFileDialog dialog(parent, question.caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(NameFilters(question.filter));
     dialog.setDefaultSuffix(question.defaultSuffix);
+    SuffixFollowsFilter(dialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!question.initialPath.isEmpty())
         dialog.selectFile(question.initialPath);

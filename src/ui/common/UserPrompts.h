@@ -9,6 +9,7 @@
 
 #include "store/StoreKind.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace ui {
@@ -87,5 +88,10 @@ public:
 
 // "Name (*.x)|*.x|All Files (*.*)|*.*||" as Qt name filters ("Name (*.x)", "All Files (*)").
 QStringList NameFilters(const QString& filter);
+// The suffix a name filter proposes ("Turtle (*.ttl)" gives "ttl"); empty for "(*.*)".
+QString SuffixOfNameFilter(const QString& nameFilter);
+// A name typed without a suffix gets the one of the filter chosen last, not
+// always the first filter's.
+void SuffixFollowsFilter(QFileDialog& dialog);
 
 }  // namespace ui

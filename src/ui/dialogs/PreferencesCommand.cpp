@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "document/StoreSession.h"
+#include "store/ResourceSearch.h"
 #include "store/StoreConnection.h"
 #include "ui/dialogs/PreferencesDialog.h"
 #include "ui/frame/MainFrame.h"
@@ -11,9 +12,13 @@
 namespace ui {
 
 void CMainFrame::OnPreferences() {
-    PreferencesDialog dialog(m_app.Settings(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        ApplyPreferences(dialog.Values());
+    PreferencesDialog dialog(m_app.Settings(), store::LoadSearchSettings(m_app.SettingsStore()),
+                             this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The Find pane reads the search settings from the store at each search.
+    store::SaveSearchSettings(m_app.SettingsStore(), dialog.SearchValues());
+    ApplyPreferences(dialog.Values());
 }
 
 void CMainFrame::ApplyPreferences(const store::AppSettings& values) {

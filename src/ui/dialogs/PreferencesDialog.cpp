@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -13,7 +14,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "document/DrawingPrefixes.h"
+#include "rdf/PrefixTable.h"
 #include "sparql/IsUrl.h"
+#include "store/Neighbourhood.h"
 #include "store/UrlParts.h"
 
 namespace ui {
@@ -57,6 +61,26 @@ QSpinBox* NumberBox(const char* name, int maximum, int value, const QString& suf
     return spin;
 }
 
+// One IRI a line, written whole, between < and >, or with a well-known prefix.
+std::vector<std::string> PredicatesIn(const QString& text) {
+    std::vector<std::string> predicates;
+    for (std::string word : store::SearchWords(text.toStdString())) {
+        if (word.size() > 2 && word.front() == '<' && word.back() == '>')
+            word = word.substr(1, word.size() - 2);
+        else
+            word = rdf::ExpandPrefixedName(word, document::WellKnownPrefixes());
+        predicates.push_back(std::move(word));
+    }
+    return predicates;
+}
+
+QString Lines(const std::vector<std::string>& words) {
+    QStringList lines;
+    for (const std::string& word : words)
+        lines << Text(word);
+    return lines.join(QLatin1Char('\n'));
+}
+
 QFormLayout* FormOn(QWidget* page) {
     auto* form = new QFormLayout(page);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -67,18 +91,26 @@ QFormLayout* FormOn(QWidget* page) {
 }  // namespace
 
 PreferencesDialog::PreferencesDialog(const store::AppSettings& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings) {
+    : PreferencesDialog(settings, store::SearchSettings{}, parent) {}
+
+PreferencesDialog::PreferencesDialog(const store::AppSettings& settings,
+                                     const store::SearchSettings& search, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_search(search) {
     setObjectName(QStringLiteral("preferencesDialog"));
     setWindowTitle(QStringLiteral("Preferences"));
     auto* tabs = new QTabWidget(this);
     tabs->addTab(StorePage(), QStringLiteral("Store"));
     tabs->addTab(LimitsPage(), QStringLiteral("Limits"));
     tabs->addTab(NetworkPage(), QStringLiteral("Network"));
+    tabs->addTab(SearchPage(), QStringLiteral("Search"));
 
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("preferencesProblem"));
     m_problem->setWordWrap(true);
-    m_problem->setStyleSheet(QStringLiteral("color: #b00020"));
+    // A red that stays readable on the dark looks' backgrounds too.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    m_problem->setStyleSheet(dark ? QStringLiteral("color: #ff8a80")
+                                  : QStringLiteral("color: #b00020"));
     m_problem->hide();
     m_buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);
@@ -98,6 +130,7 @@ PreferencesDialog::PreferencesDialog(const store::AppSettings& settings, QWidget
                 m_proxy->setText(QString());
                 m_proxyBypass->setText(QString());
                 m_userAgent->setText(Text(internet.userAgent));
+                m_labelPredicates->setPlainText(Lines(store::DefaultLabelPredicates()));
             });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
@@ -221,6 +254,33 @@ QWidget* PreferencesDialog::NetworkPage() {
     return page;
 }
 
+QWidget* PreferencesDialog::SearchPage() {
+    auto* page = new QWidget(this);
+    QFormLayout* form = FormOn(page);
+    m_labelPredicates = new QPlainTextEdit(Lines(m_search.labelPredicates), page);
+    m_labelPredicates->setObjectName(QStringLiteral("searchLabelPredicates"));
+    m_labelPredicates->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_labelPredicates->setTabChangesFocus(true);
+    QStringList shortNames;
+    for (const char* name :
+         {"rdfs:label", "skos:prefLabel", "foaf:name", "dcterms:title", "dc:title", "schema:name"})
+        shortNames << QLatin1String(name);
+    AddSetting(form, QStringLiteral("Label predicates:"), m_labelPredicates,
+               QStringLiteral("The Find pane and orb search look for the words typed in the "
+                              "values of these predicates: one IRI a line, whole or with a "
+                              "well-known prefix (rdfs:label). Empty: the default. Default: %1.")
+                   .arg(shortNames.join(QStringLiteral(", "))));
+    return page;
+}
+
+store::SearchSettings PreferencesDialog::SearchValues() const {
+    store::SearchSettings values = m_search;
+    std::vector<std::string> predicates = PredicatesIn(m_labelPredicates->toPlainText());
+    values.labelPredicates =
+        predicates.empty() ? store::DefaultLabelPredicates() : std::move(predicates);
+    return values;
+}
+
 store::AppSettings PreferencesDialog::Values() const {
     store::AppSettings values = m_settings;
     values.storeKind = kKinds[m_storeKind->currentIndex() == 1 ? 1 : 0];
@@ -252,6 +312,14 @@ void PreferencesDialog::accept() {
         problem = QStringLiteral("The store URL must be an http or https address.");
     else if (m_namedProxy->isChecked() && m_proxy->text().trimmed().isEmpty())
         problem = QStringLiteral("Name the proxy (host:port), or use the system's settings.");
+    for (const std::string& predicate : PredicatesIn(m_labelPredicates->toPlainText())) {
+        if (problem.isEmpty() && !store::IsRequestableIri(predicate))
+            problem = QStringLiteral(
+                          "The label predicate %1 is not an IRI (write it whole, "
+                          "such as http://www.w3.org/2000/01/rdf-schema#label, or "
+                          "with a well-known prefix, such as rdfs:label).")
+                          .arg(Text(predicate));
+    }
     if (!problem.isEmpty()) {
         m_problem->setText(problem);
         m_problem->show();

@@ -12,7 +12,6 @@
 
 #include "layout/LayoutKind.h"
 #include "layout/VisualGraphBuilder.h"
-#include "render/FirstView.h"
 #include "render/Minimap.h"
 #include "render/Tooltip.h"
 #include "render/ZoomRules.h"
@@ -53,12 +52,18 @@ void CGraphCtrl::LayoutApplied() {
 void CGraphCtrl::ShowFirstView() {
     if (Is3D() || !m_scene.graph)
         return;
-    const render::FirstView first =
-        render::ChooseFirstView(*m_scene.graph, m_scene.extent, viewport()->size());
-    SetZoom(first.zoom, QPoint(0, 0));
-    ScrollToDrawing(first.origin);
+    // A small drawing is not blown up past real size.
+    FitUpTo(100);
     viewport()->update();
     emit viewChanged();
+}
+
+void CGraphCtrl::FitUpTo(int largestZoom) {
+    SetZoom(std::min(largestZoom, render::FitZoom(viewport()->size(), m_scene.extent)),
+            QPoint(0, 0));
+    // A drawing too large even at the smallest zoom shows its middle.
+    const QSize spare = ContentSize() - viewport()->size();
+    ScrollTo(QPoint(std::max(0, spare.width() / 2), std::max(0, spare.height() / 2)));
 }
 
 void CGraphCtrl::InvalidateMinimap() {
@@ -202,6 +207,11 @@ void CGraphCtrl::SetZoom(int zoom, QPoint anchor) {
     emit viewChanged();
 }
 
+bool CGraphCtrl::ShowsWholeDrawing() const {
+    const QSize content = ContentSize();
+    return content.width() <= viewport()->width() && content.height() <= viewport()->height();
+}
+
 bool CGraphCtrl::CanZoomIn() const {
     return render::CanZoomIn(m_zoom);
 }
@@ -227,10 +237,7 @@ void CGraphCtrl::ZoomOut() {
 void CGraphCtrl::ZoomToFit() {
     if (Is3D())
         return;
-    SetZoom(render::FitZoom(viewport()->size(), m_scene.extent), QPoint(0, 0));
-    // A drawing too large even at the smallest zoom shows its middle.
-    const QSize spare = ContentSize() - viewport()->size();
-    ScrollTo(QPoint(std::max(0, spare.width() / 2), std::max(0, spare.height() / 2)));
+    FitUpTo(render::kMaxZoom);
 }
 
 void CGraphCtrl::RealSize() {

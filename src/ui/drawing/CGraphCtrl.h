@@ -58,9 +58,8 @@ public:
     // After a 2D layout: the scroll area becomes the new extent, the view shows
     // the top-left corner, and the mini-map image is made again.
     void LayoutApplied();
-    // Shows the drawing as a window should right after a layout: all of it
-    // when it fits at a readable zoom (never above real size), else real size
-    // on the part where the nodes crowd most.
+    // Shows the drawing as a window should right after a layout: all of it,
+    // fitted to the window but never above real size.
     void ShowFirstView();
     // Drops the mini-map image (after a change of prefixes or anything else that
     // changes the picture); the next MinimapImage() makes it again.
@@ -106,6 +105,9 @@ public:
     bool CanZoomIn() const;
     bool CanZoomOut() const;
     bool CanZoomToFit() const { return true; }
+    // The whole drawing is in the window: false for one too large even at the
+    // smallest zoom, which Fit shows by its middle.
+    bool ShowsWholeDrawing() const;
     bool CanRealSize() const;
     bool RubberBandMode() const { return m_rubberBandMode; }
 
@@ -148,6 +150,8 @@ private:
     void UpdateScrollBars();
     QSize ContentSize() const;  // device pixels at the current zoom
     void StartRubberBand(QPoint at);
+    // Zooms so that the whole drawing shows, at most `largestZoom`.
+    void FitUpTo(int largestZoom);
 
     GraphScene m_scene;
     SelectHandler m_selectHandler;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "catalog/AtomicFile.h"
+#include "document/GraphToolsExport.h"
 #include "document/RdfXmlExport.h"
 #include "document/TextRdfExport.h"
 #include "render/Export.h"
@@ -62,6 +63,10 @@ ExportCommands::ExportCommands(CommandRegistry& commands, ActiveFrame activeFram
     commands.SetEnableRule(cmd::ExportRdf, [this] { return m_activeFrame() != nullptr; });
     commands.SetHandler(cmd::ExportSvg, withFrame([this](CGraphFrame& f) { ExportSvg(f); }));
     commands.SetEnableRule(cmd::ExportSvg, drawing2D);
+    for (const int id : {cmd::ExportGraphMl, cmd::ExportDot}) {
+        commands.SetHandler(id, withFrame([this, id](CGraphFrame& f) { ExportForTools(f, id); }));
+        commands.SetEnableRule(id, drawing2D);
+    }
     for (const PictureFormat& format : kPictureFormats) {
         const int id = format.id;
         commands.SetHandler(id, withFrame([this, id](CGraphFrame& f) { ExportPicture(f, id); }));
@@ -85,7 +90,7 @@ void ExportCommands::ExportRdf(CGraphFrame& frame) {
         WaitCursor wait;  // not over the message boxes
         const document::COrbDoc& doc = frame.Document();
         std::string text;
-        // The name's ending chooses Turtle or N-Triples; RDF/XML otherwise.
+        // The name's ending chooses Turtle, N-Triples, N-Quads or TriG; RDF/XML otherwise.
         document::GraphTextSyntax syntax;
         if (document::GraphTextSyntaxOfPath(path, syntax))
             document::ExportGraphText(doc.m_graph, doc.m_graphPrefixes, syntax, text);
@@ -121,6 +126,41 @@ void ExportCommands::ExportSvg(CGraphFrame& frame) {
     }
     if (!saved)
         m_messages.ShowWarning(WithReason(kErrorInSavingFile, error));
+}
+
+void ExportCommands::ExportForTools(CGraphFrame& frame, int id) {
+    const bool graphMl = id == cmd::ExportGraphMl;
+    ExportFileQuestion question;
+    question.caption = Caption(id);
+    question.filter = graphMl ? QStringLiteral("GraphML (*.graphml)|*.graphml||")
+                              : QStringLiteral("Graphviz DOT (*.dot)|*.dot|Graphviz (*.gv)|*.gv||");
+    question.defaultSuffix = graphMl ? QStringLiteral("graphml") : QStringLiteral("dot");
+    if (!m_toolsPath.isEmpty()) {
+        const QFileInfo last(m_toolsPath);
+        question.initialPath = last.path() + QLatin1Char('/') + last.completeBaseName() +
+                               QLatin1Char('.') + question.defaultSuffix;
+    }
+    const std::optional<ExportFileAnswer> answer = m_prompts.AskExportFile(m_parent, question);
+    if (!answer)
+        return;
+    m_toolsPath = answer->path;
+    const std::string path = answer->path.toStdString();
+    std::string failure;
+    {
+        WaitCursor wait;
+        const document::COrbDoc& doc = frame.Document();
+        std::string text;
+        if (graphMl)
+            document::ExportGraphMl(doc.m_graph, doc.CurrentStyle(), text);
+        else
+            document::ExportDot(doc.m_graph, doc.CurrentStyle(), doc.m_extent, text);
+        failure = catalog::WriteFileAtomically(path, text);
+    }
+    if (!failure.empty()) {
+        std::string message = document::kCouldNotCreate;
+        message.replace(message.find("%s"), 2, path);
+        m_messages.ShowWarning(WithReason(message, QString::fromStdString(failure)));
+    }
 }
 
 void ExportCommands::ExportPicture(CGraphFrame& frame, int id) {

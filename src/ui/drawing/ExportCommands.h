@@ -1,6 +1,7 @@
 #pragma once
 // The export commands of a graph window: the graph as RDF/XML (334), the
-// whole layout as SVG (335), and exactly what the window shows, at its zoom
+// whole layout as SVG (335), GraphML (382) or DOT (383) for other graph
+// tools, and exactly what the window shows, at its zoom
 // and scroll position, as GIF, PNG or JPEG (336 to 338). The drawing exports
 // are off while the window shows the 3D layout.
 //
@@ -35,6 +36,8 @@ public:
 
     void ExportRdf(CGraphFrame& frame);
     void ExportSvg(CGraphFrame& frame);
+    // GraphML or DOT, as `id` says.
+    void ExportForTools(CGraphFrame& frame, int id);
     void ExportPicture(CGraphFrame& frame, int id);
 
     // The paths the next dialogs propose (empty before the first export).
@@ -56,6 +59,7 @@ private:
     QWidget* m_parent;
     QString m_rdfPath;
     QString m_picturePath;
+    QString m_toolsPath;
 };
 
 }  // namespace ui

@@ -147,8 +147,10 @@ bool CGraphFrame::Has3DScene() const {
 
 void CGraphFrame::Set3DScene(render::Scene3D scene) {
     m_scene3d = std::move(scene);
-    if (m_view3d)
+    if (m_view3d) {
         m_view3d->SetScene(&*m_scene3d);
+        m_view3d->FitScene();
+    }
 }
 
 void CGraphFrame::Make3DPage() {
@@ -157,6 +159,7 @@ void CGraphFrame::Make3DPage() {
     if (PlatformHasOpenGLWidgets()) {
         m_view3d = new CGraphView3D;
         m_view3d->SetScene(Scene3D());
+        m_view3d->FitScene();
         connect(m_view3d, &CGraphView3D::contextMenuRequested, this, &CGraphFrame::ShowEditPopup);
         // The middle-button rectangle zooms the hidden 2D window.
         connect(m_view3d, &CGraphView3D::rubberBandDragged, this,
@@ -210,6 +213,13 @@ void CGraphFrame::SceneChanged() {
     } else {
         m_stack->setCurrentWidget(m_ctrl);
     }
+}
+
+void CGraphFrame::ShowSavedView(const document::DrawingView& view) {
+    SceneChanged();
+    m_ctrl->LayoutApplied();
+    m_ctrl->SetZoom(view.zoom, QPoint(0, 0));
+    m_ctrl->ScrollTo(QPoint(view.scrollX, view.scrollY));
 }
 
 void CGraphFrame::LayoutApplied() {

@@ -66,6 +66,8 @@ public:
     // document again.
     void SceneChanged();
     void LayoutApplied();
+    // A saved drawing's first showing: no layout, the zoom and scroll it was saved with.
+    void ShowSavedView(const document::DrawingView& view);
     // The engine the document's layouts run on (kept for the window's life).
     void SetLayoutEngine(std::unique_ptr<layout::LayoutEngine> engine);
 

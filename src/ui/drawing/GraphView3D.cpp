@@ -86,6 +86,20 @@ void CGraphView3D::SetScene(const render::Scene3D* scene) {
     Redraw();
 }
 
+void CGraphView3D::FitScene() {
+    m_fitPending = true;
+    if (isExposed())
+        FitNow();
+    Redraw();
+}
+
+void CGraphView3D::FitNow() {
+    if (!m_scene || size().isEmpty())
+        return;
+    render::FitCamera(m_camera, *m_scene, size());
+    m_fitPending = false;
+}
+
 void CGraphView3D::initializeGL() {
     std::function<void()> sphere;
     if (GlutReady())
@@ -105,6 +119,8 @@ void CGraphView3D::paintGL() {
     if (!m_renderer)
         return;
     ++m_framesDrawn;
+    if (m_fitPending)
+        FitNow();
     // The labels' QPainter leaves its shader program and buffers bound.
     QOpenGLFunctions* gl = context()->functions();
     gl->glUseProgram(0);

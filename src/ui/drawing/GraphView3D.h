@@ -1,7 +1,8 @@
 #pragma once
 // The 3D view of a graph window: an OpenGL window (compatibility profile) that
 // draws the scene with fixed-function OpenGL and the labels with QPainter over
-// it. The mouse turns (drag), moves (Ctrl+drag) and zooms (wheel: field of
+// it. A new scene, and the Fit command, show the whole scene in the window's
+// middle. The mouse turns (drag), moves (Ctrl+drag) and zooms (wheel: field of
 // view) the scene; the middle button drags a rectangle that zooms the hidden
 // 2D window; the right button asks for the Edit popup. The scene and the
 // camera are kept while the window shows a 2D layout, so coming back shows
@@ -35,6 +36,9 @@ public:
     // The scene to show (owned by the graph window); null shows an empty scene.
     void SetScene(const render::Scene3D* scene);
     const render::Camera3D& Camera() const { return m_camera; }
+    // Shifts and widens or narrows the view so that the whole scene shows in
+    // the window's middle (now when the window shows, else when it next does).
+    void FitScene();
     // The widget that holds the window in a widget layout (made on first use,
     // owned by `parent`).
     QWidget* Container(QWidget* parent);
@@ -60,6 +64,7 @@ private:
     // Asks for a frame, unless the window is hidden (showing it again draws one).
     void Redraw();
     void DrawBand(QPainter& painter) const;
+    void FitNow();
 
     const render::Scene3D* m_scene = nullptr;
     render::Scene3D m_empty;
@@ -70,6 +75,7 @@ private:
     QRect m_band;
     QPoint m_bandStart;
     int m_framesDrawn = 0;
+    bool m_fitPending = false;
 };
 
 }  // namespace ui

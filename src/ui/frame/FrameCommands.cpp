@@ -13,17 +13,20 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
 
+#include "render/ZoomRules.h"
 #include "ui/common/UserPrompts.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/drawing/CGraphCtrl.h"
 #include "ui/drawing/CMiniMap.h"
 #include "ui/drawing/DrawingController.h"
 #include "ui/drawing/GraphFrame.h"
+#include "ui/drawing/GraphView3D.h"
 #include "ui/frame/CommandRegistry.h"
 #include "ui/frame/CommandTable.h"
 #include "ui/frame/KeyboardShortcuts.h"
@@ -181,7 +184,7 @@ void CMainFrame::WireViewCommands() {
             frame->Controller().Show3D();
     });
 
-    // Zoom: nothing happens while the 3D view is shown.
+    // Zoom: in, out and real size do nothing while the 3D view is shown.
     struct Zoom {
         int id;
         void (ui::CGraphCtrl::*run)();
@@ -190,7 +193,6 @@ void CMainFrame::WireViewCommands() {
     const Zoom zooms[] = {
         {cmd::ZoomIn, &ui::CGraphCtrl::ZoomIn, &ui::CGraphCtrl::CanZoomIn},
         {cmd::ZoomOut, &ui::CGraphCtrl::ZoomOut, &ui::CGraphCtrl::CanZoomOut},
-        {cmd::ZoomFit, &ui::CGraphCtrl::ZoomToFit, &ui::CGraphCtrl::CanZoomToFit},
         {cmd::ZoomRealSize, &ui::CGraphCtrl::RealSize, &ui::CGraphCtrl::CanRealSize},
     };
     for (const Zoom& zoom : zooms) {
@@ -203,6 +205,18 @@ void CMainFrame::WireViewCommands() {
             return frame && (frame->GraphCtrl()->*zoom.enabled)();
         });
     }
+    // Fit also shows the whole 3D scene in the window's middle.
+    c.SetHandler(cmd::ZoomFit, [this, graph2D] {
+        if (CGraphFrame* frame = graph2D()) {
+            frame->GraphCtrl()->ZoomToFit();
+            if (!frame->GraphCtrl()->ShowsWholeDrawing())
+                statusBar()->showMessage(QStringLiteral("The drawing is larger than the window "
+                                                        "even at %1 %: its middle is shown.")
+                                             .arg(render::kMinZoom));
+        } else if (CGraphFrame* frame3D = ActiveGraphFrame(); frame3D && frame3D->View3D())
+            frame3D->View3D()->FitScene();
+    });
+    c.SetEnableRule(cmd::ZoomFit, [this] { return ActiveGraphFrame() != nullptr; });
 
     // Commands that need a graph window to act on.
     // (The Exploration and Export commands have their own rules: ExplorationCommands,

@@ -32,6 +32,7 @@
 #include "ui/dialogs/NamespaceCommands.h"
 #include "ui/drawing/CMiniMap.h"
 #include "ui/drawing/DrawingController.h"
+#include "ui/drawing/DrawingFileCommands.h"
 #include "ui/drawing/ExplorationCommands.h"
 #include "ui/drawing/ExportCommands.h"
 #include "ui/drawing/GraphFrame.h"
@@ -127,6 +128,14 @@ CMainFrame::CMainFrame(COrbApp& app, int look) : m_app(app), m_look(look) {
                                       activeFrame, this);
     connect(m_styles, &StyleRibbonBinding::changed, this, &CMainFrame::UpdateCommandStates);
     new ExportCommands(*m_commands, activeFrame, m_app.Prompts(), m_app.Messages(), this);
+    new DrawingFileCommands(
+        *m_commands, activeFrame, m_app.Prompts(), m_app.Messages(),
+        [this](const QString& url) { m_app.OpenNewDocument(url); },
+        [this](CGraphFrame&, const QString& url) {
+            UpdateFrameTitles();
+            m_app.AddToRecentFileList(url);
+        },
+        this);
     // The Exploration category, and the count of selected nodes in the status bar.
     auto* selectionCount = new QLabel(statusBar());
     selectionCount->setObjectName(QStringLiteral("selectionCount"));
@@ -399,6 +408,10 @@ void CMainFrame::PlaceOnScreen() {
         const QSize wanted = size().expandedTo(available.size() * 9 / 10);
         resize(wanted.boundedTo(available.size()));
         move(available.center() - rect().center());
+        // On a screen smaller than the window would like, the window manager
+        // sizes it, so that its title bar and borders fit on the screen too.
+        if (wanted.width() >= available.width() || wanted.height() >= available.height())
+            setWindowState(windowState() | Qt::WindowMaximized);
     }
 }
 

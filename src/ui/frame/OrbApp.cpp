@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QUrl>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,7 @@
 #include "ui/catalog/CatalogPanel.h"
 #include "ui/catalog/CatalogTreeCtrl.h"
 #include "ui/drawing/DrawingController.h"
+#include "ui/drawing/DrawingFileCommands.h"
 #include "ui/drawing/GraphFrame.h"
 #include "ui/drawing/StoreExpansion.h"
 #include "ui/frame/ApplicationLook.h"
@@ -38,6 +40,7 @@
 #include "ui/common/MessageBoxSink.h"
 #include "ui/common/StoreTaskQueue.h"
 #include "ui/common/UserPrompts.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/details/DetailsPanel.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/QtSettingsStore.h"
@@ -391,7 +394,46 @@ bool COrbApp::Load(const std::string& url, rdf::CDOMRDFgraph& graph, std::string
     return false;
 }
 
+void COrbApp::OpenDrawingFile(const QString& pathOrUrl) {
+    if (!m_mainFrame)
+        return;
+    const QString path = pathOrUrl.startsWith(QLatin1String("file://"))
+                             ? QUrl(pathOrUrl).toLocalFile()
+                             : QFileInfo(pathOrUrl).absoluteFilePath();
+    const std::string url = store::UrlOfPathOrUrl(path.toStdString());
+    for (CGraphFrame* frame : m_mainFrame->GraphFrames()) {
+        if (frame->Document().PathName() == url) {
+            m_mainFrame->ActivateGraphFrame(frame);
+            return;
+        }
+    }
+    std::string error;
+    std::optional<document::SavedDrawing> drawing;
+    {
+        WaitCursor wait;
+        drawing = document::ReadDrawingFile(path.toStdString(), error);
+    }
+    if (!drawing) {
+        rdf::MessageSink& sink = m_givenMessages ? *m_givenMessages : *m_messageBoxes;
+        sink.ShowError(kDrawingErrorCaption, error);
+        return;
+    }
+    const document::DrawingView view = drawing->view;
+    auto doc = std::make_shared<document::COrbDoc>(*this, m_catalog->g_globalPrefixes);
+    doc->OpenDrawing(std::move(*drawing), url);
+    auto* frame = new CGraphFrame(doc);
+    if (!m_layoutWorkerCommand.empty())
+        frame->SetLayoutEngine(std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand));
+    m_mainFrame->AddGraphFrame(frame);
+    frame->ShowSavedView(view);
+    AddToRecentFileList(QString::fromStdString(url));
+}
+
 void COrbApp::OpenRdfFile(const QString& pathOrUrl) {
+    if (document::IsDrawingFileName(pathOrUrl.toStdString())) {
+        OpenDrawingFile(pathOrUrl);
+        return;
+    }
     // A relative path is taken from the working folder, whether the file exists or not.
     const QString path = pathOrUrl.contains(QLatin1String("://"))
                              ? pathOrUrl
@@ -400,6 +442,10 @@ void COrbApp::OpenRdfFile(const QString& pathOrUrl) {
 }
 
 bool COrbApp::OpenDocumentFile(const QString& name) {
+    if (document::IsDrawingFileName(name.toStdString())) {
+        OpenDrawingFile(name);
+        return m_mainFrame != nullptr;
+    }
     if (!IsGraphUrl(name) && store::IsRdfFileName(name.toStdString())) {
         OpenRdfFile(name);
         return m_mainFrame != nullptr;

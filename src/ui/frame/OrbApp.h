@@ -115,6 +115,10 @@ public:
     // An RDF file, by path or file:// URL, opened as a graph; a file of
     // several graphs asks which to draw.
     void OpenRdfFile(const QString& pathOrUrl);
+    // A saved drawing (.orb), by path or file:// URL, shown as it was saved
+    // in a new window (or its open window comes to the front); a file that
+    // cannot be read whole gives one message and no window.
+    void OpenDrawingFile(const QString& pathOrUrl);
 
     // CatalogHost
     std::optional<std::string> AskSavePath(const std::string& initialPath) override;

@@ -27,6 +27,7 @@
 #include "ui/frame/CommandTable.h"
 #include "ui/frame/RecentFileList.h"
 #include "ui/frame/RibbonIcons.h"
+#include "ui/frame/RibbonPageFitter.h"
 #include "ui/style/ColourButton.h"
 
 namespace ui {
@@ -173,83 +174,6 @@ QWidget* Labelled(const QString& label, QWidget* control, QWidget* parent) {
     box->setFixedHeight(kSmallHeight);
     return box;
 }
-
-// Keeps a category's buttons whole when the window is narrow: buttons lose
-// their words (keeping icon and tool-tip) from the right end until the panels
-// fit, and get them back when there is room again, instead of the layout
-// squeezing them into cut words.
-class PageFitter : public QObject {
-public:
-    explicit PageFitter(QWidget* page) : QObject(page), m_page(page) {
-        // The page may be narrower than its buttons with words: it does not
-        // hold the main window wider than the screen, and the fitter decides.
-        page->setMinimumWidth(1);
-        page->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && !m_fitting)
-            Fit();
-        return false;
-    }
-
-private:
-    static constexpr const char* kWordsStyle = "ribbonWordsStyle";
-
-    void Fit() {
-        m_fitting = true;
-        const QList<QToolButton*> buttons = m_page->findChildren<QToolButton*>();
-        for (QToolButton* button : buttons) {
-            if (!button->property(kWordsStyle).isValid())
-                button->setProperty(kWordsStyle, int(button->toolButtonStyle()));
-            button->setToolButtonStyle(Qt::ToolButtonStyle(button->property(kWordsStyle).toInt()));
-        }
-        for (auto it = buttons.rbegin(); it != buttons.rend() && TooWide(); ++it) {
-            QToolButton* button = *it;
-            if (button->toolButtonStyle() == Qt::ToolButtonIconOnly || button->icon().isNull())
-                continue;
-            if (button->toolTip().isEmpty())
-                button->setToolTip(button->text());
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        }
-        m_fitting = false;
-    }
-
-    // A layout keeps the sizes of its items, and of the layouts inside it,
-    // until told otherwise.
-    static void InvalidateAll(QLayout* layout) {
-        layout->invalidate();
-        for (int i = 0; i < layout->count(); ++i) {
-            if (QLayout* inner = layout->itemAt(i)->layout())
-                InvalidateAll(inner);
-        }
-    }
-
-    // The panels' widths asked of their own layouts: the page's layout learns
-    // of a changed button only through posted events.
-    bool TooWide() const {
-        QLayout* row = m_page->layout();
-        const QMargins margins = row->contentsMargins();
-        int needed = margins.left() + margins.right();
-        int panels = 0;
-        for (QObject* child : m_page->children()) {
-            auto* panel = qobject_cast<QFrame*>(child);
-            if (!panel || !panel->layout())
-                continue;
-            InvalidateAll(panel->layout());
-            needed += panel->layout()->sizeHint().width();
-            ++panels;
-        }
-        needed += row->spacing() * std::max(0, panels - 1);
-        // Some slack for the frames' own borders, which the layouts leave out.
-        constexpr int kSlack = 16;
-        return needed + kSlack > m_page->width();
-    }
-
-    QWidget* m_page;
-    bool m_fitting = false;
-};
 
 QIcon LineStyleIcon(Qt::PenStyle style) {
     QPixmap pixmap(32, 12);
@@ -521,7 +445,7 @@ QWidget* RibbonBar::BuildCategory(const QString& category) {
         row->addWidget(panel->Frame());
     }
     row->addStretch(1);
-    new PageFitter(page);
+    new RibbonPageFitter(page);
     return page;
 }
 

@@ -171,6 +171,11 @@ QIcon CommandIcon(int id) {
             return Standard(QStyle::SP_DialogSaveButton);
         case cmd::SaveAs:
             return Standard(QStyle::SP_DialogSaveButton);
+        case cmd::SaveDrawing:
+        case cmd::SaveDrawingAs:
+            return Standard(QStyle::SP_DialogSaveButton);
+        case cmd::ReloadFromSource:
+            return Standard(QStyle::SP_BrowserReload);
         case cmd::Close:
             return Standard(QStyle::SP_DialogCloseButton);
         case cmd::Exit:
