@@ -4,6 +4,7 @@
 
 #include "document/DrawingPrefixes.h"
 #include "document/UrlTitle.h"
+#include "document/WaitingNodes.h"
 #include "layout/InProcessLayoutEngine.h"
 #include "layout/LocalPlacement.h"
 #include "layout/VisualGraphBuilder.h"
@@ -192,7 +193,7 @@ GrownCount COrbDoc::ExpandAround(size_t centre, const rdf::CDOMRDFgraph& stateme
     if (grown.links == 0)
         return grown;
     m_lastExpansionId = id;
-    m_expansions.push_back({id, centreUri});
+    m_expansions.push_back({id, centreUri, std::nullopt, 0});
     layout::ApplyViewFilter(m_graph, m_viewFilter);
     UpdateLabels();
     // Resources first, around the centre; then each new literal around its subject.
@@ -222,6 +223,47 @@ GrownCount COrbDoc::ExpandAround(size_t centre, const rdf::CDOMRDFgraph& stateme
     return grown;
 }
 
+GrownCount COrbDoc::AddPage(size_t centre, const rdf::CDOMRDFgraph& statements,
+                            const layout::WaitingStatementsNode& waiting) {
+    if (centre >= m_graph.size() || m_graph[centre].IsLiteral() || m_graph[centre].IsMore())
+        return {};
+    const std::string uri = m_graph[centre].term.uri;
+    std::optional<layout::WaitingStatementsNode> before;
+    unsigned beforeGrownBy = 0;
+    if (const std::optional<size_t> more = MoreNodeOf(m_graph, uri)) {
+        before = *m_graph[*more].more;
+        beforeGrownBy = m_graph[*more].grownBy;
+    }
+    GrownCount grown = ExpandAround(centre, statements);
+    // A new node was pushed at the back: `centre` still names the same node.
+    const unsigned id = grown.links > 0 ? m_lastExpansionId : 0;
+    const WaitingChange change = SetWaitingNode(m_graph, centre, waiting, id);
+    if (change == WaitingChange::None)
+        return grown;
+    grown.waitingChanged = true;
+    if (id != 0) {
+        m_expansions.back().moreBefore = before;
+        m_expansions.back().moreGrownBy = beforeGrownBy;
+    }
+    ShowWaitingNode(centre, change == WaitingChange::Made);
+    return grown;
+}
+
+void COrbDoc::ShowWaitingNode(size_t centre, bool place) {
+    UpdateLabels();
+    const layout::CGraphNode& anchor = m_graph[centre];
+    if (const std::optional<size_t> more = MoreNodeOf(m_graph, anchor.term.uri)) {
+        layout::CGraphNode& node = m_graph[*more];
+        if (place)
+            layout::PlaceAround(m_graph, anchor, node, {&node});
+        for (layout::CGraphLink& link : m_graph[centre].links) {
+            if (link.target == &node)
+                layout::RouteStraight(m_graph[centre], link);
+        }
+    }
+    GraphEdited();
+}
+
 bool COrbDoc::CanCollapse(size_t node) const {
     if (node >= m_graph.size() || m_graph[node].IsLiteral())
         return false;
@@ -237,10 +279,19 @@ bool COrbDoc::Collapse(size_t node) {
     auto latest = std::find_if(m_expansions.rbegin(), m_expansions.rend(),
                                [&](const Expansion& expansion) { return expansion.centre == uri; });
     const unsigned id = latest->id;
+    const std::optional<layout::WaitingStatementsNode> moreBefore = latest->moreBefore;
+    const unsigned moreGrownBy = latest->moreGrownBy;
+    const std::string centre = uri;
     m_expansions.erase(std::next(latest).base());
     EraseFromGraph(
         m_graph, [id](const layout::CGraphNode& n) { return n.grownBy == id; },
         [id](const layout::CGraphLink& link) { return link.grownBy == id; });
+    // The page it brought waits in the store again.
+    if (const std::optional<size_t> at = FindResource(m_graph, centre); at && moreBefore) {
+        const WaitingChange change = SetWaitingNode(m_graph, *at, moreBefore, moreGrownBy);
+        ShowWaitingNode(*at, change == WaitingChange::Made);
+        return true;
+    }
     GraphEdited();
     return true;
 }
@@ -252,7 +303,7 @@ bool COrbDoc::RemoveFromDrawing(size_t node) {
     // Its literal boxes are its own (one per statement): they go with it.
     std::vector<const layout::CGraphNode*> literals;
     for (const layout::CGraphLink& link : removed->links) {
-        if (link.target->IsLiteral())
+        if (link.target->IsLiteral() || link.target->IsMore())
             literals.push_back(link.target);
     }
     if (!removed->IsLiteral())

@@ -144,6 +144,12 @@ public:
     // subject) and their links drawn straight. Nothing new: nothing changes
     // and no expansion is recorded.
     GrownCount ExpandAround(size_t centre, const rdf::CDOMRDFgraph& statements);
+    // A page of the centre's statements from the store: ExpandAround, then its
+    // "N more" node shows the `waiting` statements behind the page (made,
+    // updated, or taken away when none wait), placed around it. Nothing new
+    // and the same count: nothing changes.
+    GrownCount AddPage(size_t centre, const rdf::CDOMRDFgraph& statements,
+                       const layout::WaitingStatementsNode& waiting);
     // Whether `node` is the centre of an expansion still in the drawing.
     bool CanCollapse(size_t node) const;
     // Takes back the latest expansion around `node`: what it brought, and
@@ -170,6 +176,9 @@ private:
     // After the graph's nodes or links changed: the mirror, the view toggles
     // and the selection follow, and the drawing is invalidated.
     void GraphEdited();
+    // After the centre's "N more" node changed: labels, its place when it is
+    // new (`place`), its link, then GraphEdited.
+    void ShowWaitingNode(size_t centre, bool place);
 
     layout::LayoutKind m_layoutKind = layout::kForceDirected;
     CDrawLayout m_drawLayout;

@@ -24,6 +24,9 @@ namespace document {
 struct Expansion {
     unsigned id = 0;
     std::string centre;
+    // The centre's "N more" node before a page changed it: a collapse puts it back.
+    std::optional<layout::WaitingStatementsNode> moreBefore;
+    unsigned moreGrownBy = 0;
     friend bool operator==(const Expansion&, const Expansion&) = default;
 };
 
@@ -51,6 +54,7 @@ std::optional<size_t> FindResource(const layout::VisualGraph& graph, std::string
 struct GrownCount {
     std::vector<layout::CGraphNode*> nodes;  // the new nodes, in the order they came
     size_t links = 0;
+    bool waitingChanged = false;  // the centre's "N more" node was made, updated or taken away
 };
 
 // Adds the statements of `statements` that `graph` does not show yet, marked

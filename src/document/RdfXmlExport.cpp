@@ -22,13 +22,15 @@ std::string ExportRdfXml(const layout::VisualGraph& graph, const rdf::PrefixTabl
     // Predicates of links made without one, spelt out from their labels.
     std::deque<std::string> spelt;
     for (const layout::CGraphNode& node : graph) {
-        if (node.IsLiteral() || node.links.empty())
+        if (node.IsLiteral() || node.IsMore() || node.links.empty())
             continue;
         rdf::RdfXmlDescription& d = descriptions.emplace_back();
         d.subject = node.term.uri;
         d.properties.reserve(node.links.size());
-        for (const layout::CGraphLink& link : node.links)
-            d.properties.push_back({LinkPredicate(link, prefixes, spelt), &link.target->term});
+        for (const layout::CGraphLink& link : node.links) {
+            if (!link.target->IsMore())  // a drawing aid, no statement
+                d.properties.push_back({LinkPredicate(link, prefixes, spelt), &link.target->term});
+        }
     }
     return rdf::WriteRdfXml(descriptions, prefixes, out);
 }

@@ -260,11 +260,11 @@ std::string SelectionNTriples(const VisualGraph& graph) {
         return {};
     std::string text;
     for (const CGraphNode& node : graph) {
-        if (!node.selected || node.hidden || node.IsLiteral())
+        if (!node.selected || node.hidden || node.IsLiteral() || node.IsMore())
             continue;
         const std::string subject = store::NTriplesResource(node.term.uri);
         for (const layout::CGraphLink& link : node.links) {
-            if (link.hidden || !link.target)
+            if (link.hidden || !link.target || link.target->IsMore())
                 continue;
             // A link made without a predicate URI has its label stand for it.
             const std::string& predicate = link.predicate ? *link.predicate : link.label;

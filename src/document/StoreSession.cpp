@@ -112,6 +112,31 @@ void StoreSession::ReadRules(const std::string& ruleName) {
         });
 }
 
+unsigned StoreSession::FetchNeighbourhood(const DrawingSource& source,
+                                          store::NeighbourhoodPage page, const QString& title) {
+    auto reply = std::make_shared<NeighbourhoodReply>();
+    reply->ticket = ++m_lastTicket;
+    reply->source = source;
+    page.graph = source.graph;
+    reply->page = page;
+    auto error = std::make_shared<std::string>();
+    store::StoreConnection* connection = &Connection();
+    Run(
+        title, QStringLiteral("Reading the statements of %1").arg(FromUtf8(page.iri)),
+        [connection, reply, error] {
+            reply->ok =
+                store::FetchNeighbourhoodPage(*connection, reply->source.address, reply->page,
+                                              reply->statements, reply->counts, *error);
+        },
+        [this, reply, error, title] {
+            // An empty reason: the connection has told the user already.
+            if (!reply->ok && !error->empty())
+                m_messages.ShowMessage(title.toStdString() + " failed: " + *error);
+            emit neighbourhoodRead(reply);
+        });
+    return reply->ticket;
+}
+
 std::optional<GraphToOpen> StoreSession::CheckGraphToOpen(
     const rdf::CDOMRDFgraph& graphList, const std::string& graphName,
     const std::function<bool(const std::string& warning)>& openAnyway) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "document/DrawingSource.h"
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/MessageSink.h"
 #include "store/Settings.h"
@@ -56,6 +57,17 @@ struct GraphToOpen {
     std::string url;          // the graph's URL for the store's kind
     long long listedTriples;  // its tripleCount in the list
     store::StoreKind kind;    // the kind that made the URL
+};
+
+// One page of a resource's neighbourhood, as asked for a drawing: the ticket
+// FetchNeighbourhood gave tells the asker its answer.
+struct NeighbourhoodReply {
+    unsigned ticket = 0;
+    DrawingSource source;
+    store::NeighbourhoodPage page;
+    bool ok = false;  // false: the failure has been shown
+    rdf::CDOMRDFgraph statements;
+    store::NeighbourCounts counts;
 };
 
 class StoreSession : public QObject {
@@ -102,6 +114,14 @@ public:
     // than listed may cap its answers, and the user is told.
     void CheckLoadedCount(const GraphToOpen& graph, long long loadedTriples);
 
+    // A page of the resource `page.iri` from `source` (its graph replaces the
+    // page's), with the counts of all its statements; emits neighbourhoodRead,
+    // also after a failure (shown once), never after a cancel. Returns the
+    // ticket the reply will carry.
+    // `title` names the request in its progress and in a failure's message.
+    unsigned FetchNeighbourhood(const DrawingSource& source, store::NeighbourhoodPage page,
+                                const QString& title = QStringLiteral("Expand"));
+
     // Whether a list or rule request of the session runs or waits.
     bool Busy() const { return m_busy > 0; }
 
@@ -111,6 +131,7 @@ signals:
     void listsRead(std::shared_ptr<document::StoreLists> lists);
     void endpointSwitchOffered(QString storeShown);
     void rulesRead(QString ruleName, QString text);
+    void neighbourhoodRead(std::shared_ptr<const document::NeighbourhoodReply> reply);
 
 private:
     // Runs one request through the queue, counting it busy meanwhile.
@@ -122,6 +143,7 @@ private:
     std::unique_ptr<store::StoreConnection> m_connection;
     StoreWorkQueue* m_queue = nullptr;
     int m_busy = 0;
+    unsigned m_lastTicket = 0;
 };
 
 }  // namespace document

@@ -119,12 +119,12 @@ bool WriteTurtleGroup(const layout::VisualGraph& graph, const rdf::PrefixTable& 
                       std::deque<std::string>& spelt, std::string& out) {
     bool any = false;
     for (const layout::CGraphNode& node : graph) {
-        if (node.IsLiteral())
+        if (node.IsLiteral() || node.IsMore())
             continue;
         bool first = true;
         for (const layout::CGraphLink& link : node.links) {
-            if (GraphOf(link) != graphName)
-                continue;
+            if (link.target->IsMore() || GraphOf(link) != graphName)
+                continue;  // a "N more" node is a drawing aid, no statement
             const std::string_view predicate = LinkPredicate(link, prefixes, spelt);
             if (first) {
                 out += indent;
@@ -155,10 +155,12 @@ void ExportGraphText(const layout::VisualGraph& graph, const rdf::PrefixTable& p
     std::deque<std::string> spelt;  // predicates of links made without one
     if (syntax == GraphTextSyntax::NTriples || syntax == GraphTextSyntax::NQuads) {
         for (const layout::CGraphNode& node : graph) {
-            if (node.IsLiteral() || node.links.empty())
+            if (node.IsLiteral() || node.IsMore() || node.links.empty())
                 continue;
             const std::string subject = store::NTriplesResource(node.term.uri);
             for (const layout::CGraphLink& link : node.links) {
+                if (link.target->IsMore())
+                    continue;
                 out += subject + " " +
                        store::NTriplesResource(LinkPredicate(link, prefixes, spelt)) + " " +
                        store::NTriplesTerm(link.target->term);

@@ -28,6 +28,15 @@ struct RectF {
 
 struct CGraphNode;
 
+// What a "N more" node stands for: statements of the resource `of` that the
+// store holds beyond the pages drawn, the next page starting at `nextOffset`.
+struct WaitingStatementsNode {
+    std::string of;
+    long long count = 0;
+    int nextOffset = 0;
+    friend bool operator==(const WaitingStatementsNode&, const WaitingStatementsNode&) = default;
+};
+
 struct CGraphLink {
     int ogdfEdge = -1;  // edge index in the layout engine's graph; -1 until built
     std::string label;  // the predicate as shown
@@ -61,8 +70,13 @@ struct CGraphNode {
     // draws bigger). Most nodes have neither.
     std::vector<std::string> details;
     float extraSize = 0;
+    // Set on a "N more" node (its term is empty): no statement of the graph,
+    // the place to fetch the next page from. Shared and never changed in
+    // place, so copies stay cheap and the node stays small.
+    std::shared_ptr<const WaitingStatementsNode> more;
 
     bool IsLiteral() const { return term.IsLiteral(); }
+    bool IsMore() const { return more != nullptr; }
     RectF Box() const { return {left, top, width, height}; }
 };
 

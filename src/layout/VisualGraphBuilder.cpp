@@ -87,12 +87,26 @@ void BuildVisualGraph(VisualGraph& graph, rdf::CDOMRDFgraph& model,
 void UpdateLabels(VisualGraph& graph, const rdf::PrefixTable& prefixes,
                   const TextMeasurer& measurer, float boxMargin) {
     for (CGraphNode& node : graph) {
-        if (node.IsLiteral())
+        if (node.IsMore())
+            node.label = MoreLabel(node.more->count);
+        else if (node.IsLiteral())
             node.label = std::string(rdf::Utf8Prefix(node.term.value, kLiteralLabelBytes));
         else
             node.label = rdf::AbbreviateUri(node.term.uri, prefixes);
     }
     MeasureNodes(graph, measurer, boxMargin);
+}
+
+std::string MoreLabel(long long count) {
+    const std::string digits = std::to_string(count);
+    // Thousands apart by a space, so a hub's count reads at a glance.
+    std::string label;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-')
+            label += ' ';
+        label += digits[i];
+    }
+    return label + " more";
 }
 
 void MeasureNodes(VisualGraph& graph, const TextMeasurer& measurer, float boxMargin) {

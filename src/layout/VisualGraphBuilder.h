@@ -23,6 +23,8 @@ void UpdateLabels(VisualGraph& graph, const rdf::PrefixTable& prefixes,
 
 // Box sizes from the labels; a kind without label font keeps its boxes as they were.
 void MeasureNodes(VisualGraph& graph, const TextMeasurer& measurer, float boxMargin);
+// The label of a "N more" node: "1 more", "12 345 more".
+std::string MoreLabel(long long count);
 
 // The first node in list order whose box holds (x, y); right and bottom edges are outside.
 CGraphNode* NodeAt(VisualGraph& graph, float x, float y);

@@ -7,6 +7,9 @@ namespace render {
 std::string TooltipText(const layout::CGraphNode* node) {
     if (!node)
         return {};
+    if (node->IsMore())
+        return node->label + " statements of " + node->more->of +
+               " wait in the store: double-click to fetch the next page";
     const std::string head =
         node->IsLiteral() ? node->term.datatype + "\n" + node->term.value : node->term.uri;
     std::string text(rdf::Utf8Prefix(head, kTooltipBytes));

@@ -6,6 +6,8 @@
 #include <map>
 
 #include "document/COrbDoc.h"
+#include "document/TextRdfExport.h"
+#include "document/WaitingNodes.h"
 #include "rdf/Namespaces.h"
 
 namespace document {
@@ -184,6 +186,73 @@ TEST_F(DrawingEditsTest, RemoveTakesTheNodeItsLinksAndItsLiterals) {
     EXPECT_EQ(now[0], *Find(loaded, "ex:bob"));  // bob and carol as they were
     EXPECT_EQ(now[1], *Find(loaded, "ex:carol"));
     EXPECT_FALSE(doc.RemoveFromDrawing(5));
+}
+
+}  // namespace
+}  // namespace document
+
+namespace document {
+namespace {
+
+// A page of carol's statements; `waiting` more wait behind it.
+layout::WaitingStatementsNode Waiting(long long count, int nextOffset) {
+    return {kEx + "carol", count, nextOffset};
+}
+
+TEST_F(DrawingEditsTest, PagesKeepOneMoreNodeCountingWhatWaits) {
+    rdf::CDOMRDFgraph first;
+    first.AddTriple(kEx + "carol", kKnows, Res("dave"));
+    const GrownCount grown = doc.AddPage(Node("carol"), first, Waiting(4, 1));
+    EXPECT_TRUE(grown.waitingChanged);
+    std::optional<size_t> more = MoreNodeOf(doc.m_graph, kEx + "carol");
+    ASSERT_TRUE(more);
+    EXPECT_EQ(doc.m_graph[*more].label, "4 more");
+    const std::vector<NodePicture> afterFirst = Picture(doc);
+    const NodePicture& moreBox = *Find(afterFirst, "4 more");
+    for (const NodePicture& other : afterFirst) {
+        if (&other != &moreBox) {
+            EXPECT_FALSE(Overlap(other, moreBox)) << other.label;
+        }
+    }
+    EXPECT_EQ(Find(afterFirst, "ex:carol")->links.back(), "more -> 4 more");
+
+    // The next page: the same node, counting less, where it stood.
+    rdf::CDOMRDFgraph second;
+    second.AddTriple(kEx + "erin", kKnows, Res("carol"));
+    EXPECT_TRUE(doc.AddPage(Node("carol"), second, Waiting(3, 2)).waitingChanged);
+    more = MoreNodeOf(doc.m_graph, kEx + "carol");
+    ASSERT_TRUE(more);
+    EXPECT_EQ(doc.m_graph[*more].label, "3 more");
+    EXPECT_EQ(doc.m_graph[*more].left, moreBox.left);
+    EXPECT_EQ(doc.m_graph[*more].more->nextOffset, 2);
+
+    // Collapse takes erin back and the count with it.
+    ASSERT_TRUE(doc.Collapse(Node("carol")));
+    EXPECT_EQ(Picture(doc), afterFirst);
+
+    // The last page: nothing waits, the node goes; collapse brings it back.
+    EXPECT_TRUE(doc.AddPage(Node("carol"), second, Waiting(0, 5)).waitingChanged);
+    EXPECT_FALSE(MoreNodeOf(doc.m_graph, kEx + "carol"));
+    ASSERT_TRUE(doc.Collapse(Node("carol")));
+    ASSERT_TRUE(MoreNodeOf(doc.m_graph, kEx + "carol"));
+    EXPECT_EQ(doc.m_graph[*MoreNodeOf(doc.m_graph, kEx + "carol")].label, "4 more");
+
+    // Nothing new and the same count: nothing changes.
+    const std::vector<NodePicture> before = Picture(doc);
+    EXPECT_FALSE(doc.AddPage(Node("carol"), first, Waiting(4, 1)).waitingChanged);
+    EXPECT_EQ(Picture(doc), before);
+}
+
+TEST_F(DrawingEditsTest, MoreNodeIsNoStatementAndGoesWithItsResource) {
+    doc.AddPage(Node("carol"), rdf::CDOMRDFgraph(), Waiting(12345, 50));
+    ASSERT_TRUE(MoreNodeOf(doc.m_graph, kEx + "carol"));
+    EXPECT_EQ(doc.m_graph[*MoreNodeOf(doc.m_graph, kEx + "carol")].label, "12 345 more");
+    std::string turtle;
+    ExportGraphText(doc.m_graph, doc.m_graphPrefixes, GraphTextSyntax::NTriples, turtle);
+    EXPECT_EQ(turtle.find("more"), std::string::npos) << turtle;
+    EXPECT_EQ(std::count(turtle.begin(), turtle.end(), '\n'), 3);
+    ASSERT_TRUE(doc.RemoveFromDrawing(Node("carol")));
+    EXPECT_FALSE(MoreNodeOf(doc.m_graph, kEx + "carol"));
 }
 
 }  // namespace

@@ -47,15 +47,6 @@ QString CountText(const CGraphFrame& frame) {
     return QString::fromStdString(document::SelectionCountText(frame.Document().m_graph));
 }
 
-// Each node's label, place and number of links: what an undo must give back.
-using DrawingPicture = std::vector<std::tuple<std::string, float, float, size_t>>;
-DrawingPicture Picture(const CGraphFrame& frame) {
-    DrawingPicture picture;
-    for (const layout::CGraphNode& node : frame.Document().m_graph)
-        picture.emplace_back(node.label, node.left, node.top, node.links.size());
-    return picture;
-}
-
 // Opens the drawing's menu on the node of `uri` and chooses the action `name`.
 void ChooseFromDrawingMenu(CGraphFrame& frame, const std::string& uri, const char* name) {
     ui::CGraphCtrl* view = frame.GraphCtrl();
@@ -263,7 +254,7 @@ void ExplorationTest::expandCollapseRemoveAndUndo() {
     CommandRegistry& commands = main->Commands();
     CGraphFrame* frame = OpenPeople();
     QVERIFY(frame);
-    const DrawingPicture loaded = Picture(*frame);
+    const uitest::DrawingPicture loaded = uitest::Picture(*frame);
     std::string centre;
     for (const layout::CGraphNode& node : frame->Document().m_graph) {
         if (node.term.uri.starts_with(kPerson)) {
@@ -281,28 +272,28 @@ void ExplorationTest::expandCollapseRemoveAndUndo() {
     const document::GrownCount grown = frame->Controller().AddStatementsAround(
         graph[*document::FindResource(graph, centre)], around);
     QCOMPARE(grown.nodes.size(), size_t(2));
-    const DrawingPicture expanded = Picture(*frame);
+    const uitest::DrawingPicture expanded = uitest::Picture(*frame);
 
     // Ctrl+Z and Ctrl+Y take the expansion back and bring it again.
     main->UpdateCommandStates();
     QVERIFY(commands.Action(cmd::SelectionBack)->isEnabled());
     QVERIFY(commands.Run(cmd::SelectionBack));
-    QCOMPARE(Picture(*frame), loaded);
+    QCOMPARE(uitest::Picture(*frame), loaded);
     QVERIFY(commands.Run(cmd::SelectionForward));
-    QCOMPARE(Picture(*frame), expanded);
+    QCOMPARE(uitest::Picture(*frame), expanded);
 
     // The drawing's menu: Collapse gives the loaded drawing back, node for
     // node and place for place; Remove from drawing takes the newcomer and
     // its literal; each is one step back.
     ChooseFromDrawingMenu(*frame, centre, "collapseNode");
-    QCOMPARE(Picture(*frame), loaded);
+    QCOMPARE(uitest::Picture(*frame), loaded);
     QVERIFY(commands.Run(cmd::SelectionBack));
-    QCOMPARE(Picture(*frame), expanded);
+    QCOMPARE(uitest::Picture(*frame), expanded);
     ChooseFromDrawingMenu(*frame, newcomer, "removeFromDrawing");
-    QCOMPARE(Picture(*frame).size(), loaded.size());
+    QCOMPARE(uitest::Picture(*frame).size(), loaded.size());
     QVERIFY(!document::FindResource(frame->Document().m_graph, newcomer));
     QVERIFY(commands.Run(cmd::SelectionBack));
-    QCOMPARE(Picture(*frame), expanded);
+    QCOMPARE(uitest::Picture(*frame), expanded);
     QVERIFY(m_test->messages.entries.empty());
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ui/common/TaskRunner.h"
+#include "ui/drawing/GraphFrame.h"
 #include "ui/frame/MainFrame.h"
 
 namespace uitest {
@@ -166,6 +167,13 @@ QTreeWidgetItem* FindTreeItem(const QTreeWidget& tree, const QStringList& path) 
         item = next;
     }
     return item;
+}
+
+DrawingPicture Picture(const ui::CGraphFrame& frame) {
+    DrawingPicture picture;
+    for (const layout::CGraphNode& node : frame.Document().m_graph)
+        picture.emplace_back(node.label, node.left, node.top, node.links.size());
+    return picture;
 }
 
 }  // namespace uitest

@@ -7,6 +7,8 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/StoreSession.h"
@@ -77,6 +79,10 @@ ui::CGraphFrame* OpenAndWait(ui::COrbApp& app, const QString& url);
 ui::CGraphFrame* OpenNewAndWait(ui::COrbApp& app, const QString& url);
 // The item reached from the tree's root through these texts, or null.
 QTreeWidgetItem* FindTreeItem(const QTreeWidget& tree, const QStringList& path);
+
+// Each node's label, place and number of links: what an undo must give back.
+using DrawingPicture = std::vector<std::tuple<std::string, float, float, size_t>>;
+DrawingPicture Picture(const ui::CGraphFrame& frame);
 
 // Points QSettings at a fresh temporary folder (call once in initTestCase).
 void UseTemporarySettings();

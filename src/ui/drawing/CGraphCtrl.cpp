@@ -368,6 +368,22 @@ void CGraphCtrl::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+void CGraphCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first click has selected the node; the second opens it. Anywhere
+    // else a double click is two clicks, as it always was.
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && !Is3D() &&
+        m_drag == Drag::None && m_scene.graph && viewport()->rect().contains(at)) {
+        const QPoint drawing = WindowToDrawing(at);
+        if (layout::NodeAt(*m_scene.graph, static_cast<float>(drawing.x()),
+                           static_cast<float>(drawing.y())) != nullptr) {
+            emit nodeDoubleClicked(drawing);
+            return;
+        }
+    }
+    mousePressEvent(event);
+}
+
 void CGraphCtrl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (m_drag == Drag::Pan) {

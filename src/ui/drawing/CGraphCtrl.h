@@ -130,12 +130,16 @@ signals:
     void rubberBandModeChanged(bool on);
     // Right click: the view shows its Edit popup menu at `globalPos`.
     void contextMenuRequested(QPoint globalPos);
+    // A double click with the left button at a point of the drawing (in
+    // drawing units) where a node lies.
+    void nodeDoubleClicked(QPoint drawingPoint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

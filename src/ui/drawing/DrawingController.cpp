@@ -95,6 +95,8 @@ void DrawingController::RunLayout(layout::LayoutKind kind) {
             m_messages->ShowMessage(document.LastError());
         m_frame.LayoutApplied();
         emit drawingChanged();
+        if (!m_waitingAtOpen.empty() && CanEdit())
+            ApplyWaitingAtOpen();
     };
     m_tasks->Start(std::move(task));
 }
@@ -178,16 +180,50 @@ void DrawingController::ShowRestored() {
 
 document::GrownCount DrawingController::AddStatementsAround(const layout::CGraphNode& centre,
                                                             const rdf::CDOMRDFgraph& statements) {
+    return Grow(centre, [&](document::COrbDoc& doc, size_t index) {
+        return doc.ExpandAround(index, statements);
+    });
+}
+
+document::GrownCount DrawingController::AddPage(const layout::CGraphNode& centre,
+                                                const rdf::CDOMRDFgraph& statements,
+                                                const layout::WaitingStatementsNode& waiting) {
+    return Grow(centre, [&](document::COrbDoc& doc, size_t index) {
+        return doc.AddPage(index, statements, waiting);
+    });
+}
+
+document::GrownCount DrawingController::Grow(
+    const layout::CGraphNode& centre,
+    const std::function<document::GrownCount(document::COrbDoc&, size_t)>& grow) {
     document::GrownCount grown;
     document::COrbDoc& doc = m_frame.Document();
     const std::optional<size_t> index = document::IndexOf(doc.m_graph, &centre);
     if (!index)
         return grown;
     Edit(QStringLiteral("Expand"), [&] {
-        grown = doc.ExpandAround(*index, statements);
-        return grown.links > 0;
+        grown = grow(doc, *index);
+        return grown.links > 0 || grown.waitingChanged;
     });
     return grown;
+}
+
+void DrawingController::ShowWaitingAtOpen(const layout::WaitingStatementsNode& waiting) {
+    m_waitingAtOpen.push_back(waiting);
+    if (CanEdit())
+        ApplyWaitingAtOpen();
+}
+
+void DrawingController::ApplyWaitingAtOpen() {
+    document::COrbDoc& doc = m_frame.Document();
+    bool changed = false;
+    for (const layout::WaitingStatementsNode& waiting : m_waitingAtOpen) {
+        if (const std::optional<size_t> at = document::FindResource(doc.m_graph, waiting.of))
+            changed = doc.AddPage(*at, rdf::CDOMRDFgraph(), waiting).waitingChanged || changed;
+    }
+    m_waitingAtOpen.clear();
+    if (changed)
+        ShowRestored();
 }
 
 bool DrawingController::CanCollapse(const layout::CGraphNode& node) const {

@@ -13,6 +13,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "document/DrawingEdits.h"
 #include "layout/LayoutKind.h"
@@ -21,6 +24,9 @@
 
 class QUndoStack;
 
+namespace document {
+class COrbDoc;
+}  // namespace document
 namespace rdf {
 class CDOMRDFgraph;
 class MessageSink;
@@ -60,6 +66,20 @@ public:
     // node staying where it was. Undoable as "Expand"; nothing new adds no step.
     document::GrownCount AddStatementsAround(const layout::CGraphNode& centre,
                                              const rdf::CDOMRDFgraph& statements);
+    // A page of the centre's statements from the store: AddStatementsAround,
+    // and the centre's "N more" node shows what still waits (made, updated or
+    // taken away), all in one "Expand" step.
+    document::GrownCount AddPage(const layout::CGraphNode& centre,
+                                 const rdf::CDOMRDFgraph& statements,
+                                 const layout::WaitingStatementsNode& waiting);
+    // The opening drawing's resource `iri` has `waiting` statements beyond its
+    // first page: its "N more" node is part of the drawing as opened (no undo
+    // step), made now or once the running layout has ended.
+    void ShowWaitingAtOpen(const layout::WaitingStatementsNode& waiting);
+    // The graph of the store a neighbourhood drawing was opened in ("" for
+    // every graph); unset for drawings whose URL tells it.
+    void SetStoreGraph(std::string graph) { m_storeGraph = std::move(graph); }
+    const std::optional<std::string>& StoreGraph() const { return m_storeGraph; }
     bool CanCollapse(const layout::CGraphNode& node) const;
     // Takes back the latest expansion around `node`.
     bool Collapse(const layout::CGraphNode& node);
@@ -82,11 +102,18 @@ private:
     // (and no step) when it changed nothing.
     bool Edit(const QString& text, const std::function<bool()>& edit);
     void ShowRestored();
+    // An "Expand" step around `centre`: `grow` edits the document at the centre's index.
+    document::GrownCount Grow(
+        const layout::CGraphNode& centre,
+        const std::function<document::GrownCount(document::COrbDoc&, size_t)>& grow);
+    void ApplyWaitingAtOpen();
 
     CGraphFrame& m_frame;
     QUndoStack* m_undo;
     QPointer<TaskRunner> m_tasks;  // null again once the main frame's runner has gone
     rdf::MessageSink* m_messages = nullptr;
+    std::optional<std::string> m_storeGraph;
+    std::vector<layout::WaitingStatementsNode> m_waitingAtOpen;  // until the layout has ended
 };
 
 }  // namespace ui

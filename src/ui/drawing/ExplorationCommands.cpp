@@ -107,6 +107,9 @@ void ExplorationCommands::Follow(CGraphFrame* frame) {
         return;
     connect(frame, &CGraphFrame::selectionChanged, this,
             &ExplorationCommands::FrameSelectionChanged, Qt::UniqueConnection);
+    // An expansion, a collapse or their undo change how many nodes there are.
+    connect(&frame->Controller(), &DrawingController::drawingChanged, this,
+            &ExplorationCommands::FrameSelectionChanged, Qt::UniqueConnection);
 }
 
 void ExplorationCommands::FrameSelectionChanged() {

@@ -44,6 +44,13 @@ CGraphFrame::CGraphFrame(std::shared_ptr<document::COrbDoc> doc, QWidget* parent
         emit selectionChanged();
         return true;
     });
+    // A double click on a resource opens it: its neighbourhood joins the drawing.
+    connect(m_ctrl, &ui::CGraphCtrl::nodeDoubleClicked, this, [this](QPoint at) {
+        const layout::CGraphNode* node =
+            m_doc->NodeAt(static_cast<float>(at.x()), static_cast<float>(at.y()));
+        if (node && !node->IsLiteral())
+            emit expandRequested(static_cast<qsizetype>(*document::IndexOf(m_doc->m_graph, node)));
+    });
     SceneChanged();
 }
 
@@ -97,6 +104,10 @@ const layout::CGraphNode* CGraphFrame::NodeAtGlobal(QPoint globalPos) const {
 
 void CGraphFrame::AddNodeEdits(QMenu& menu, const layout::CGraphNode* node) {
     menu.addSeparator();
+    QAction* expand = menu.addAction(node && node->IsMore() ? QStringLiteral("&Expand (next page)")
+                                                            : QStringLiteral("&Expand"));
+    expand->setObjectName(QStringLiteral("expandNode"));
+    expand->setEnabled(node && !node->IsLiteral() && m_controller->CanEdit());
     QAction* collapse = menu.addAction(QStringLiteral("Co&llapse"));
     collapse->setObjectName(QStringLiteral("collapseNode"));
     collapse->setEnabled(node && m_controller->CanCollapse(*node));
@@ -107,6 +118,10 @@ void CGraphFrame::AddNodeEdits(QMenu& menu, const layout::CGraphNode* node) {
         return;
     // The menu runs its own loop: the node is found again by its place when chosen.
     const size_t index = *document::IndexOf(m_doc->m_graph, node);
+    connect(expand, &QAction::triggered, this, [this, index] {
+        if (index < m_doc->m_graph.size())
+            emit expandRequested(static_cast<qsizetype>(index));
+    });
     connect(collapse, &QAction::triggered, this, [this, index] {
         if (index < m_doc->m_graph.size())
             m_controller->Collapse(m_doc->m_graph[index]);

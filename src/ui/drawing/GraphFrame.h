@@ -80,11 +80,14 @@ signals:
     // The document's selection changed (a click, Select neighbours); the
     // window has repainted.
     void selectionChanged();
+    // Expand was asked on the resource or "N more" node at `nodeIndex` of the
+    // document's graph (a double click, or the node's menu).
+    void expandRequested(qsizetype nodeIndex);
 
 private:
     void ShowEditPopup(QPoint at);
     const layout::CGraphNode* NodeAtGlobal(QPoint globalPos) const;
-    // Collapse and Remove from drawing for the node under the pointer (null: none).
+    // Expand, Collapse and Remove from drawing for the node under the pointer (null: none).
     void AddNodeEdits(QMenu& menu, const layout::CGraphNode* node);
 
     std::shared_ptr<layout::LayoutEngine> m_engine;

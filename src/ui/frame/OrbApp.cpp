@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QUrl>
@@ -31,6 +34,7 @@
 #include "ui/drawing/DrawingController.h"
 #include "ui/drawing/DrawingFileCommands.h"
 #include "ui/drawing/GraphFrame.h"
+#include "ui/drawing/StoreExpansion.h"
 #include "ui/frame/ApplicationLook.h"
 #include "ui/frame/ClassOverviewWindows.h"
 #include "ui/frame/CommandRegistry.h"
@@ -40,6 +44,7 @@
 #include "ui/common/StoreTaskQueue.h"
 #include "ui/common/UserPrompts.h"
 #include "ui/common/WaitCursor.h"
+#include "ui/details/DetailsPanel.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/frame/QtSettingsStore.h"
 #include "ui/frame/RdfFileDrop.h"
@@ -55,6 +60,21 @@ namespace ui {
 namespace {
 
 constexpr std::string_view kWorkspaceSection = "Workspace";
+
+// Calls `closed` when the object it watches is closed (a dock's close button).
+class CloseWatcher : public QObject {
+public:
+    CloseWatcher(std::function<void()> closed, QObject* parent)
+        : QObject(parent), m_closed(std::move(closed)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            m_closed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_closed;
+};
 
 // A file: URL is an RDF file (the desktop hands those over); a plain path is a catalog.
 bool IsGraphUrl(const QString& name) {
@@ -153,6 +173,9 @@ COrbApp::COrbApp(AppOptions options)
     m_catalog = std::make_unique<catalog::Catalog>(m_threadSink, *this);
     m_session = std::make_unique<document::StoreSession>(
         m_settings, [this] { SaveSettings(); }, m_threadSink);
+    m_expansion = new StoreExpansion(
+        *m_session, m_threadSink, [this] { return NeighbourPageSize(); },
+        [this](const QString& text) { ShowStatus(text.toStdString()); }, this);
 }
 
 COrbApp::~COrbApp() {
@@ -187,6 +210,7 @@ bool COrbApp::InitInstance(const WindowArguments& arguments) {
     commands.SetHandler(cmd::ClassOverview, [this] { m_classOverviews->OpenOfActiveDrawing(); });
     commands.SetEnableRule(cmd::ClassOverview,
                            [this] { return m_classOverviews->CanOpenOfActiveDrawing(); });
+    InstallDetailsPanel();
     m_mainFrame->Ribbon().SetRecentDocuments(m_recentFiles.Entries());
     connect(&m_mainFrame->Ribbon(), &RibbonBar::RecentDocumentChosen, this,
             [this](const QString& entry) { OpenDocumentFile(entry); });
@@ -331,6 +355,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
         m_mainFrame->AddGraphFrame(frame);
         if (document::IsClassOverviewUrl(address))
             m_classOverviews->Watch(*frame);
+        FollowFrame(*frame);
         // The first update of the view runs the force-directed layout.
         frame->Controller().RunLayout(layout::kForceDirected);
         if (opened)
@@ -531,14 +556,66 @@ void COrbApp::InstallSearchPanel() {
     dock->setWidget(m_searchPanel);
     m_mainFrame->addDockWidget(Qt::LeftDockWidgetArea, dock);
     m_mainFrame->splitDockWidget(m_mainFrame->CatalogPane(), dock, Qt::Vertical);
-    auto* find = new QShortcut(QKeySequence::Find, m_mainFrame.get());
-    connect(find, &QShortcut::activated, m_searchPanel, [this, dock] {
+    m_mainFrame->Commands().SetHandler(cmd::FindInStore, [this, dock] {
         dock->show();
         dock->raise();
         m_searchPanel->FocusSearchBox();
     });
     connect(m_session.get(), &document::StoreSession::storeChanged, m_searchPanel,
             [this] { m_searchPanel->StoreChanged(); });
+}
+
+void COrbApp::InstallDetailsPanel() {
+    DetailsPanelContext context;
+    context.session = m_session.get();
+    context.openAround = [this](const std::string& iri, const std::string& graph) {
+        OpenAround(iri, graph);
+    };
+    context.expand = [this](CGraphFrame& frame, size_t node) { m_expansion->Expand(frame, node); };
+    m_detailsPanel = new CDetailsPanel(std::move(context));
+    auto* dock = new QDockWidget(QStringLiteral("Details"), m_mainFrame.get());
+    dock->setObjectName(QStringLiteral("detailsPane"));
+    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable);
+    dock->setWidget(m_detailsPanel);
+    m_mainFrame->addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+    CommandRegistry& commands = m_mainFrame->Commands();
+    commands.SetHandler(cmd::DetailsPane, [this, dock] {
+        const bool show = !dock->isVisible();
+        m_detailsClosedByUser = !show;
+        dock->setVisible(show);
+        if (show)
+            m_detailsPanel->ShowSelection(m_mainFrame->ActiveGraphFrame());
+    });
+    commands.SetCheckRule(cmd::DetailsPane, [dock] { return dock->isVisible(); });
+    // Closed with its button: a selection no longer brings the pane back.
+    dock->installEventFilter(new CloseWatcher([this] { m_detailsClosedByUser = true; }, dock));
+    // The drawing in front is the one read (the main frame may be going: only the window counts).
+    connect(m_mainFrame->MdiArea(), &QMdiArea::subWindowActivated, m_detailsPanel,
+            [this, dock = QPointer<QDockWidget>(dock)](QMdiSubWindow* window) {
+                if (dock && dock->isVisible())
+                    m_detailsPanel->ShowSelection(
+                        window ? qobject_cast<CGraphFrame*>(window->widget()) : nullptr);
+            });
+}
+
+void COrbApp::FollowFrame(CGraphFrame& frame) {
+    m_expansion->Follow(frame);
+    auto* dock = qobject_cast<QDockWidget*>(m_detailsPanel->parentWidget());
+    connect(&frame, &CGraphFrame::selectionChanged, m_detailsPanel, [this, dock, window = &frame] {
+        // A resource selected shows its details, unless the user closed the pane.
+        const bool shown = dock->isVisible();
+        if (!shown && m_detailsClosedByUser)
+            return;
+        m_detailsPanel->ShowSelection(window);
+        if (!shown && !m_detailsPanel->Iri().empty()) {
+            dock->show();
+            // Below the request pane, with the larger share: it is there to be read.
+            if (QDockWidget* request = m_mainFrame->RequestPane(); request && request->isVisible())
+                m_mainFrame->resizeDocks({request, dock}, {1, 2}, Qt::Vertical);
+        }
+    });
 }
 
 void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
@@ -551,12 +628,12 @@ void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
         m_threadSink.ShowMessage("not a valid IRI: " + iri);
         return;
     }
-    const int limit = m_settingsStore->ReadInt("Settings", "neighbourLimit").value_or(50);
-    const document::AroundRequest request{address, iri, graph, 1, limit > 0 ? limit : 50};
+    const document::AroundRequest request{address, iri, graph, 1, NeighbourPageSize()};
     const std::string url = document::AroundDrawingUrl(request);
     OpenNewDocument(QString::fromStdString(url), [this, request](CGraphFrame* frame) {
         if (frame == nullptr)
             return;
+        frame->Controller().SetStoreGraph(request.graph);
         // How many statements the drawing leaves out, counted by the store.
         auto counts = std::make_shared<std::optional<store::NeighbourCounts>>();
         store::StoreConnection* connection = &m_session->Connection();
@@ -578,11 +655,14 @@ void COrbApp::OpenAround(const std::string& iri, const std::string& graph) {
                     *counts = store::ReadNeighbourCounts(results);
             });
         };
-        task.finished = [this, counts, request](const TaskProgress& progress) {
+        task.finished = [this, counts, request,
+                         window = QPointer<CGraphFrame>(frame)](const TaskProgress& progress) {
             if (progress.cancelled || !counts->has_value())
                 return;
             const store::NeighbourhoodPage page{request.iri, request.graph, request.limit, 0};
             const long long waiting = store::StatementsAfter(page, **counts);
+            if (window && waiting > 0)
+                window->Controller().ShowWaitingAtOpen({request.iri, waiting, request.limit});
             const long long came = (*counts)->Total() - waiting;
             m_mainFrame->statusBar()->showMessage(
                 QStringLiteral("%1: %2 statements came, %3 more wait")
@@ -605,6 +685,11 @@ void COrbApp::OpenClassOverview(const std::string& graph) {
 
 void COrbApp::OpenFirstPage(const std::string& graph) {
     m_classOverviews->OpenFirstPage(graph);
+}
+
+int COrbApp::NeighbourPageSize() const {
+    const int limit = m_settingsStore->ReadInt("Settings", "neighbourLimit").value_or(50);
+    return limit > 0 ? limit : 50;
 }
 
 void COrbApp::RefillCatalogFolders() {

@@ -32,9 +32,11 @@ class StoreConnection;
 namespace ui {
 
 class CCatalogPanel;
+class CDetailsPanel;
 class CRequestPanel;
 class CSearchPanel;
 class SparqlEntryEditor;
+class StoreExpansion;
 class StoreTaskQueue;
 class ClassOverviewWindows;
 class CGraphFrame;
@@ -145,16 +147,25 @@ private:
     void InstallRequestPanel();
     // The Find pane below the catalogs, with Ctrl+F.
     void InstallSearchPanel();
+    // The details pane on the right, following the selection of the drawing in front.
+    void InstallDetailsPanel();
+    // A new drawing window: Expand and the details pane follow it.
+    void FollowFrame(CGraphFrame& frame);
 
 public:
     // A new drawing of the resource and its neighbours in the store in use;
     // the status bar then tells how many of its statements wait behind the page.
     void OpenAround(const std::string& iri, const std::string& graph);
     CSearchPanel* SearchPanel() const { return m_searchPanel; }
+    // Expand in every drawing (double click, the node's menu).
+    StoreExpansion& Expansion() { return *m_expansion; }
+    CDetailsPanel* DetailsPanel() const { return m_detailsPanel; }
 
 private:
     // After a catalog file was read: the catalog pane shows its entries.
     void RefillCatalogFolders();
+    // Statements per page of a resource's neighbourhood (the neighbourLimit setting).
+    int NeighbourPageSize() const;
 
     std::unique_ptr<MessageBoxSink> m_messageBoxes;
     GuiThreadSink m_threadSink;
@@ -171,6 +182,9 @@ private:
     CCatalogPanel* m_catalogPanel = nullptr;  // owned by the catalog pane
     CRequestPanel* m_requestPanel = nullptr;  // owned by the request pane
     CSearchPanel* m_searchPanel = nullptr;    // owned by the Find pane
+    StoreExpansion* m_expansion = nullptr;    // a child of the application
+    CDetailsPanel* m_detailsPanel = nullptr;  // owned by the details pane
+    bool m_detailsClosedByUser = false;       // then a selection no longer shows it
     std::unique_ptr<SparqlEntryEditor> m_entryEditor;
     std::unique_ptr<ClassOverviewWindows> m_classOverviews;
     // The progress of the load in course (set and read on its worker; loads

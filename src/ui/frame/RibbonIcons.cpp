@@ -249,6 +249,10 @@ QIcon CommandIcon(int id) {
             return Standard(QStyle::SP_FileIcon);
         case cmd::About:
             return Standard(QStyle::SP_MessageBoxInformation);
+        case cmd::FindInStore:
+            return Standard(QStyle::SP_FileDialogContentsView);
+        case cmd::DetailsPane:
+            return Standard(QStyle::SP_FileDialogDetailedView);
         default:
             return {};
     }
