@@ -4,6 +4,7 @@
 // the same size, in the same run. Target: at least 10 MB/s.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,21 +43,35 @@ std::string GenerateConstruct(std::size_t bytes) {
     return text + "}";
 }
 
-// Megabytes per second of `check` over `texts`, repeated to about 20 MB.
+// Megabytes per second of `check` over `texts`, repeated to about 20 MB, by the
+// wall clock and by the processor time of this process (which a loaded machine
+// does not stretch).
+struct Rates {
+    double wall;
+    double processor;
+};
+
 template <typename Check>
-double Rate(const std::vector<std::string>& texts, Check check) {
+Rates Rate(const std::vector<std::string>& texts, Check check) {
     std::size_t bytes = 0;
     for (const std::string& text : texts)
         bytes += text.size();
     const int rounds = static_cast<int>(20.0 * 1024 * 1024 / bytes) + 1;
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t processorStart = std::clock();
     for (int i = 0; i < rounds; ++i) {
         for (const std::string& text : texts)
             check(text);
     }
+    const double processor = static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return static_cast<double>(bytes) * rounds / seconds / 1e6;
+    const double megabytes = static_cast<double>(bytes) * rounds / 1e6;
+    return {megabytes / seconds, megabytes / processor};
+}
+
+void PrintRate(const std::string& what, std::size_t bytes, Rates rates) {
+    std::printf("%-44s %10zu %8.1f %10.1f\n", what.c_str(), bytes, rates.wall, rates.processor);
 }
 
 std::vector<std::string> SuiteQueries() {
@@ -92,17 +107,16 @@ int main() {
     for (const std::string& text : suite)
         suiteBytes += text.size();
 
-    std::printf("%-44s %10s %8s\n", "checked", "bytes", "MB/s");
-    std::printf("%-44s %10zu %8.1f\n", "full checker, 1 MB SELECT", select.size(),
-                Rate({select}, [](const std::string& t) { sparql::CheckQuery(t); }));
-    std::printf("%-44s %10zu %8.1f\n", "full checker, 1 MB CONSTRUCT", construct.size(),
-                Rate({construct}, [](const std::string& t) { sparql::CheckQuery(t); }));
-    std::printf("%-44s %10zu %8.1f\n", "CONSTRUCT checker, 1 MB CONSTRUCT", construct.size(),
-                Rate({construct}, [](const std::string& t) { sparql::CheckRequest(t); }));
-    std::printf("%-44s %10zu %8.1f\n",
-                ("full checker, W3C suites (" + std::to_string(suite.size()) + " queries)").c_str(),
-                suiteBytes, Rate(suite, [](const std::string& t) { sparql::CheckQuery(t); }));
-    std::printf("%-44s %10zu %8.1f\n", "CONSTRUCT checker, W3C suites (refuses most)", suiteBytes,
-                Rate(suite, [](const std::string& t) { sparql::CheckRequest(t); }));
+    std::printf("%-44s %10s %8s %10s\n", "checked", "bytes", "MB/s", "CPU MB/s");
+    PrintRate("full checker, 1 MB SELECT", select.size(),
+              Rate({select}, [](const std::string& t) { sparql::CheckQuery(t); }));
+    PrintRate("full checker, 1 MB CONSTRUCT", construct.size(),
+              Rate({construct}, [](const std::string& t) { sparql::CheckQuery(t); }));
+    PrintRate("CONSTRUCT checker, 1 MB CONSTRUCT", construct.size(),
+              Rate({construct}, [](const std::string& t) { sparql::CheckRequest(t); }));
+    PrintRate("full checker, W3C suites (" + std::to_string(suite.size()) + " queries)", suiteBytes,
+              Rate(suite, [](const std::string& t) { sparql::CheckQuery(t); }));
+    PrintRate("CONSTRUCT checker, W3C suites (refuses most)", suiteBytes,
+              Rate(suite, [](const std::string& t) { sparql::CheckRequest(t); }));
     return 0;
 }

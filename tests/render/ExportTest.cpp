@@ -48,8 +48,9 @@ TEST(Export, SvgOfControlCharactersStaysWellFormed) {
     QXmlStreamReader reader(buffer.data());
     QString text;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::Characters)
-            text += reader.text();
+        // A label may come as several runs, one per font the characters need.
+        if (reader.readNext() == QXmlStreamReader::Characters && !reader.isWhitespace())
+            text += reader.text().trimmed();
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("nul\uFFFDbell\uFFFDesc\uFFFD")))
