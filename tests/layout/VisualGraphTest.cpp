@@ -196,10 +196,15 @@ TEST(VisualGraph, NodeAtTakesFirstBoxAndExcludesRightAndBottomEdges) {
         {0, 0, 0},    {7, 7, 0},    {10, 7, 1},   {14.9f, 14.9f, 1},
         {15, 10, -1}, {10, 15, -1}, {40, 40, -1}, {-0.1f, 0, -1},
     };
-    for (const Case& c : cases) {
-        const CGraphNode* hit = NodeAt(graph, c.x, c.y);
-        EXPECT_EQ(hit ? static_cast<int>(hit - &graph[0]) : -1, c.expected) << c.x << "," << c.y;
-    }
+    // The nodes live in blocks: a hit's index is found by address, not by subtraction.
+    const auto indexOf = [&graph](const CGraphNode* hit) {
+        for (size_t i = 0; i < graph.size(); ++i)
+            if (&graph[i] == hit)
+                return static_cast<int>(i);
+        return -1;
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(indexOf(NodeAt(graph, c.x, c.y)), c.expected) << c.x << "," << c.y;
 }
 
 TEST(VisualGraph, ManyNodesBuildWithoutQuadraticLookups) {

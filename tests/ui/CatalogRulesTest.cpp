@@ -207,7 +207,7 @@ void CatalogRulesTest::contextMenus() {
         {{K::RuleFolder, R::Rules}, {}},
         {{K::CategoryFolder, R::Requests}, {}},
         {{K::Style, R::Styles}, {}},
-        {{K::Graph, R::Graphs}, {LoadGraph}},
+        {{K::Graph, R::Graphs}, {LoadGraph, ClassOverview}},
         {{K::RuleSet, R::Rules}, {ShowRules}},
         {{K::FullSparql, R::Sparql}, {Edit, Delete}},
         {{K::Request, R::Requests}, {Edit, Delete, Separator, DisplayRequest}},
