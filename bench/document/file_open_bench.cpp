@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchTiming.h"
 #include "LibraryNetwork.h"
 #include "catalog/AtomicFile.h"
 #include "document/COrbDoc.h"
@@ -37,20 +38,10 @@
 
 namespace {
 
+using bench::Median;
+using bench::Seconds;
+
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Seconds(const std::function<void()>& step) {
-    const auto start = Clock::now();
-    step();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // Processor seconds used so far by this process (RUSAGE_SELF) or by the
 // commands it waited for (RUSAGE_CHILDREN).
 double ProcessorSeconds(int who) {

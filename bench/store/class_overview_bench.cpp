@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchTiming.h"
 #include "CurlTiming.h"
 #include "LibraryNetwork.h"
 #include "document/COrbDoc.h"
@@ -29,12 +30,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Median;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using Clock = std::chrono::steady_clock;
 
 struct Store {
     const char* name;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchTiming.h"
 #include "CurlTiming.h"
 #include "TarnStoreProcess.h"
 #include "VirtuosoProcess.h"
@@ -31,12 +32,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Median;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using Clock = std::chrono::steady_clock;
 
 // Orb's open, in seconds; the triples stored in `triples`.
 double OrbSeconds(store::StoreConnection& connection, const std::string& url, size_t& triples) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchTiming.h"
 #include "LibraryNetwork.h"
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/MessageSink.h"
@@ -33,18 +34,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Seconds(const std::function<void()>& step) {
-    const auto start = Clock::now();
-    step();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Median;
+using bench::Seconds;
 
 // One GET with libcurl and the given Accept line, body thrown away.
 void CurlGet(const std::string& url, std::string_view accept) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchTiming.h"
 #include "CurlTiming.h"
 #include "VirtuosoProcess.h"
 #include "rdf/CDOMRDFgraph.h"
@@ -26,12 +27,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Median;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using Clock = std::chrono::steady_clock;
 
 double PartitionedSeconds(const std::string& url, long long& triples, int& parts) {
     rdf::RecordingMessageSink messages;

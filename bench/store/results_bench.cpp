@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchTiming.h"
 #include "CurlTiming.h"
 #include "TarnStoreProcess.h"
 #include "rdf/MessageSink.h"
@@ -28,16 +29,13 @@
 
 namespace {
 
+using bench::Median;
+
 using Clock = std::chrono::steady_clock;
 
 const char* const kQuery =
     "SELECT ?s ?p ?o ?n WHERE { GRAPH <http://graphs.tarndb.org/library/circulation/2023> "
     "{ ?s ?p ?o } VALUES ?n { 1 2 3 4 5 6 7 8 9 10 } }";
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 class QuietSink : public rdf::MessageSink {
 public:
