@@ -62,6 +62,7 @@ bool COrbDoc::OnOpenDocument(const std::string& url) {
 }
 
 void COrbDoc::OpenDrawing(SavedDrawing drawing, const std::string& drawingUrl) {
+    BeforeChange();
     DeleteContents();
     m_lastError.clear();
     m_graph = std::move(drawing.graph);
@@ -73,6 +74,7 @@ void COrbDoc::OpenDrawing(SavedDrawing drawing, const std::string& drawingUrl) {
     m_layoutKind =
         layout::IsPlaneLayout(drawing.layoutKind) ? drawing.layoutKind : layout::kForceDirected;
     m_extent = drawing.extent;
+    m_laidOut = true;
     m_loadedTripleCount = 0;
     for (const layout::CGraphNode& node : m_graph)
         m_loadedTripleCount += node.links.size();
@@ -98,12 +100,14 @@ void COrbDoc::SavedTo(const std::string& drawingUrl) {
 }
 
 void COrbDoc::DeleteContents() {
+    BeforeChange();
     m_graph.clear();
     m_expansions.clear();
     m_layout = layout::CLayout{};
     m_selectionHistory = SelectionHistory{};
     m_layoutKind = layout::kForceDirected;
     m_extent = layout::Extent{};
+    m_laidOut = false;
     InvalidateDrawing();
 }
 
@@ -128,6 +132,7 @@ layout::LayoutRequest COrbDoc::PrepareLayout(layout::LayoutKind kind) const {
 
 bool COrbDoc::FinishLayout(const layout::LayoutRequest& request,
                            const layout::EngineResult& result) {
+    BeforeChange();
     if (!result.ok) {
         m_lastError = result.error.empty() ? "The layout failed." : result.error;
         return false;
@@ -139,9 +144,16 @@ bool COrbDoc::FinishLayout(const layout::LayoutRequest& request,
         m_lastError = "The layout does not fit the graph.";
         return false;
     }
-    m_extent = layout::ReadBackLayout(m_graph, request.kind,
-                                      layout::ExpandToMirror(request, result, m_layout.Graph()));
+    // A layout of every node is read back as it came: copying its routes
+    // would hold the window up at a few hundred thousand links.
+    const bool whole = request.shownNodes.empty() && request.shownEdges.empty() &&
+                       request.graph.sizes.size() == m_layout.Graph().sizes.size();
+    std::optional<layout::EngineResult> expanded;
+    if (!whole)
+        expanded = layout::ExpandToMirror(request, result, m_layout.Graph());
+    m_extent = layout::ReadBackLayout(m_graph, request.kind, whole ? result : *expanded);
     m_layoutKind = request.kind;
+    m_laidOut = true;
     InvalidateDrawing();
     return true;
 }
@@ -185,6 +197,7 @@ void COrbDoc::GraphEdited() {
 }
 
 GrownCount COrbDoc::ExpandAround(size_t centre, const rdf::CDOMRDFgraph& statements) {
+    BeforeChange();
     if (centre >= m_graph.size() || m_graph[centre].IsLiteral())
         return {};
     const std::string centreUri = m_graph[centre].term.uri;
@@ -225,6 +238,7 @@ GrownCount COrbDoc::ExpandAround(size_t centre, const rdf::CDOMRDFgraph& stateme
 
 GrownCount COrbDoc::AddPage(size_t centre, const rdf::CDOMRDFgraph& statements,
                             const layout::WaitingStatementsNode& waiting) {
+    BeforeChange();
     if (centre >= m_graph.size() || m_graph[centre].IsLiteral() || m_graph[centre].IsMore())
         return {};
     const std::string uri = m_graph[centre].term.uri;
@@ -273,6 +287,7 @@ bool COrbDoc::CanCollapse(size_t node) const {
 }
 
 bool COrbDoc::Collapse(size_t node) {
+    BeforeChange();
     if (!CanCollapse(node))
         return false;
     const std::string& uri = m_graph[node].term.uri;
@@ -297,6 +312,7 @@ bool COrbDoc::Collapse(size_t node) {
 }
 
 bool COrbDoc::RemoveFromDrawing(size_t node) {
+    BeforeChange();
     if (node >= m_graph.size())
         return false;
     const layout::CGraphNode* removed = &m_graph[node];
@@ -331,6 +347,7 @@ DrawingState COrbDoc::SaveDrawing() const {
 }
 
 void COrbDoc::RestoreDrawing(DrawingState state) {
+    BeforeChange();
     m_graph = std::move(state.graph);
     m_expansions = std::move(state.expansions);
     m_lastExpansionId = state.lastExpansionId;
@@ -338,18 +355,27 @@ void COrbDoc::RestoreDrawing(DrawingState state) {
     m_extent = state.extent;
 }
 
+size_t COrbDoc::ShownNodeCount() const {
+    if (!m_shownNodes || m_shownNodes->first != m_drawingGeneration)
+        m_shownNodes.emplace(m_drawingGeneration, layout::ShownNodeCount(m_graph));
+    return m_shownNodes->second;
+}
+
 void COrbDoc::SetViewFilter(const layout::ViewFilter& filter) {
+    BeforeChange();
     m_viewFilter = filter;
     layout::ApplyViewFilter(m_graph, m_viewFilter);
     InvalidateDrawing();
 }
 
 void COrbDoc::UpdateLabels() {
+    BeforeChange();
     layout::UpdateLabels(m_graph, m_graphPrefixes, Measurer(), m_drawLayout.parameters.boxMargin);
     InvalidateDrawing();
 }
 
 void COrbDoc::MeasureNodes() {
+    BeforeChange();
     layout::MeasureNodes(m_graph, Measurer(), m_drawLayout.parameters.boxMargin);
     InvalidateDrawing();
 }
@@ -359,33 +385,40 @@ layout::CGraphNode* COrbDoc::NodeAt(float x, float y) {
 }
 
 void COrbDoc::SetGraphPrefixes(rdf::PrefixTable prefixes) {
+    BeforeChange();
     m_graphPrefixes = std::move(prefixes);
     UpdateLabels();
 }
 
 bool COrbDoc::SelectAt(float x, float y) {
+    BeforeChange();
     return document::SelectAt(m_graph, m_selectionHistory, x, y);
 }
 
 bool COrbDoc::ToggleAt(float x, float y) {
+    BeforeChange();
     return document::ToggleAt(m_graph, m_selectionHistory, x, y);
 }
 
 void COrbDoc::SelectByPattern(PatternKind kind, bool add, std::string_view pattern,
                               std::string_view datatype) {
+    BeforeChange();
     document::SelectByPattern(m_graph, m_selectionHistory, m_graphPrefixes, kind, add, pattern,
                               datatype);
 }
 
 bool COrbDoc::SelectionBack() {
+    BeforeChange();
     return document::SelectionBack(m_graph, m_selectionHistory);
 }
 
 bool COrbDoc::SelectionForward() {
+    BeforeChange();
     return document::SelectionForward(m_graph, m_selectionHistory);
 }
 
 bool COrbDoc::SelectNeighbours() {
+    BeforeChange();
     return document::SelectNeighbours(m_graph, m_selectionHistory, m_highlightMode);
 }
 

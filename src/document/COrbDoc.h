@@ -9,7 +9,9 @@
 // named call that bumps DrawingGeneration. A failed load leaves the document
 // empty.
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,6 +123,9 @@ public:
     const layout::TextMeasurer& Measurer() const;
     void SetLayoutEngine(layout::LayoutEngine* engine);
     layout::LayoutEngine& Engine();
+    // Called before anything changes the graph (each call below that edits
+    // it): a worker reading the graph in place is stopped there.
+    void SetBeforeChange(std::function<void()> hook) { m_beforeChange = std::move(hook); }
 
     const style::CDrawStyle& CurrentStyle() const { return m_drawLayout.style; }
     // A new current style; the caller measures the boxes again when its fonts changed.
@@ -163,6 +168,11 @@ public:
     // Bumped whenever the drawing's geometry or labels change (layouts, prefix
     // edits): caches such as the mini-map image are rebuilt when it moved.
     unsigned DrawingGeneration() const { return m_drawingGeneration; }
+    // Whether a layout (or a saved drawing) has placed the nodes since the load.
+    bool LaidOut() const { return m_laidOut; }
+    // The nodes no view toggle hides, counted once per drawing generation
+    // (the window's command states ask several times a second).
+    size_t ShownNodeCount() const;
     void InvalidateDrawing() { ++m_drawingGeneration; }
 
     layout::VisualGraph m_graph;
@@ -179,6 +189,10 @@ private:
     // After the centre's "N more" node changed: labels, its place when it is
     // new (`place`), its link, then GraphEdited.
     void ShowWaitingNode(size_t centre, bool place);
+    void BeforeChange() {
+        if (m_beforeChange)
+            m_beforeChange();
+    }
 
     layout::LayoutKind m_layoutKind = layout::kForceDirected;
     CDrawLayout m_drawLayout;
@@ -200,6 +214,9 @@ private:
     bool m_modified = false;
     layout::ViewFilter m_viewFilter;
     unsigned m_drawingGeneration = 0;
+    std::function<void()> m_beforeChange;
+    bool m_laidOut = false;
+    mutable std::optional<std::pair<unsigned, size_t>> m_shownNodes;  // generation, count
 };
 
 // The process-wide title counter shared by "graph%d" and "query%d".

@@ -103,6 +103,13 @@ struct FrameItems {
     std::vector<IndexedLink> links;
 };
 
+// Items drawn between two looks at DrawOptions::stop.
+constexpr size_t kStopCheckItems = 4096;
+
+bool Stopped(const DrawOptions& options) {
+    return options.stop && options.stop->load(std::memory_order_relaxed);
+}
+
 FrameItems ItemsOf(const layout::VisualGraph& graph, const DrawingIndex* index,
                    const QRectF& visible) {
     FrameItems items;
@@ -308,7 +315,10 @@ void GraphPainter::DrawLinks(const FrameItems& items) {
     }
     // A link needs two points (the orthogonal layout may leave fewer): the
     // items hold only those.
+    size_t seen = 0;
     for (const IndexedLink& item : items.links) {
+        if (++seen % kStopCheckItems == 0 && Stopped(m_options))
+            return;
         if (!Touches(BoundsOf(item.link->points), m_visible))
             continue;
         AddLink(*item.link, IsHighlighted(*item.source, *item.link, m_options.highlightMode));
@@ -376,7 +386,10 @@ void GraphPainter::DrawNodes(const FrameItems& items) {
     const bool readable[2] = {
         m_objects.resources.labelFont && Readable(*m_objects.resources.labelFont),
         m_objects.literals.labelFont && Readable(*m_objects.literals.labelFont)};
+    size_t seen = 0;
     for (const layout::CGraphNode* shown : items.nodes) {
+        if (++seen % kStopCheckItems == 0 && Stopped(m_options))
+            break;
         const layout::CGraphNode& node = *shown;
         const QRectF box(node.left, node.top, node.width, node.height);
         const bool literal = node.IsLiteral();
@@ -447,7 +460,13 @@ void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const FrameIt
     hairline.setCosmetic(true);
     hairline.setWidthF(1.0);
     painter.setPen(hairline);
-    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    // In batches, so that a drawing no longer wanted ends soon.
+    for (size_t first = 0; first < lines.size(); first += kStopCheckItems) {
+        if (Stopped(options))
+            return;
+        const size_t count = std::min(kStopCheckItems, lines.size() - first);
+        painter.drawLines(lines.data() + first, static_cast<int>(count));
+    }
 
     // Per colour and size, so each batch is one call.
     std::map<std::pair<QRgb, bool>, std::vector<QPointF>> dots;
@@ -462,6 +481,8 @@ void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const FrameIt
         dots[{colour.rgba(), node.IsLiteral()}].push_back(centre);
     }
     for (const auto& [key, points] : dots) {
+        if (Stopped(options))
+            return;
         QPen dot(QColor::fromRgba(key.first));
         dot.setCosmetic(true);
         dot.setWidthF(key.second ? 3.0 : 6.0);

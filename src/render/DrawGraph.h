@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <atomic>
 #include <optional>
 #include <string_view>
 
@@ -66,6 +67,9 @@ struct DrawOptions {
     // been made from the graph as it is now.
     const DrawingIndex* index = nullptr;
     const Overview* overview = nullptr;
+    // Set: the drawing ends early, unfinished (a worker drawing a picture
+    // that is no longer wanted checks it between batches).
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // A label as it is drawn and measured on one line: each line break (CR LF,

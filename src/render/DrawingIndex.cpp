@@ -11,6 +11,8 @@ namespace {
 
 // About this many items per cell on average.
 constexpr double kItemsPerCell = 4.0;
+// Nodes visited between two looks at the stop flag.
+constexpr size_t kStopCheckNodes = 4096;
 // An item over more cells than this is kept in the list of items met everywhere.
 constexpr int kMostCellsPerItem = 256;
 
@@ -29,10 +31,13 @@ QRectF BoundsOf(const layout::CGraphLink& link) {
 
 }  // namespace
 
-DrawingIndex DrawingIndex::Of(const layout::VisualGraph& graph) {
+DrawingIndex DrawingIndex::Of(const layout::VisualGraph& graph, const std::atomic<bool>* stop) {
     DrawingIndex index;
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    size_t seen = 0;
     for (const layout::CGraphNode& node : graph) {
+        if (stop && ++seen % kStopCheckNodes == 0 && stop->load(std::memory_order_relaxed))
+            return DrawingIndex{};
         for (const layout::CGraphLink& link : node.links)
             index.m_hiddenTypeLinks |= link.hidden && layout::IsTypeLink(link);
         if (node.hidden)
@@ -60,6 +65,8 @@ DrawingIndex DrawingIndex::Of(const layout::VisualGraph& graph) {
     index.m_rows = static_cast<int>(height / index.m_cell) + 1;
     index.Fill(index.m_nodeGrid, index.m_nodes.size(),
                [&](size_t i) { return BoxOf(*index.m_nodes[i]); });
+    if (stop && stop->load(std::memory_order_relaxed))
+        return DrawingIndex{};
     index.Fill(index.m_linkGrid, index.m_links.size(),
                [&](size_t i) { return BoundsOf(*index.m_links[i].link); });
     return index;

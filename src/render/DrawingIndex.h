@@ -7,6 +7,7 @@
 // graph's nodes move or change.
 #include <QPointF>
 #include <QRectF>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,10 @@ struct IndexedLink {
 
 class DrawingIndex {
 public:
-    static DrawingIndex Of(const layout::VisualGraph& graph);
+    // `stop`, when set meanwhile, ends the work early with an empty index (a
+    // worker making one that is no longer wanted).
+    static DrawingIndex Of(const layout::VisualGraph& graph,
+                           const std::atomic<bool>* stop = nullptr);
 
     // Shown nodes whose boxes may meet `rect`, each once, in list order (so a
     // later box still covers an earlier one).

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "ChildProcess.h"
 
@@ -26,23 +27,18 @@ bool UpToDate(const fs::path& file) {
     return made >= fs::last_write_time(Generator());
 }
 
-}  // namespace
-
-std::string LibraryNetworkDataDir() {
-    return std::string(ORB_BINARY_DIR_SUPPORT) + "/generated/library-network";
-}
-
-std::string LibraryNetworkFile() {
-    const fs::path file = LibraryNetworkDataDir() + "/big/library-network.nt";
+// Runs the generator into `file` unless it is newer than the generator.
+std::string Generate(const fs::path& file, const std::vector<std::string>& options) {
     if (UpToDate(file))
         return file.string();
     fs::create_directories(file.parent_path());
     // Written beside the file and renamed, so a binary running at the same
     // time never reads half a file.
     const std::string partial = file.string() + ".part" + std::to_string(::getpid());
+    std::vector<std::string> command = {"/usr/bin/env", "node", Generator(), partial};
+    command.insert(command.end(), options.begin(), options.end());
     const int log = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid =
-        StartChild({"/usr/bin/env", "node", Generator(), partial}, log, STDERR_FILENO);
+    const pid_t pid = StartChild(command, log, STDERR_FILENO);
     ::close(log);
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
@@ -53,6 +49,23 @@ std::string LibraryNetworkFile() {
     }
     fs::rename(partial, file);
     return file.string();
+}
+
+}  // namespace
+
+std::string LibraryNetworkDataDir() {
+    return std::string(ORB_BINARY_DIR_SUPPORT) + "/generated/library-network";
+}
+
+std::string LibraryNetworkFile() {
+    return Generate(LibraryNetworkDataDir() + "/big/library-network.nt", {});
+}
+
+std::string LibraryNetworkPrefixFile(long long triples) {
+    const std::string count = std::to_string(triples);
+    return Generate(
+        std::string(ORB_BINARY_DIR_SUPPORT) + "/generated/library-network-" + count + ".nt",
+        {"--triples", count});
 }
 
 TarnStoreOptions LibraryNetworkTarnOptions() {

@@ -32,6 +32,10 @@ inline constexpr const char* kAlmanacAuthor = "http://demo.tarndb.org/big/person
 std::string LibraryNetworkDataDir();
 // The N-Triples file itself.
 std::string LibraryNetworkFile();
+// The first `triples` statements of the network as a file of their own
+// (branches, subjects, publishers, authors, members, then works), generated
+// once into the build directory like the whole network.
+std::string LibraryNetworkPrefixFile(long long triples);
 
 // The bundled store serving the network alone.
 TarnStoreOptions LibraryNetworkTarnOptions();

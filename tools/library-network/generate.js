@@ -6,6 +6,8 @@
 // generate it once and know what it holds.
 //
 //   node generate.js OUT.nt [--scale S]     S = 1 (default) gives 1 110 276 triples
+//   node generate.js OUT.nt --triples N      the first N triples of scale 1: branches,
+//                                            subjects, publishers, authors, members, then works
 //
 // Hubs, by design:
 //   branch/central       the branch of exactly 100 000 loans (scale 1)
@@ -57,7 +59,7 @@ const literal = (text) => `"${text.replace(/\\/g, '\\\\').replace(/"/g, '\\"')}"
 const typed = (text, type) => `"${text}"^^<${XSD}${type}>`;
 const isoDate = (dayNumber) => new Date(Date.UTC(2015, 0, 1 + dayNumber)).toISOString().slice(0, 10);
 
-function generate(write, scale = 1) {
+function generate(write, scale = 1, limit = Infinity) {
   const random = mulberry32(20240611 + scale);
   const pick = (n) => Math.floor(random() * n);
   const members = 30000 * scale;
@@ -68,6 +70,7 @@ function generate(write, scale = 1) {
   const publishers = 120;
   let count = 0;
   const emit = (s, p, o) => {
+    if (count >= limit) return;
     write(`${s} ${p} ${o} .\n`);
     count++;
   };
@@ -136,7 +139,7 @@ function generate(write, scale = 1) {
 }
 
 // Writes to a file through a buffer: a few megabytes per system call.
-function generateFile(file, scale = 1) {
+function generateFile(file, scale = 1, limit = Infinity) {
   const fd = fs.openSync(file, 'w');
   let pending = [];
   let pendingBytes = 0;
@@ -149,7 +152,7 @@ function generateFile(file, scale = 1) {
     pending.push(line);
     pendingBytes += line.length;
     if (pendingBytes > 4 << 20) flush();
-  }, scale);
+  }, scale, limit);
   flush();
   fs.closeSync(fd);
   return count;
@@ -163,11 +166,18 @@ if (require.main === module) {
     scale = Number(args[scaleAt + 1]);
     args.splice(scaleAt, 2);
   }
-  if (args.length !== 1 || !Number.isInteger(scale) || scale < 1) {
-    process.stderr.write('usage: generate.js OUT.nt [--scale S]\n');
+  let limit = Infinity;
+  const triplesAt = args.indexOf('--triples');
+  if (triplesAt >= 0) {
+    limit = Number(args[triplesAt + 1]);
+    args.splice(triplesAt, 2);
+  }
+  if (args.length !== 1 || !Number.isInteger(scale) || scale < 1 ||
+      (limit !== Infinity && (!Number.isInteger(limit) || limit < 1))) {
+    process.stderr.write('usage: generate.js OUT.nt [--scale S] [--triples N]\n');
     process.exit(2);
   }
-  const count = generateFile(args[0], scale);
+  const count = generateFile(args[0], scale, limit);
   process.stderr.write(`wrote ${count} triples to ${args[0]}\n`);
 }
 

@@ -15,6 +15,7 @@
 #include "render/Minimap.h"
 #include "render/Tooltip.h"
 #include "render/ZoomRules.h"
+#include "ui/common/TaskRunner.h"
 
 namespace ui {
 
@@ -27,7 +28,20 @@ CGraphCtrl::CGraphCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
 }
 
-CGraphCtrl::~CGraphCtrl() = default;
+CGraphCtrl::~CGraphCtrl() {
+    StopPreparing();
+}
+
+void CGraphCtrl::SetTaskRunner(TaskRunner* tasks, const QString& key) {
+    m_tasks = tasks;
+    m_taskKey = key;
+}
+
+void CGraphCtrl::StopPreparing() {
+    if (m_aidsJob)
+        m_aidsJob->Stop();
+    m_aidsJob.reset();
+}
 
 void CGraphCtrl::SetScene(const GraphScene& scene) {
     const bool extentChanged = scene.extent != m_scene.extent;
@@ -67,6 +81,8 @@ void CGraphCtrl::FitUpTo(int largestZoom) {
 }
 
 void CGraphCtrl::InvalidateMinimap() {
+    StopPreparing();
+    m_aidsCancelled = false;
     m_minimap.reset();
     m_typeColours.reset();
     m_index.reset();
@@ -81,9 +97,84 @@ constexpr size_t kIndexedNodes = 20000;
 
 }  // namespace
 
+bool CGraphCtrl::PreparesOnWorker() const {
+    return m_tasks && m_scene.graph && m_scene.objects && !Is3D() &&
+           m_scene.graph->size() >= kIndexedNodes;
+}
+
+bool CGraphCtrl::DrawingReady() const {
+    return !PreparesOnWorker() || (m_index && m_overview && m_minimap && m_typeColours);
+}
+
+bool CGraphCtrl::AidsReadyOrStarted() {
+    if (DrawingReady())
+        return true;
+    // A job dropped from the runner's queue (Cancel all) never reports.
+    if (m_aidsJob && !m_aidsJob->Ended() && !m_tasks->Busy(m_taskKey)) {
+        m_aidsJob.reset();
+        m_aidsCancelled = true;
+    }
+    // A layout of the window runs or waits: its end brings a new drawing.
+    // Nothing laid out yet (the first layout was cancelled): nothing to prepare.
+    if (m_aidsJob || m_aidsCancelled || m_tasks->Busy(m_taskKey) || !m_scene.laidOut)
+        return false;
+    DrawingAidsInput input;
+    input.graph = m_scene.graph;
+    input.objects = ObjectsForWorker(*m_scene.objects);
+    input.extent = m_scene.extent;
+    input.options = SceneDrawOptions();
+    input.indexed = true;
+    m_aidsJob = DrawingAidsJob::Start(*m_tasks, m_taskKey, this, std::move(input),
+                                      [this](std::optional<DrawingAids> aids, bool userCancelled) {
+                                          m_aidsJob.reset();
+                                          if (aids)
+                                              TakeAids(std::move(*aids));
+                                          else
+                                              m_aidsCancelled = userCancelled;
+                                          viewport()->update();
+                                          emit viewChanged();
+                                      });
+    return false;
+}
+
+void CGraphCtrl::TakeAids(DrawingAids aids) {
+    m_typeColours = std::move(aids.typeColours);
+    m_index = std::move(aids.index);
+    m_overview = std::move(aids.overview);
+    m_minimap = std::move(aids.minimap);
+}
+
+QString CGraphCtrl::PreparingNotice() const {
+    const qulonglong nodes = m_scene.graph->size();
+    if (m_aidsCancelled)
+        return QStringLiteral(
+                   "Preparing the drawing of %1 nodes was cancelled.\nClick here to prepare it "
+                   "again.")
+            .arg(nodes);
+    if (m_aidsJob)
+        return QStringLiteral("Preparing the drawing of %1 nodes...").arg(nodes);
+    if (m_tasks->Busy(m_taskKey))
+        return QStringLiteral("Laying out %1 nodes...").arg(nodes);
+    return QStringLiteral("The %1 nodes are not laid out yet: choose a layout.").arg(nodes);
+}
+
+void CGraphCtrl::DrawNotice(QPainter& painter, const QString& text) {
+    painter.fillRect(viewport()->rect(), palette().base());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(20, 20, -20, -20),
+                     Qt::AlignCenter | Qt::TextWordWrap, text);
+}
+
 void CGraphCtrl::FrameAids(render::DrawOptions& options) {
     if (!m_scene.graph || !m_scene.objects || m_scene.graph->size() < kIndexedNodes)
         return;
+    if (PreparesOnWorker()) {
+        if (m_index && m_overview) {
+            options.index = &*m_index;
+            options.overview = &*m_overview;
+        }
+        return;
+    }
     if (!m_index)
         m_index = render::DrawingIndex::Of(*m_scene.graph);
     if (!m_overview) {
@@ -103,6 +194,10 @@ bool CGraphCtrl::ShowsDots() const {
 }
 
 const render::TypeColours& CGraphCtrl::SceneTypeColours() {
+    // Until the worker brings them: no colours rather than a frozen window.
+    static const render::TypeColours none;
+    if (!m_typeColours && PreparesOnWorker())
+        return none;
     if (!m_typeColours)
         m_typeColours =
             m_scene.graph ? render::TypeColours::Of(*m_scene.graph) : render::TypeColours{};
@@ -111,6 +206,8 @@ const render::TypeColours& CGraphCtrl::SceneTypeColours() {
 
 const QImage* CGraphCtrl::MinimapImage() {
     if (Is3D() || !m_scene.graph || !m_scene.objects)
+        return nullptr;
+    if (PreparesOnWorker() && !AidsReadyOrStarted())
         return nullptr;
     if (!m_minimap) {
         render::DrawOptions options = SceneDrawOptions();
@@ -289,6 +386,10 @@ void CGraphCtrl::paintEvent(QPaintEvent*) {
         painter.fillRect(viewport()->rect(), Qt::white);
         return;
     }
+    if (PreparesOnWorker() && !AidsReadyOrStarted()) {
+        DrawNotice(painter, PreparingNotice());
+        return;
+    }
     const QPoint scroll = Origin();
     painter.translate(-scroll);
     painter.scale(m_zoom / 100.0, m_zoom / 100.0);
@@ -335,6 +436,15 @@ void CGraphCtrl::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (!viewport()->rect().contains(at) || Is3D() || m_drag != Drag::None)
         return;
+    // Nothing to click on while the drawing is prepared; after a cancel a
+    // click prepares it again.
+    if (!DrawingReady()) {
+        if (m_aidsCancelled && event->button() == Qt::LeftButton) {
+            m_aidsCancelled = false;
+            viewport()->update();
+        }
+        return;
+    }
     const Qt::KeyboardModifiers mods = event->modifiers();
     switch (event->button()) {
         case Qt::MiddleButton:
@@ -373,7 +483,8 @@ void CGraphCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     // else a double click is two clicks, as it always was.
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && !Is3D() &&
-        m_drag == Drag::None && m_scene.graph && viewport()->rect().contains(at)) {
+        m_drag == Drag::None && m_scene.graph && DrawingReady() &&
+        viewport()->rect().contains(at)) {
         const QPoint drawing = WindowToDrawing(at);
         if (layout::NodeAt(*m_scene.graph, static_cast<float>(drawing.x()),
                            static_cast<float>(drawing.y())) != nullptr) {
@@ -425,7 +536,7 @@ void CGraphCtrl::wheelEvent(QWheelEvent* event) {
 }
 
 bool CGraphCtrl::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
+    if (event->type() == QEvent::ToolTip && DrawingReady()) {
         auto* help = static_cast<QHelpEvent*>(event);
         const layout::CGraphNode* node = NodeAtWindow(help->pos());
         const QString text = QString::fromStdString(render::TooltipText(node));

@@ -22,10 +22,13 @@
 #include "render/DrawGraph.h"
 #include "render/DrawingObjects.h"
 #include "render/TypeColours.h"
+#include "ui/drawing/DrawingAids.h"
 
 class QRubberBand;
 
 namespace ui {
+
+class TaskRunner;
 
 // What the window draws; pointers into the document, which outlives the window.
 struct GraphScene {
@@ -37,6 +40,8 @@ struct GraphScene {
     // The document's drawing generation: when it moves (a layout, a prefix
     // change), the mini-map image is made again.
     unsigned generation = 0;
+    // False until a layout has placed the nodes (a first layout cancelled).
+    bool laidOut = true;
 };
 
 class CGraphCtrl : public QAbstractScrollArea {
@@ -66,6 +71,18 @@ public:
     void InvalidateMinimap();
     // The reduced image of the whole drawing; null in 3D or without a graph.
     const QImage* MinimapImage();
+    // Big drawings: their index, overview and mini-map image are made on a
+    // worker of `tasks` under `key` (the window's layout key), with a notice
+    // in the window until they are there. Without it they are made at the
+    // first paint, as for small drawings.
+    void SetTaskRunner(TaskRunner* tasks, const QString& key);
+    // Ends the making of those on the worker and waits until it no longer
+    // reads the graph: called before the graph changes. It starts again at
+    // the next paint.
+    void StopPreparing();
+    // Whether the window draws the scene itself (not a notice that it is
+    // still being prepared).
+    bool DrawingReady() const;
 
     bool Is3D() const;
     // Zoomed out so far that nodes are dots coloured by type.
@@ -169,6 +186,20 @@ private:
     std::optional<render::Overview> m_overview;
     // Sets the index and the overview of a big drawing into `options`.
     void FrameAids(render::DrawOptions& options);
+    // Big drawings with a task runner: the aids come from a worker.
+    bool PreparesOnWorker() const;
+    // Starts the worker when none runs and nothing else of the window's key
+    // does; false while they are not there.
+    bool AidsReadyOrStarted();
+    void TakeAids(DrawingAids aids);
+    void DrawNotice(QPainter& painter, const QString& text);
+    // What the window says instead of the drawing while it is not ready.
+    QString PreparingNotice() const;
+
+    QPointer<TaskRunner> m_tasks;
+    QString m_taskKey;
+    std::shared_ptr<DrawingAidsJob> m_aidsJob;
+    bool m_aidsCancelled = false;  // by the user: prepared again on a click
 };
 
 }  // namespace ui

@@ -60,6 +60,11 @@ DrawingController::~DrawingController() = default;
 void DrawingController::Attach(TaskRunner& tasks, rdf::MessageSink& messages) {
     m_tasks = &tasks;
     m_messages = &messages;
+    // A big drawing is prepared for its frames on a worker, as a step of the
+    // window's layouts; whatever changes the graph stops that worker first.
+    CGraphCtrl* view = m_frame.GraphCtrl();
+    view->SetTaskRunner(&tasks, m_frame.LayoutTaskKey());
+    m_frame.Document().SetBeforeChange([view] { view->StopPreparing(); });
 }
 
 bool DrawingController::LayoutRunning() const {

@@ -133,6 +133,8 @@ void CGraphFrame::AddNodeEdits(QMenu& menu, const layout::CGraphNode* node) {
 }
 
 CGraphFrame::~CGraphFrame() {
+    m_doc->SetBeforeChange(nullptr);
+    m_ctrl->StopPreparing();
     m_doc->SetTextMeasurer(nullptr);
     m_doc->SetLayoutEngine(nullptr);
 }
@@ -206,6 +208,7 @@ void CGraphFrame::SceneChanged() {
     scene.layoutKind = m_doc->LayoutKind();
     scene.highlightMode = m_doc->HighlightMode();
     scene.generation = m_doc->DrawingGeneration();
+    scene.laidOut = m_doc->LaidOut();
     m_ctrl->SetScene(scene);
     if (Is3D()) {
         Make3DPage();

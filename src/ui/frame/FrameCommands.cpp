@@ -132,7 +132,7 @@ void CMainFrame::WireViewCommands() {
         };
         c.SetEnableRule(id, [this, kind, sayWhy] {
             CGraphFrame* frame = ActiveGraphFrame();
-            const size_t nodes = frame ? layout::ShownNodeCount(frame->Document().m_graph) : 0;
+            const size_t nodes = frame ? frame->Document().ShownNodeCount() : 0;
             const int limit = kind == layout::kHierarchical ? layout::kHierarchicalMaxNodes
                               : kind == layout::kOrthogonal ? layout::kOrthogonalMaxNodes
                                                             : 0;

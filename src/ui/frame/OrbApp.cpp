@@ -283,6 +283,13 @@ void COrbApp::OpenNewDocument(const QString& url, OpenedHandler opened) {
     LoadNewWindow(url, std::move(opened));
 }
 
+std::unique_ptr<layout::LayoutEngine> COrbApp::WindowLayoutEngine() const {
+    // No time limit in the window: the user watches the layout's progress and
+    // cancels it when they want (the command line keeps its --timeout).
+    return std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand,
+                                                        /*timeoutSeconds=*/0);
+}
+
 void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
     if (!m_mainFrame) {
         if (opened)
@@ -299,8 +306,7 @@ void COrbApp::LoadNewWindow(const QString& url, OpenedHandler opened) {
     auto window =
         std::make_shared<std::unique_ptr<CGraphFrame>>(std::make_unique<CGraphFrame>(doc));
     if (!m_layoutWorkerCommand.empty())
-        (*window)->SetLayoutEngine(
-            std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand));
+        (*window)->SetLayoutEngine(WindowLayoutEngine());
     auto loaded = std::make_shared<std::atomic<bool>>(false);
     store::StoreConnection* connection = &m_session->Connection();
     m_loadingUrls.append(url);
@@ -439,7 +445,7 @@ void COrbApp::OpenDrawingFile(const QString& pathOrUrl) {
     doc->OpenDrawing(std::move(*drawing), url);
     auto* frame = new CGraphFrame(doc);
     if (!m_layoutWorkerCommand.empty())
-        frame->SetLayoutEngine(std::make_unique<layout::WorkerLayoutEngine>(m_layoutWorkerCommand));
+        frame->SetLayoutEngine(WindowLayoutEngine());
     m_mainFrame->AddGraphFrame(frame);
     frame->ShowSavedView(view);
     AddToRecentFileList(QString::fromStdString(url));

@@ -24,6 +24,9 @@
 namespace document {
 class StoreSession;
 }
+namespace layout {
+class LayoutEngine;
+}
 namespace store {
 class SettingsStore;
 class StoreConnection;
@@ -142,6 +145,8 @@ public:
 
 private:
     void LoadNewWindow(const QString& url, OpenedHandler opened);
+    // The engine a new window's layouts run on: the layout worker, untimed.
+    std::unique_ptr<layout::LayoutEngine> WindowLayoutEngine() const;
     void InstallCatalogPanel();
     // The request pane, Execute request, and the SPARQL editor behind New and Edit.
     void InstallRequestPanel();

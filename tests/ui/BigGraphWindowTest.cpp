@@ -1,0 +1,104 @@
+// A big graph in the window: a 300 000-statement file is read, built, laid
+// out and drawn while the window's thread answers every key press within
+// 100 ms, and the drawing appears.
+#include <QElapsedTimer>
+#include <QImage>
+#include <QtTest>
+
+#include "EventLoopProbe.h"
+#include "LibraryNetwork.h"
+#include "TestSupport.h"
+#include "document/COrbDoc.h"
+#include "ui/drawing/DrawingController.h"
+#include "ui/drawing/GraphFrame.h"
+#include "ui/frame/CommandRegistry.h"
+#include "ui/frame/CommandTable.h"
+#include "ui/frame/MainFrame.h"
+
+using namespace ui;
+
+namespace {
+
+constexpr long long kTriples = 300000;
+constexpr qint64 kLongestWaitMs = 100;
+
+// Whether the picture holds anything but the background.
+bool HasInk(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != background)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+class BigGraphWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void aBigGraphOpensWithoutFreezingTheWindow();
+
+private:
+    QString m_url;
+};
+
+void BigGraphWindowTest::initTestCase() {
+    uitest::UseTemporarySettings();
+    m_url = QStringLiteral("file://") +
+            QString::fromStdString(testsupport::LibraryNetworkPrefixFile(kTriples));
+}
+
+void BigGraphWindowTest::aBigGraphOpensWithoutFreezingTheWindow() {
+    uitest::TestApp test(std::string("http://127.0.0.1:1/"), {ORB_EXECUTABLE, "layout-worker"});
+    QVERIFY(test.Start());
+    test.messages.entries.clear();  // the store of the test answers nothing
+    CMainFrame& main = *test.app->MainFrame();
+    main.resize(1000, 700);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    uitest::EventLoopProbe probe;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(test.app->OpenDocumentFile(m_url));
+    // The window comes with its force layout running; the circular layout is
+    // the quicker one for a test, so the force layout is cancelled on the way.
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return !main.GraphFrames().isEmpty() &&
+                            main.GraphFrames()[0]->Controller().LayoutRunning();
+                 },
+                 600000),
+             qPrintable(probe.Summary()));
+    CGraphFrame& frame = *main.GraphFrames()[0];
+    const qint64 built = clock.elapsed();
+    main.Tasks().CancelAll();
+    QVERIFY(QTest::qWaitFor([&] { return !frame.Controller().LayoutRunning(); }, 60000));
+    QVERIFY(main.Commands().Run(cmd::LayoutCircular));
+    QVERIFY2(uitest::WaitForTasks(*test.app, 600000), qPrintable(probe.Summary()));
+    const qint64 laidOut = clock.elapsed();
+    const std::vector<std::string> messages = test.messages.Texts();
+    QVERIFY2(messages.empty(), messages.empty() ? "" : messages.front().c_str());
+    QCOMPARE(frame.Document().LoadedTripleCount(), size_t(kTriples));
+    QCOMPARE(frame.Document().LayoutKind(), layout::kCircular);
+    QVERIFY(frame.Document().m_extent.width > 0);
+
+    // The first frame, and the drawing's aids it may prepare on a worker.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            frame.GraphCtrl()->viewport()->repaint();
+            return frame.GraphCtrl()->DrawingReady();
+        },
+        600000));
+    const QImage picture = frame.GraphCtrl()->viewport()->grab().toImage();
+    qInfo("%lld statements, %zu nodes: built in %.1f s, laid out at %.1f s, drawn at %.1f s; %s",
+          kTriples, frame.Document().m_graph.size(), built / 1000.0, laidOut / 1000.0,
+          clock.elapsed() / 1000.0, qPrintable(probe.Summary()));
+    QVERIFY(HasInk(picture));
+    QVERIFY2(probe.LongestWaitMs() <= kLongestWaitMs, qPrintable(probe.Summary()));
+}
+
+QTEST_MAIN(BigGraphWindowTest)
+#include "BigGraphWindowTest.moc"
