@@ -85,7 +85,12 @@ void BigGraphWindowTest::aBigGraphOpensWithoutFreezingTheWindow() {
     QCOMPARE(frame.Document().LayoutKind(), layout::kCircular);
     QVERIFY(frame.Document().m_extent.width > 0);
 
-    // The first frame, and the drawing's aids it may prepare on a worker.
+    // The first frame starts preparing the drawing on a worker; a change to
+    // the graph meanwhile stops the worker at once, and it starts again.
+    frame.GraphCtrl()->viewport()->repaint();
+    QVERIFY(!frame.GraphCtrl()->DrawingReady());
+    QVERIFY(frame.Controller().LayoutRunning());  // edits and layouts wait
+    frame.Document().SelectionBack();
     QVERIFY(QTest::qWaitFor(
         [&] {
             frame.GraphCtrl()->viewport()->repaint();

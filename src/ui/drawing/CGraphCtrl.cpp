@@ -35,6 +35,13 @@ CGraphCtrl::~CGraphCtrl() {
 void CGraphCtrl::SetTaskRunner(TaskRunner* tasks, const QString& key) {
     m_tasks = tasks;
     m_taskKey = key;
+    // A drawing waiting for the window's layouts (or a stopped worker) to end
+    // is prepared once they have.
+    if (tasks)
+        connect(tasks, &TaskRunner::tasksChanged, this, [this] {
+            if (!DrawingReady())
+                viewport()->update();
+        });
 }
 
 void CGraphCtrl::StopPreparing() {
