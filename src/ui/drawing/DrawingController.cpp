@@ -89,7 +89,13 @@ void DrawingController::RunLayout(layout::LayoutKind kind) {
         QStringLiteral("Computing the layout of %1 nodes...").arg(doc->m_graph.size());
     task.key = m_frame.LayoutTaskKey();
     task.owner = &m_frame;
-    task.work = [request, result, doc, engine, run](TaskProgress&) {
+    task.work = [request, result, doc, engine, run](TaskProgress& progress) {
+        // A cancel that came before the engine started would be forgotten by
+        // it (each run starts uncancelled): such a layout does not start.
+        if (progress.cancelled) {
+            result->error = "The layout was cancelled.";
+            return;
+        }
         *result = run->Run(request->graph, request->kind, request->settings);
     };
     task.cancel = [doc, engine, run] { run->Cancel(); };
