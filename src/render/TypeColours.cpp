@@ -25,11 +25,19 @@ const layout::CGraphNode* TypeOf(const layout::CGraphNode& node) {
 
 }  // namespace
 
-TypeColours TypeColours::Of(const layout::VisualGraph& graph) {
+TypeColours TypeColours::Of(const layout::VisualGraph& graph, const std::atomic<bool>* stop) {
     TypeColours colours;
     std::unordered_map<const layout::CGraphNode*, int> counts;
     std::vector<const layout::CGraphNode*> order;  // first met, for equal counts
+    // Nodes visited between two looks at the stop flag.
+    constexpr size_t kStopCheckNodes = 4096;
+    size_t seen = 0;
+    auto stopped = [&] {
+        return stop && ++seen % kStopCheckNodes == 0 && stop->load(std::memory_order_relaxed);
+    };
     for (const layout::CGraphNode& node : graph) {
+        if (stopped())
+            return TypeColours{};
         if (const layout::CGraphNode* type = TypeOf(node)) {
             if (counts[type]++ == 0)
                 order.push_back(type);
@@ -45,6 +53,8 @@ TypeColours TypeColours::Of(const layout::VisualGraph& graph) {
             colours.m_legend.push_back({order[i]->label, colour, counts[order[i]]});
     }
     for (const layout::CGraphNode& node : graph) {
+        if (stopped())
+            return TypeColours{};
         if (node.IsLiteral())
             continue;
         if (const layout::CGraphNode* type = TypeOf(node))

@@ -4,6 +4,7 @@
 // the palette's colours in turn; a legend names them.
 #include <QColor>
 #include <QString>
+#include <atomic>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,7 +21,10 @@ struct TypeLegendEntry {
 
 class TypeColours {
 public:
-    static TypeColours Of(const layout::VisualGraph& graph);
+    // `stop`, when set meanwhile, ends the work early with no colours (a
+    // worker making them for a drawing that is no longer wanted).
+    static TypeColours Of(const layout::VisualGraph& graph,
+                          const std::atomic<bool>* stop = nullptr);
 
     // The dot colour of `node`: its type's colour, else a grey for untyped
     // resources, a light grey for literals and black for the types themselves.

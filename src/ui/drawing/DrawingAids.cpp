@@ -32,7 +32,9 @@ render::DrawingObjects ObjectsForWorker(const render::DrawingObjects& objects) {
 std::optional<DrawingAids> MakeDrawingAids(const DrawingAidsInput& input,
                                            const std::atomic<bool>* stop) {
     DrawingAids aids;
-    aids.typeColours = render::TypeColours::Of(*input.graph);
+    aids.typeColours = render::TypeColours::Of(*input.graph, stop);
+    if (Stopped(stop))
+        return std::nullopt;
     render::DrawOptions options = input.options;
     options.typeColours = &aids.typeColours;
     options.stop = stop;
