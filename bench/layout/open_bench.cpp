@@ -1,4 +1,4 @@
-// open_bench [--triples N,N,...] [--reference-timeout SECONDS]
+// open_bench [--triples N,N,...] [--reference-timeout SECONDS] [--layouts force,energy,circular]
 // Times the road of a graph from RDF/XML text to laid-out boxes on generated
 // RDF-like graphs (about 63 % literal leaves, rdf:type hubs of high degree):
 // parsing, building the visual graph, each 2D layout (the engine alone, then
@@ -155,6 +155,12 @@ const char* Name(layout::LayoutKind kind) {
         default:
             return "circular";
     }
+}
+
+// The name --layouts knows a layout by.
+std::string ShortName(layout::LayoutKind kind) {
+    const std::string name = Name(kind);
+    return name == "force-directed" ? "force" : name;
 }
 
 struct QualityRow {
@@ -387,6 +393,8 @@ int main(int argc, char** argv) {
     }
     std::vector<int> sizes{1000, 10000, 100000};
     int referenceTimeout = 120;
+    std::vector<layout::LayoutKind> big{layout::kForceDirected, layout::kEnergy, layout::kCircular};
+    bool small = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--triples") {
@@ -398,14 +406,22 @@ int main(int argc, char** argv) {
             }
         } else if (option == "--reference-timeout") {
             referenceTimeout = std::atoi(argv[i + 1]);
+        } else if (option == "--layouts") {
+            // Only these of the big-graph layouts, and not the small-graph ones.
+            big.clear();
+            small = false;
+            const std::string list = std::string(",") + argv[i + 1] + ",";
+            for (auto kind : {layout::kForceDirected, layout::kEnergy, layout::kCircular})
+                if (list.find("," + ShortName(kind) + ",") != std::string::npos)
+                    big.push_back(kind);
         }
     }
-    const std::vector<layout::LayoutKind> big{layout::kForceDirected, layout::kEnergy,
-                                              layout::kCircular};
     for (int triples : sizes) {
         Section(triples, big, referenceTimeout, true);
         std::fflush(stdout);
     }
+    if (!small)
+        return 0;
     // The layouts that only run on small graphs, at their largest allowed size.
     std::printf("-- at the largest sizes the hierarchical and orthogonal layouts accept:\n");
     Section(620, {layout::kHierarchical}, 0, false);  // just under 500 nodes
