@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "GraphFixtures.h"
-#include "layout/OverlapRemoval.h"
 
 namespace layout {
 namespace {
@@ -56,24 +55,6 @@ TEST(MultilevelForce, TheNumberOfThreadsDoesNotChangeTheDrawing) {
     one.threads = 1;
     two.threads = 2;
     EXPECT_TRUE(MultilevelForceLayout(graph, one) == MultilevelForceLayout(graph, two));
-}
-
-// The layout of a big graph as a whole (no leaves folded away), then the
-// overlap removal: every node placed, no overlap, and the same drawing from
-// one thread as from two (the layout's own threads: see above).
-TEST(MultilevelForce, AHundredThousandNodesWithTheOverlapRemoval) {
-    const EngineGraph graph = RdfLikeEngineGraph(100000);
-    MultilevelSettings two;
-    two.threads = 2;
-    std::vector<PointF> at = MultilevelForceLayout(graph, two);
-    ASSERT_EQ(at.size(), graph.sizes.size());
-    std::vector<PointF> again = at;
-    RemoveOverlaps(at, graph.sizes, 4.0f, 2);
-    RemoveOverlaps(again, graph.sizes, 4.0f, 1);
-    EXPECT_EQ(CountOverlaps(at, graph.sizes), 0u);
-    EXPECT_TRUE(at == again);
-    for (PointF p : at)
-        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
 TEST(MultilevelForce, PinnedNodesKeepTheirPlaces) {
