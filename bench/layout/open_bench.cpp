@@ -8,7 +8,10 @@
 // the same graph (same box sizes) in the same run. Each size ends with a table
 // of the drawings' quality (LayoutQuality.h) beside the time, and the peak
 // memory. Prints figures; checks nothing.
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <random>
@@ -110,6 +114,7 @@ std::string ToDot(const layout::EngineGraph& graph) {
 }
 
 struct Loaded {
+    rdf::CDOMRDFgraph model;  // kept, as a window keeps its document's graph
     layout::VisualGraph graph;
     layout::CLayout layout;
     double parseSeconds = 0, buildSeconds = 0;
@@ -117,7 +122,7 @@ struct Loaded {
 };
 
 bool Load(const std::string& xml, Loaded& loaded) {
-    rdf::CDOMRDFgraph model;
+    rdf::CDOMRDFgraph& model = loaded.model;
     model.Reset();
     auto start = Clock::now();
     GraphParser parser(model);
@@ -172,19 +177,23 @@ std::vector<QualityRow> g_rows;  // the current section's table
 
 // One layout as the application runs it (overlap removal on), then once more
 // without the removal for its overlap count; then the read-back.
-double RunLayout(Loaded& loaded, layout::LayoutKind kind) {
+// On a huge graph (`huge`) the run without removal is left out: counting its
+// overlapping pairs alone would take longer than the layout.
+double RunLayout(Loaded& loaded, layout::LayoutKind kind, bool huge) {
     const layout::LayoutRequest request =
         layout::PrepareLayout(loaded.layout, loaded.graph, kind, layout::LayoutParameters{});
     layout::InProcessLayoutEngine engine;
     layout::EngineSettings raw = request.settings;
     raw.parameters.removeOverlaps = false;
     auto start = Clock::now();
-    const layout::EngineResult rawResult = engine.Run(request.graph, request.kind, raw);
+    layout::EngineResult rawResult;
+    if (!huge)
+        rawResult = engine.Run(request.graph, request.kind, raw);
     const double rawSeconds = Seconds(start);
     start = Clock::now();
     const layout::EngineResult result = engine.Run(request.graph, request.kind, request.settings);
     const double layoutSeconds = Seconds(start);
-    if (!result.ok || !rawResult.ok) {
+    if (!result.ok || (!huge && !rawResult.ok)) {
         std::printf("    %-15s failed: %s\n", Name(request.kind),
                     (result.ok ? rawResult : result).error.c_str());
         return layoutSeconds;
@@ -192,16 +201,21 @@ double RunLayout(Loaded& loaded, layout::LayoutKind kind) {
     g_rows.push_back({std::string("Orb ") +
                           (request.kind == layout::kForceDirected ? "force" : Name(request.kind)),
                       bench::MeasureQuality(request.graph, result.centres), layoutSeconds});
-    const size_t rawOverlaps = layout::CountOverlaps(rawResult.centres, request.graph.sizes);
     const size_t overlaps = layout::CountOverlaps(result.centres, request.graph.sizes);
     start = Clock::now();
     const layout::Extent extent = layout::ReadBackLayout(loaded.graph, request.kind, result);
     const double readBackSeconds = Seconds(start);
-    std::printf(
-        "    %-15s layout %7.3f s (%7.3f s without overlap removal)  read-back %6.3f s  "
-        "overlaps %zu without removal, %zu with  extent %d x %d\n",
-        Name(request.kind), layoutSeconds, rawSeconds, readBackSeconds, rawOverlaps, overlaps,
-        extent.width, extent.height);
+    if (huge)
+        std::printf("    %-15s layout %7.3f s  read-back %6.3f s  overlaps %zu  extent %d x %d\n",
+                    Name(request.kind), layoutSeconds, readBackSeconds, overlaps, extent.width,
+                    extent.height);
+    else
+        std::printf(
+            "    %-15s layout %7.3f s (%7.3f s without overlap removal)  read-back %6.3f s  "
+            "overlaps %zu without removal, %zu with  extent %d x %d\n",
+            Name(request.kind), layoutSeconds, rawSeconds, readBackSeconds,
+            layout::CountOverlaps(rawResult.centres, request.graph.sizes), overlaps, extent.width,
+            extent.height);
     return layoutSeconds + readBackSeconds;
 }
 
@@ -286,6 +300,21 @@ double PeakMegabytes() {
     return usage.ru_maxrss / 1024.0;
 }
 
+// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes; 0 when unknown.
+double StatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atof(line.c_str() + field.size() + 1) * 1024;
+    return 0;
+}
+
+// Starts a new peak: the kernel's high-water mark falls back to the present use.
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // igraph's DrL on the whole graph, the layout it offers for very big graphs.
 // Its coordinates have no unit: they are scaled so that the median link is as
 // long as the one our force layout aims at (a typical box side and the unit
@@ -335,19 +364,92 @@ void RunDrlReference(const Loaded& loaded) {
 #endif
 }
 
+// Runs `reference` (which adds at most one row to the table) in a child
+// process, stopped after `timeoutSeconds`; its row comes back through a pipe.
+void InChildWithin(int timeoutSeconds, const char* name, const std::function<void()>& reference) {
+    std::fflush(stdout);
+    int ends[2];
+    if (pipe(ends) != 0)
+        return;
+    const size_t rowsBefore = g_rows.size();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        reference();
+        std::fflush(stdout);
+        if (g_rows.size() > rowsBefore) {
+            const QualityRow& row = g_rows.back();
+            const std::string line =
+                std::to_string(row.quality.overlaps) + " " + std::to_string(row.quality.crossings) +
+                " " + std::to_string(row.quality.crossingsEstimated) + " " +
+                std::to_string(row.quality.areaPerNode) + " " +
+                std::to_string(row.quality.edgeLength) + " " + std::to_string(row.seconds) + "\n";
+            if (write(ends[1], line.data(), line.size()) < 0)
+                _exit(1);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    pollfd wait{ends[0], POLLIN, 0};
+    std::string text;
+    const auto start = Clock::now();
+    for (;;) {
+        const int left = timeoutSeconds * 1000 - static_cast<int>(Seconds(start) * 1000);
+        if (left <= 0 || poll(&wait, 1, left) <= 0) {
+            kill(child, SIGKILL);
+            std::printf("    reference %s: stopped after %d s\n", name, timeoutSeconds);
+            break;
+        }
+        char buffer[256];
+        const ssize_t got = read(ends[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    std::istringstream in(text);
+    QualityRow row;
+    row.layout = name;
+    int estimated = 0;
+    if (in >> row.quality.overlaps >> row.quality.crossings >> estimated >>
+        row.quality.areaPerNode >> row.quality.edgeLength >> row.seconds) {
+        row.quality.crossingsEstimated = estimated != 0;
+        g_rows.push_back(row);
+    }
+}
+
 void Section(int triples, const std::vector<layout::LayoutKind>& kinds, int referenceTimeout,
              bool worker) {
-    const std::string xml = GenerateRdfXml(triples);
+    // Above this the figures are those of one run, as a window would make it.
+    const bool big = triples > 300000;
+    worker = worker && !big;
+    std::string xml = GenerateRdfXml(triples);
     if (std::getenv("ORB_BENCH_KEEP_DOT"))
         std::ofstream("/tmp/orb-open-bench-" + std::to_string(triples) + ".rdf") << xml;
+    // Memory from here on: the RDF graph, the drawing and the layout (the
+    // text is let go once read).
+    const double before = StatusBytes("VmRSS");
+    ResetPeakMemory();
     Loaded loaded;
     if (!Load(xml, loaded))
         return;
+    const double xmlBytes = static_cast<double>(xml.capacity());
+    std::string().swap(xml);
     std::printf("%zu triples, %zu nodes, %zu links (%.1f MB of RDF/XML)\n", loaded.triples,
-                loaded.graph.size(), loaded.layout.Graph().edges.size(), xml.size() / 1e6);
+                loaded.graph.size(), loaded.layout.Graph().edges.size(), xmlBytes / 1e6);
     std::printf("    parse %.3f s  build %.3f s\n", loaded.parseSeconds, loaded.buildSeconds);
+    const double perTriple = 1.0 / std::max<size_t>(loaded.triples, 1);
+    const double readPeak = StatusBytes("VmHWM") - before;
+    std::printf(
+        "    memory: peak while reading %.0f B per triple (the %.0f MB text included); "
+        "held after reading %.0f B per triple\n",
+        readPeak * perTriple, xmlBytes / 1e6, (StatusBytes("VmRSS") - before) * perTriple);
     for (const layout::LayoutKind kind : kinds) {
-        const double seconds = RunLayout(loaded, kind);
+        ResetPeakMemory();
+        const double seconds = RunLayout(loaded, kind, big);
+        std::printf("    memory: peak of graph + drawing + %s layout %.0f B per triple\n",
+                    Name(kind), (StatusBytes("VmHWM") - before) * perTriple);
         if (kind == layout::kForceDirected)
             std::printf("    parse + build + force-directed layout: %.3f s\n",
                         loaded.parseSeconds + loaded.buildSeconds + seconds);
@@ -369,7 +471,7 @@ void Section(int triples, const std::vector<layout::LayoutKind>& kinds, int refe
         // Fruchterman-Reingold grows as n^2 per pass: only where it ends in minutes.
         if (loaded.graph.size() <= 200000)
             RunIgraphReference(loaded);
-        RunDrlReference(loaded);
+        InChildWithin(referenceTimeout, "igraph DrL", [&] { RunDrlReference(loaded); });
     }
     if (!g_rows.empty()) {
         const std::string graphName =
