@@ -4,7 +4,11 @@
 // near-linear form (adjacency lists, cut-off repulsion on a grid) and, as the
 // reference in the same run, the plain O(n^2) form with its n x n link matrix,
 // where that is expected to finish within the limit (default 60 s). Each run
-// is a child process, so its peak memory is its own. Prints figures; checks nothing.
+// is a child process, so its peak memory is its own. Then the memory the 3D
+// view adds per node beyond the 2D drawing: the layout's peak and the first
+// frame's (scene, OpenGL drawing and labels, into an off-screen picture of
+// 1200 x 800), each over what the process held before it. Prints figures;
+// checks nothing.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +21,15 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "layout/Layout3D.h"
+#ifdef ORB_HAVE_RENDER
+#include <QGuiApplication>
+
+#include "render/OffscreenScene3D.h"
+#include "render/Scene3D.h"
+#endif
 
 namespace {
 
@@ -94,6 +106,78 @@ bool RunChild(int nodes, bool exact, Figures& figures, long& peakKb) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !text.empty();
 }
 
+// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes.
+double StatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atof(line.c_str() + field.size() + 1) * 1024;
+    return 0;
+}
+
+// Starts a new peak: the kernel's high-water mark falls back to the present use.
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+#ifdef ORB_HAVE_RENDER
+// The scene the 3D view makes of the graph (labels as long as typical ones).
+render::Scene3D SceneOf(const layout::Graph3D& graph, std::vector<layout::Point3> positions) {
+    render::Scene3D scene;
+    scene.positions = std::move(positions);
+    for (std::size_t i = 0; i < graph.size(); ++i) {
+        scene.labels.push_back("ex:item" + std::to_string(i));
+        scene.degree.push_back(graph.degree[i]);
+        for (int t = graph.firstTarget[i]; t < graph.firstTarget[i + 1]; ++t)
+            scene.links.emplace_back(static_cast<int>(i), graph.targets[t]);
+    }
+    return scene;
+}
+
+// In a child process: bytes per node of the 3D layout and of the first frame
+// (OpenGL's and the fonts' one-time costs paid before, on a scene of two nodes).
+void MemoryPerNode(int nodes) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child != 0) {
+        waitpid(child, nullptr, 0);
+        return;
+    }
+    int argc = 1;
+    char name[] = "layout3d_bench";
+    char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QSize size(1200, 800);
+    std::string error;
+    const layout::Graph3D tiny = layout::MakeGraph3D(2, {{0, 1}});
+    render::RenderScene3DImage(SceneOf(tiny, {{-1, 0, 0}, {1, 0, 0}}), render::Camera3D{}, size,
+                               error);
+    const layout::Graph3D graph = RdfLikeGraph(nodes);
+    std::srand(1);
+    std::vector<layout::Point3> positions = layout::StartCloud3D(graph.size());
+    double before = StatusBytes("VmRSS");
+    ResetPeakMemory();
+    const layout::Layout3DResult result = layout::RunLayout3D(graph, positions);
+    const double layoutBytes = StatusBytes("VmHWM") - before;
+    before = StatusBytes("VmRSS");
+    ResetPeakMemory();
+    render::Camera3D camera;
+    const render::Scene3D scene = SceneOf(graph, std::move(positions));
+    render::FitCamera(camera, scene, size);
+    const QImage image = render::RenderScene3DImage(scene, camera, size, error);
+    const double frameBytes = StatusBytes("VmHWM") - before;
+    std::printf(
+        "memory       %8d nodes  layout %6.0f B/node  first frame %6.0f B/node  "
+        "together %6.0f B/node%s%s\n",
+        nodes, layoutBytes / nodes, frameBytes / nodes, (layoutBytes + frameBytes) / nodes,
+        result.ok ? "" : "  layout FAILED", image.isNull() ? ("  " + error).c_str() : "");
+    std::fflush(stdout);
+    _exit(0);
+}
+#endif
+
 void Report(const char* form, int nodes, const Figures& f, long peakKb) {
     std::printf(
         "%-12s %8d nodes  %8.2f s wall  %8.2f s CPU  %3d iterations  %4d evaluations  "
@@ -141,5 +225,10 @@ int main(int argc, char** argv) {
         else
             std::printf("cut-off grid %8d nodes  the run failed\n", nodes);
     }
+#ifdef ORB_HAVE_RENDER
+    std::printf("3D view: memory per node beyond the 2D drawing\n");
+    for (int nodes : sizes)
+        MemoryPerNode(nodes);
+#endif
     return 0;
 }
