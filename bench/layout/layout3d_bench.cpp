@@ -5,10 +5,10 @@
 // reference in the same run, the plain O(n^2) form with its n x n link matrix,
 // where that is expected to finish within the limit (default 60 s). Each run
 // is a child process, so its peak memory is its own. Then the memory the 3D
-// view adds per node beyond the 2D drawing: the layout's peak and the first
-// frame's (scene, OpenGL drawing and labels, into an off-screen picture of
-// 1200 x 800), each over what the process held before it. Prints figures;
-// checks nothing.
+// view adds beyond the 2D drawing: the layout's peak and the first frame's
+// (scene, OpenGL drawing and labels, into an off-screen picture of 1200 x
+// 800), and per node the layout's share plus the frame's growth from the
+// size before. Prints figures; checks nothing.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,46 +135,60 @@ render::Scene3D SceneOf(const layout::Graph3D& graph, std::vector<layout::Point3
     return scene;
 }
 
-// In a child process: bytes per node of the 3D layout and of the first frame
-// (OpenGL's and the fonts' one-time costs paid before, on a scene of two nodes).
-void MemoryPerNode(int nodes) {
+// In a child process: the growth of the process's peak memory over the 3D
+// layout and over the first frame (scene, OpenGL drawing, labels), in bytes.
+// OpenGL's and the fonts' one-time costs are paid before, on a scene of two
+// nodes; each picture still makes its own OpenGL context (the window makes
+// one), so the fixed part of a frame is seen in the slope between two sizes.
+bool MemoryOf(int nodes, double& layoutBytes, double& frameBytes) {
     std::fflush(stdout);
+    int ends[2];
+    if (pipe(ends) != 0)
+        return false;
     const pid_t child = fork();
-    if (child != 0) {
-        waitpid(child, nullptr, 0);
-        return;
+    if (child == 0) {
+        close(ends[0]);
+        int argc = 1;
+        char name[] = "layout3d_bench";
+        char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        const QSize size(1200, 800);
+        std::string error;
+        const layout::Graph3D tiny = layout::MakeGraph3D(2, {{0, 1}});
+        render::RenderScene3DImage(SceneOf(tiny, {{-1, 0, 0}, {1, 0, 0}}), render::Camera3D{}, size,
+                                   error);
+        const layout::Graph3D graph = RdfLikeGraph(nodes);
+        std::srand(1);
+        std::vector<layout::Point3> positions = layout::StartCloud3D(graph.size());
+        double before = StatusBytes("VmRSS");
+        ResetPeakMemory();
+        layout::RunLayout3D(graph, positions);
+        const double layout = StatusBytes("VmHWM") - before;
+        before = StatusBytes("VmRSS");
+        ResetPeakMemory();
+        render::Camera3D camera;
+        const render::Scene3D scene = SceneOf(graph, std::move(positions));
+        render::FitCamera(camera, scene, size);
+        const QImage image = render::RenderScene3DImage(scene, camera, size, error);
+        const std::string line = std::to_string(layout) + " " +
+                                 std::to_string(StatusBytes("VmHWM") - before) + " " +
+                                 std::to_string(image.isNull() ? 0 : 1) + "\n";
+        if (write(ends[1], line.data(), line.size()) < 0)
+            _exit(1);
+        _exit(0);
     }
-    int argc = 1;
-    char name[] = "layout3d_bench";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QSize size(1200, 800);
-    std::string error;
-    const layout::Graph3D tiny = layout::MakeGraph3D(2, {{0, 1}});
-    render::RenderScene3DImage(SceneOf(tiny, {{-1, 0, 0}, {1, 0, 0}}), render::Camera3D{}, size,
-                               error);
-    const layout::Graph3D graph = RdfLikeGraph(nodes);
-    std::srand(1);
-    std::vector<layout::Point3> positions = layout::StartCloud3D(graph.size());
-    double before = StatusBytes("VmRSS");
-    ResetPeakMemory();
-    const layout::Layout3DResult result = layout::RunLayout3D(graph, positions);
-    const double layoutBytes = StatusBytes("VmHWM") - before;
-    before = StatusBytes("VmRSS");
-    ResetPeakMemory();
-    render::Camera3D camera;
-    const render::Scene3D scene = SceneOf(graph, std::move(positions));
-    render::FitCamera(camera, scene, size);
-    const QImage image = render::RenderScene3DImage(scene, camera, size, error);
-    const double frameBytes = StatusBytes("VmHWM") - before;
-    std::printf(
-        "memory       %8d nodes  layout %6.0f B/node  first frame %6.0f B/node  "
-        "together %6.0f B/node%s%s\n",
-        nodes, layoutBytes / nodes, frameBytes / nodes, (layoutBytes + frameBytes) / nodes,
-        result.ok ? "" : "  layout FAILED", image.isNull() ? ("  " + error).c_str() : "");
-    std::fflush(stdout);
-    _exit(0);
+    close(ends[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(ends[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    int ok = 0;
+    std::istringstream in(text);
+    return static_cast<bool>(in >> layoutBytes >> frameBytes >> ok) && ok == 1;
 }
 #endif
 
@@ -226,9 +240,25 @@ int main(int argc, char** argv) {
             std::printf("cut-off grid %8d nodes  the run failed\n", nodes);
     }
 #ifdef ORB_HAVE_RENDER
-    std::printf("3D view: memory per node beyond the 2D drawing\n");
-    for (int nodes : sizes)
-        MemoryPerNode(nodes);
+    std::printf("3D view: memory beyond the 2D drawing (growth of the peak)\n");
+    int lastNodes = 0;
+    double lastFrame = 0;
+    for (int nodes : sizes) {
+        double layoutBytes = 0, frameBytes = 0;
+        if (!MemoryOf(nodes, layoutBytes, frameBytes)) {
+            std::printf("memory       %8d nodes  the run failed\n", nodes);
+            continue;
+        }
+        std::printf("memory       %8d nodes  layout %6.0f B/node  first frame %7.1f MB", nodes,
+                    layoutBytes / nodes, frameBytes / 1048576);
+        if (lastNodes > 0)
+            std::printf("  per node from %d: %6.0f B", lastNodes,
+                        (frameBytes - lastFrame) / (nodes - lastNodes) + layoutBytes / nodes);
+        std::printf("\n");
+        std::fflush(stdout);
+        lastNodes = nodes;
+        lastFrame = frameBytes;
+    }
 #endif
     return 0;
 }
