@@ -85,7 +85,7 @@ void DrawDiscs(const std::vector<DiscBatch>& discs) {
     glColor4f(0.25f, 0.36f, 0.47f, 1.0f);
     for (std::size_t size = 3; size < discs.size(); ++size)
         DrawPoints(discs[size].body, static_cast<float>(size) * 0.75f);
-    glColor4f(0.75f, 0.8f, 0.86f, 1.0f);
+    glColor4f(0.45f, 0.55f, 0.65f, 1.0f);
     for (std::size_t size = 6; size < discs.size(); ++size)
         DrawPoints(discs[size].light, static_cast<float>(size) * 0.25f);
     glDepthFunc(GL_LESS);
