@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 #include "layout/BoxGrid.h"
 #include "layout/Parallel.h"
@@ -125,11 +126,24 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
     for (size_t i = 0; i < n; ++i)
         mx += centres[i].x, my += centres[i].y;
     const PointF middle{static_cast<float>(mx / n), static_cast<float>(my / n)};
-    auto far = [&](size_t i) {
-        return std::hypot(centres[i].x - middle.x, centres[i].y - middle.y);
-    };
+    std::vector<float> far(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float dx = centres[i].x - middle.x, dy = centres[i].y - middle.y;
+        far[i] = dx * dx + dy * dy;
+    }
     std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return far(a) < far(b); });
+                     [&](size_t a, size_t b) { return far[a] < far[b]; });
+    // Per square of the plane, the radius at which the last ring search there
+    // found room: in a crowd (round a hub) the next box starts from half of
+    // it instead of climbing every ring again.
+    const float square = 8 * cell;
+    std::unordered_map<std::uint64_t, float> crowdRadius;
+    auto squareOf = [&](PointF p) {
+        const auto sx = static_cast<std::int64_t>(std::floor(p.x / square));
+        const auto sy = static_cast<std::int64_t>(std::floor(p.y / square));
+        return static_cast<std::uint32_t>(sx) |
+               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(sy)) << 32);
+    };
     for (size_t i : order) {
         const PointF want = centres[i];
         const float hw = sizes[i].x / 2 + gap / 2, hh = sizes[i].y / 2 + gap / 2;
@@ -175,8 +189,15 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
             // Still no room: search outwards on circles of growing radius.
             const float step = std::max(hw, hh);
             // Rings one step apart at first, then growing by a third each.
+            const std::uint64_t here = squareOf(want);
+            const auto known = crowdRadius.find(here);
             double radius = step;
-            for (int ring = 1; !done; ++ring) {
+            int ring = 1;
+            if (known != crowdRadius.end() && known->second / 2 > 8 * step) {
+                ring = 9;
+                radius = known->second / 2 * 3 / 4;
+            }
+            for (; !done; ++ring) {
                 radius = ring <= 8 ? ring * step : radius * 4 / 3;
                 const int samples = std::min(8 * ring, 96);
                 for (int k = 0; k < samples && !done; ++k) {
@@ -191,6 +212,7 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
                     }
                 }
             }
+            crowdRadius[here] = static_cast<float>(radius);
             moved[i] = 1;
         }
         centres[i] = at;
