@@ -10,6 +10,7 @@
 
 #include "rdf/Namespaces.h"
 #include "store/CDOMRDFloader.h"
+#include "store/EndpointPartRequests.h"
 #include "store/EndpointRequests.h"
 #include "store/StoreLists.h"
 #include "store/StoreUrls.h"
@@ -18,22 +19,6 @@
 namespace store {
 
 namespace {
-
-constexpr std::string_view kHexDigits = "0123456789abcdef";
-constexpr std::string_view kPartSubject = "urn:x-orb:part:";
-
-std::string GraphPattern(std::string_view graphName) {
-    return "GRAPH <" + std::string(graphName) + "> { ?s ?p ?o }";
-}
-
-// The statements of the graph whose subject's MD5 starts with `prefix`; no
-// filter for the empty prefix (Virtuoso's STRSTARTS with "" is false).
-std::string PartPattern(std::string_view graphName, std::string_view prefix) {
-    if (prefix.empty())
-        return GraphPattern(graphName);
-    return "GRAPH <" + std::string(graphName) + "> { ?s ?p ?o FILTER(STRSTARTS(MD5(STR(?s)), \"" +
-           std::string(prefix) + "\")) }";
-}
 
 // Stores what it reads into a graph without emptying it first, and counts
 // the statements of the answer.
@@ -100,7 +85,7 @@ std::optional<long long> CountGraph(StoreConnection& connection, const EndpointG
     const std::string query = "PREFIX gro: <" + std::string(rdf::kGroNs) + ">\nCONSTRUCT { <" +
                               asked.graphName +
                               "> gro:tripleCount ?n } WHERE { { SELECT (COUNT(*) AS ?n) WHERE { " +
-                              GraphPattern(asked.graphName) + " } } }";
+                              "GRAPH <" + asked.graphName + "> { ?s ?p ?o } } } }";
     rdf::CDOMRDFgraph counts;
     CDOMRDFloader loader(connection, counts);
     const std::string url = QueryUrl(asked.endpoint, query, {});
@@ -109,17 +94,15 @@ std::optional<long long> CountGraph(StoreConnection& connection, const EndpointG
     return GraphTripleCount(counts, asked.graphName);
 }
 
+// What is done with a part: its statements asked, or its count cut by
+// predicate (only the whole graph) or by hash into smaller parts.
+enum class Step { Fetch, ByPredicate, ByHash };
+
 struct Part {
-    std::string prefix;
-    long long count = 0;
-    bool split = false;  // asked for its sub-parts' counts rather than its statements
+    CountedPart counted;
+    Step step = Step::Fetch;
 };
 
-// Parts are asked in rounds: a round's parts go out two at a time (each
-// worker on its own connection, so a store with more than one thread answers
-// both at once) and enter the graph in the round's order, so the same store
-// gives the same graph, statement order included, however the answers
-// interleave. Parts split during a round make the next round.
 class PartFetch {
 public:
     static constexpr int kWorkers = 2;
@@ -132,6 +115,7 @@ public:
           m_base(base),
           m_graph(graph),
           m_capEstimate(capEstimate),
+          m_target(std::max(1LL, capEstimate * 9 / 10)),
           m_maxRequests(maxRequests),
           m_progress(progress),
           m_report(report) {}
@@ -140,7 +124,7 @@ public:
     bool Run(long long count) {
         rdf::RecordingMessageSink siblingMessages;
         const std::unique_ptr<StoreConnection> sibling = m_connection.Sibling(siblingMessages);
-        std::vector<Part> round{Part{"", count, true}};
+        std::vector<Part> round{Part{{{}, count}, Step::ByPredicate}};
         while (!round.empty() && !m_cancelled) {
             m_round = std::move(round);
             m_results.assign(m_round.size(), {});
@@ -182,7 +166,7 @@ private:
                 return;
             const Part& part = m_round[index];
             Result result;
-            if (part.split) {
+            if (part.step != Step::Fetch) {
                 result.subParts = Split(via, part);
             } else {
                 result.received = FetchPart(via, part, result.answer);
@@ -201,7 +185,7 @@ private:
             Result& result = m_results[m_nextMerge];
             if (!result.done && !all)
                 return;
-            if (result.done && !m_round[m_nextMerge].split) {
+            if (result.done && m_round[m_nextMerge].step == Step::Fetch) {
                 result.answer.AppendTo(m_graph);
                 result.answer = {};
                 ++m_report.parts;
@@ -216,12 +200,12 @@ private:
             return;
         int left = 0;
         for (size_t i = from; i < m_round.size(); ++i)
-            left += m_round[i].split ? 0 : 1;
+            left += m_round[i].step == Step::Fetch ? 1 : 0;
         m_progress(m_report.parts, m_report.parts + left);
     }
 
-    // A part counted above what one answer holds is split unasked; one that
-    // came back short of its count is split after.
+    // A part counted above what one answer holds is cut unasked; one that
+    // came back short of its count is cut after.
     std::vector<Part> NextRound() const {
         std::vector<Part> next;
         for (size_t i = 0; i < m_results.size(); ++i) {
@@ -229,24 +213,36 @@ private:
             const Result& result = m_results[i];
             if (!result.done)
                 continue;  // not asked: cancelled or out of requests
-            const bool splittable = part.prefix.size() < kMaxHashPrefix;
-            if (part.split) {
-                for (const Part& sub : result.subParts)
-                    next.push_back(
-                        {sub.prefix, sub.count,
-                         sub.count > m_capEstimate && sub.prefix.size() < kMaxHashPrefix});
-            } else if (result.received && *result.received < part.count && splittable) {
-                next.push_back({part.prefix, part.count, true});
+            if (part.step != Step::Fetch) {
+                next.insert(next.end(), result.subParts.begin(), result.subParts.end());
+            } else if (result.received && *result.received < part.counted.count &&
+                       Divisible(part.counted.range)) {
+                next.push_back({part.counted, Step::ByHash});
             }
         }
         return next;
     }
 
-    // The parts one digit longer than `part`, with their counts; none when the
-    // counts could not be had or do not add up to the part's.
+    static bool Divisible(const PartRange& range) {
+        return std::max(range.from.size(), range.to.size()) < kMaxHashPrefix;
+    }
+
+    Part Next(CountedPart counted) const {
+        const Step step =
+            counted.count > m_target && Divisible(counted.range) ? Step::ByHash : Step::Fetch;
+        return {std::move(counted), step};
+    }
+
+    // The smaller parts of `part`, with their counts; none when the counts
+    // could not be had or do not add up to the part's. A graph whose
+    // predicates cannot be counted whole is cut by hash instead.
     std::vector<Part> Split(StoreConnection& via, const Part& part) {
+        const bool byPredicate = part.step == Step::ByPredicate;
+        const PartRange& range = part.counted.range;
+        const size_t digits = CountDigits(range, part.counted.count, m_target, m_capEstimate);
         const std::optional<std::string> query =
-            EndpointPartCountQuery(m_asked.graphName, part.prefix);
+            byPredicate ? EndpointPredicateCountQuery(m_asked.graphName)
+                        : EndpointPartCountQuery(m_asked.graphName, range, digits);
         if (!query)
             return {};
         rdf::CDOMRDFgraph counts;
@@ -256,23 +252,38 @@ private:
             NoteCancel(loader);
             return {};
         }
-        std::vector<Part> subParts;
+        // The counted subjects, in the graph's (sorted) order.
+        const std::string groupSubject = PartCountSubject("");
+        std::vector<std::pair<std::string, long long>> groups;
         long long sum = 0;
-        for (const char digit : kHexDigits) {
-            const std::string prefix = part.prefix + digit;
-            const long long count = GraphTripleCount(counts, PartCountSubject(prefix)).value_or(0);
-            if (count > 0)
-                subParts.push_back({prefix, count, false});
-            sum += count;
+        for (const auto& [subject, item] : counts.items) {
+            const std::optional<long long> count = GraphTripleCount(counts, subject);
+            if (!count || *count <= 0)
+                continue;
+            if (byPredicate)
+                groups.emplace_back(subject, *count);
+            else if (subject.starts_with(groupSubject))
+                groups.emplace_back(subject.substr(groupSubject.size()), *count);
+            else
+                continue;
+            sum += *count;
         }
-        if (sum != part.count)
-            return {};
-        return subParts;
+        std::vector<Part> parts;
+        if (sum != part.counted.count) {
+            if (byPredicate)
+                parts.push_back({part.counted, Step::ByHash});
+            return parts;
+        }
+        for (CountedPart& counted : byPredicate ? PackPredicates(groups, m_target)
+                                                : PackHashGroups(range, groups, m_target))
+            parts.push_back(Next(std::move(counted)));
+        return parts;
     }
 
     // The part's statements, asked at most twice; how many came.
     std::optional<long long> FetchPart(StoreConnection& via, const Part& part, PartAnswer& answer) {
-        const std::optional<std::string> query = EndpointPartQuery(m_asked.graphName, part.prefix);
+        const std::optional<std::string> query =
+            EndpointPartQuery(m_asked.graphName, part.counted.range);
         if (!query)
             return std::nullopt;
         const std::string url = QueryUrl(m_asked.endpoint, *query, {});
@@ -302,6 +313,7 @@ private:
     std::string m_base;
     rdf::CDOMRDFgraph& m_graph;
     const long long m_capEstimate;
+    const long long m_target;  // statements a part is packed to: a margin under the cap
     const long long m_maxRequests;
     const PartProgress& m_progress;
     GraphFetchReport& m_report;
@@ -316,32 +328,6 @@ private:
 };
 
 }  // namespace
-
-std::string PartCountSubject(std::string_view prefix) {
-    return std::string(kPartSubject) + std::string(prefix);
-}
-
-std::optional<std::string> EndpointPartCountQuery(std::string_view graphName,
-                                                  std::string_view prefix) {
-    if (!EndpointGraphQuery(graphName) ||
-        prefix.find_first_not_of(kHexDigits) != std::string_view::npos)
-        return std::nullopt;
-    // The part's subject is made inside the grouped request: Virtuoso takes
-    // neither an aliased GROUP BY expression nor a BIND of the grouped value.
-    const std::string length = std::to_string(prefix.size() + 1);
-    return "PREFIX gro: <" + std::string(rdf::kGroNs) +
-           ">\nCONSTRUCT { ?part gro:tripleCount ?n } WHERE { { SELECT ?part (COUNT(*) AS ?n) "
-           "WHERE { " +
-           PartPattern(graphName, prefix) + " BIND(IRI(CONCAT(\"" + std::string(kPartSubject) +
-           "\", SUBSTR(MD5(STR(?s)), 1, " + length + "))) AS ?part) } GROUP BY ?part } }";
-}
-
-std::optional<std::string> EndpointPartQuery(std::string_view graphName, std::string_view prefix) {
-    if (!EndpointGraphQuery(graphName) ||
-        prefix.find_first_not_of(kHexDigits) != std::string_view::npos)
-        return std::nullopt;
-    return "CONSTRUCT { ?s ?p ?o } WHERE { " + PartPattern(graphName, prefix) + " }";
-}
 
 std::optional<EndpointGraphUrl> EndpointGraphOfUrl(std::string_view url) {
     constexpr std::string_view kQuery = "?query=";

@@ -109,7 +109,7 @@ TEST(EndpointCapE2E, AGraphCutShortComesWholeInParts) {
         EXPECT_EQ(report.counted, static_cast<long long>(expected.TripleCount()));
         EXPECT_EQ(report.loaded, report.counted);
         EXPECT_EQ(report.warning, "");
-        EXPECT_GE(report.parts, 16);
+        EXPECT_GE(report.parts, report.counted / 1000);  // no part above the cap
         EXPECT_EQ(lastDone, report.parts);
         EXPECT_EQ(lastKnown, report.parts);
         EXPECT_EQ(store::NTriplesLines(graph), store::NTriplesLines(expected));
