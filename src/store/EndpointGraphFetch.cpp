@@ -201,7 +201,8 @@ private:
         int left = 0;
         for (size_t i = from; i < m_round.size(); ++i)
             left += m_round[i].step == Step::Fetch ? 1 : 0;
-        m_progress(m_report.parts, m_report.parts + left);
+        if (m_report.parts + left > 0)  // a round that only counts has nothing to show yet
+            m_progress(m_report.parts, m_report.parts + left);
     }
 
     // A part counted above what one answer holds is cut unasked; one that
