@@ -179,6 +179,14 @@ PointF ClipToBox(const RectF& box, PointF m, PointF p) {
     return p;
 }
 
+std::vector<PointF> SelfLoopRoute(const RectF& box) {
+    const float reach = std::clamp(box.height, 12.0f, 30.0f);
+    const float right = box.left + box.width;
+    return {PointF{right, box.top + box.height / 3},
+            PointF{right + reach * 0.8f, box.top - reach * 0.2f},
+            PointF{right - std::min(box.width / 4, reach), box.top}};
+}
+
 Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& result) {
     float maxRight = 0, maxBottom = 0;
     auto centreOf = [](const CGraphNode& node) {
@@ -200,6 +208,10 @@ Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& r
         for (CGraphLink& link : node.links) {
             if (link.ogdfEdge < 0 || link.ogdfEdge >= static_cast<int>(result.routes.size()))
                 continue;
+            if (link.target == &node) {
+                link.points = SelfLoopRoute(node.Box());
+                continue;
+            }
             const std::vector<PointF>& route = result.routes[link.ogdfEdge];
             link.points.clear();
             if (kind == kOrthogonal) {
