@@ -179,12 +179,16 @@ PointF ClipToBox(const RectF& box, PointF m, PointF p) {
     return p;
 }
 
+// Room kept to the right of a loop for its label, beyond the drawing's margin.
+constexpr float kLoopLabelRoom = 100.0f;
+
 std::vector<PointF> SelfLoopRoute(const RectF& box) {
-    const float reach = std::clamp(box.height, 12.0f, 30.0f);
+    constexpr float kReach = 24.0f;
     const float right = box.left + box.width;
-    return {PointF{right, box.top + box.height / 3},
-            PointF{right + reach * 0.8f, box.top - reach * 0.2f},
-            PointF{right - std::min(box.width / 4, reach), box.top}};
+    const float middle = box.top + box.height / 2;
+    const float foot = std::min(box.height / 4, 6.0f);
+    return {PointF{right, middle - foot}, PointF{right + kReach, middle - kReach / 2},
+            PointF{right + kReach, middle + kReach / 2}, PointF{right, middle + foot}};
 }
 
 Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& result) {
@@ -210,6 +214,9 @@ Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& r
                 continue;
             if (link.target == &node) {
                 link.points = SelfLoopRoute(node.Box());
+                // The loop and its label to its right stay inside the drawing.
+                if (!node.hidden)
+                    maxRight = std::max(maxRight, link.points[1].x + kLoopLabelRoom);
                 continue;
             }
             const std::vector<PointF>& route = result.routes[link.ogdfEdge];
