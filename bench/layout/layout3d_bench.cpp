@@ -21,8 +21,7 @@
 #include <string>
 #include <vector>
 
-#include <fstream>
-
+#include "../BenchMemory.h"
 #include "layout/Layout3D.h"
 #ifdef ORB_HAVE_RENDER
 #include <QGuiApplication>
@@ -87,12 +86,7 @@ bool RunChild(int nodes, bool exact, Figures& figures, long& peakKb) {
         _exit(0);
     }
     close(pipeEnds[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
+    const std::string text = bench::ReadAll(pipeEnds[0]);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
@@ -104,21 +98,6 @@ bool RunChild(int nodes, bool exact, Figures& figures, long& peakKb) {
     in >> figures.seconds >> figures.iterations >> figures.evaluations >> figures.energy >> ok;
     figures.ok = ok == 1;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !text.empty();
-}
-
-// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes.
-double StatusBytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::atof(line.c_str() + field.size() + 1) * 1024;
-    return 0;
-}
-
-// Starts a new peak: the kernel's high-water mark falls back to the present use.
-void ResetPeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 #ifdef ORB_HAVE_RENDER
@@ -161,30 +140,25 @@ bool MemoryOf(int nodes, double& layoutBytes, double& frameBytes) {
         const layout::Graph3D graph = RdfLikeGraph(nodes);
         std::srand(1);
         std::vector<layout::Point3> positions = layout::StartCloud3D(graph.size());
-        double before = StatusBytes("VmRSS");
-        ResetPeakMemory();
+        double before = bench::StatusBytes("VmRSS");
+        bench::ResetPeakMemory();
         layout::RunLayout3D(graph, positions);
-        const double layout = StatusBytes("VmHWM") - before;
-        before = StatusBytes("VmRSS");
-        ResetPeakMemory();
+        const double layout = bench::StatusBytes("VmHWM") - before;
+        before = bench::StatusBytes("VmRSS");
+        bench::ResetPeakMemory();
         render::Camera3D camera;
         const render::Scene3D scene = SceneOf(graph, std::move(positions));
         render::FitCamera(camera, scene, size);
         const QImage image = render::RenderScene3DImage(scene, camera, size, error);
         const std::string line = std::to_string(layout) + " " +
-                                 std::to_string(StatusBytes("VmHWM") - before) + " " +
+                                 std::to_string(bench::StatusBytes("VmHWM") - before) + " " +
                                  std::to_string(image.isNull() ? 0 : 1) + "\n";
         if (write(ends[1], line.data(), line.size()) < 0)
             _exit(1);
         _exit(0);
     }
     close(ends[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(ends[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(got));
-    close(ends[0]);
+    const std::string text = bench::ReadAll(ends[0]);
     waitpid(child, nullptr, 0);
     int ok = 0;
     std::istringstream in(text);

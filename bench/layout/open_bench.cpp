@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchMemory.h"
 #include "LayoutQuality.h"
 #include "layout/CLayout.h"
 #include "layout/InProcessLayoutEngine.h"
@@ -300,21 +301,6 @@ double PeakMegabytes() {
     return usage.ru_maxrss / 1024.0;
 }
 
-// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes; 0 when unknown.
-double StatusBytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::atof(line.c_str() + field.size() + 1) * 1024;
-    return 0;
-}
-
-// Starts a new peak: the kernel's high-water mark falls back to the present use.
-void ResetPeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // igraph's DrL on the whole graph, the layout it offers for very big graphs.
 // Its coordinates have no unit: they are scaled so that the median link is as
 // long as the one our force layout aims at (a typical box side and the unit
@@ -429,8 +415,8 @@ void Section(int triples, const std::vector<layout::LayoutKind>& kinds, int refe
         std::ofstream("/tmp/orb-open-bench-" + std::to_string(triples) + ".rdf") << xml;
     // Memory from here on: the RDF graph, the drawing and the layout (the
     // text is let go once read).
-    const double before = StatusBytes("VmRSS");
-    ResetPeakMemory();
+    const double before = bench::StatusBytes("VmRSS");
+    bench::ResetPeakMemory();
     Loaded loaded;
     if (!Load(xml, loaded))
         return;
@@ -440,16 +426,16 @@ void Section(int triples, const std::vector<layout::LayoutKind>& kinds, int refe
                 loaded.graph.size(), loaded.layout.Graph().edges.size(), xmlBytes / 1e6);
     std::printf("    parse %.3f s  build %.3f s\n", loaded.parseSeconds, loaded.buildSeconds);
     const double perTriple = 1.0 / std::max<size_t>(loaded.triples, 1);
-    const double readPeak = StatusBytes("VmHWM") - before;
+    const double readPeak = bench::StatusBytes("VmHWM") - before;
     std::printf(
         "    memory: peak while reading %.0f B per triple (the %.0f MB text included); "
         "held after reading %.0f B per triple\n",
-        readPeak * perTriple, xmlBytes / 1e6, (StatusBytes("VmRSS") - before) * perTriple);
+        readPeak * perTriple, xmlBytes / 1e6, (bench::StatusBytes("VmRSS") - before) * perTriple);
     for (const layout::LayoutKind kind : kinds) {
-        ResetPeakMemory();
+        bench::ResetPeakMemory();
         const double seconds = RunLayout(loaded, kind, big);
         std::printf("    memory: peak of graph + drawing + %s layout %.0f B per triple\n",
-                    Name(kind), (StatusBytes("VmHWM") - before) * perTriple);
+                    Name(kind), (bench::StatusBytes("VmHWM") - before) * perTriple);
         if (kind == layout::kForceDirected)
             std::printf("    parse + build + force-directed layout: %.3f s\n",
                         loaded.parseSeconds + loaded.buildSeconds + seconds);
