@@ -178,6 +178,14 @@ std::vector<QualityRow> g_rows;  // the current section's table
 
 // One layout as the application runs it (overlap removal on), then once more
 // without the removal for its overlap count; then the read-back.
+// User and system time of the whole process (all threads) so far.
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // On a huge graph (`huge`) the run without removal is left out: counting its
 // overlapping pairs alone would take longer than the layout.
 double RunLayout(Loaded& loaded, layout::LayoutKind kind, bool huge) {
@@ -192,8 +200,12 @@ double RunLayout(Loaded& loaded, layout::LayoutKind kind, bool huge) {
         rawResult = engine.Run(request.graph, request.kind, raw);
     const double rawSeconds = Seconds(start);
     start = Clock::now();
+    const double cpuBefore = ProcessorSeconds();
     const layout::EngineResult result = engine.Run(request.graph, request.kind, request.settings);
     const double layoutSeconds = Seconds(start);
+    // On a shared machine the wall clock says little: the processor time of
+    // all threads beside it (on two free cores the wall time is at least half).
+    const double layoutCpu = ProcessorSeconds() - cpuBefore;
     if (!result.ok || (!huge && !rawResult.ok)) {
         std::printf("    %-15s failed: %s\n", Name(request.kind),
                     (result.ok ? rawResult : result).error.c_str());
@@ -207,14 +219,16 @@ double RunLayout(Loaded& loaded, layout::LayoutKind kind, bool huge) {
     const layout::Extent extent = layout::ReadBackLayout(loaded.graph, request.kind, result);
     const double readBackSeconds = Seconds(start);
     if (huge)
-        std::printf("    %-15s layout %7.3f s  read-back %6.3f s  overlaps %zu  extent %d x %d\n",
-                    Name(request.kind), layoutSeconds, readBackSeconds, overlaps, extent.width,
-                    extent.height);
+        std::printf(
+            "    %-15s layout %7.3f s (%7.3f s processor)  read-back %6.3f s  overlaps %zu  "
+            "extent %d x %d\n",
+            Name(request.kind), layoutSeconds, layoutCpu, readBackSeconds, overlaps, extent.width,
+            extent.height);
     else
         std::printf(
-            "    %-15s layout %7.3f s (%7.3f s without overlap removal)  read-back %6.3f s  "
-            "overlaps %zu without removal, %zu with  extent %d x %d\n",
-            Name(request.kind), layoutSeconds, rawSeconds, readBackSeconds,
+            "    %-15s layout %7.3f s (%7.3f s processor; %7.3f s without overlap removal)  "
+            "read-back %6.3f s  overlaps %zu without removal, %zu with  extent %d x %d\n",
+            Name(request.kind), layoutSeconds, layoutCpu, rawSeconds, readBackSeconds,
             layout::CountOverlaps(rawResult.centres, request.graph.sizes), overlaps, extent.width,
             extent.height);
     return layoutSeconds + readBackSeconds;
