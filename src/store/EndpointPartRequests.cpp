@@ -1,6 +1,7 @@
 #include "store/EndpointPartRequests.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "rdf/Namespaces.h"
 #include "rdf/UriReference.h"
@@ -105,6 +106,8 @@ std::vector<CountedPart> PackPredicates(
     CountedPart open;
     for (const auto& [predicate, count] : predicateCounts) {
         if (count > target) {
+            if (!open.range.predicates.empty())
+                parts.push_back(std::exchange(open, {}));
             parts.push_back({{{predicate}, "", ""}, count});
             continue;
         }
