@@ -4,7 +4,11 @@
 // near-linear form (adjacency lists, cut-off repulsion on a grid) and, as the
 // reference in the same run, the plain O(n^2) form with its n x n link matrix,
 // where that is expected to finish within the limit (default 60 s). Each run
-// is a child process, so its peak memory is its own. Prints figures; checks nothing.
+// is a child process, so its peak memory is its own. Then the memory the 3D
+// view adds beyond the 2D drawing: the layout's peak and the first frame's
+// (scene, OpenGL drawing and labels, into an off-screen picture of 1200 x
+// 800), and per node the layout's share plus the frame's growth from the
+// size before. Prints figures; checks nothing.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "../BenchMemory.h"
 #include "layout/Layout3D.h"
+#ifdef ORB_HAVE_RENDER
+#include <QGuiApplication>
+
+#include "render/OffscreenScene3D.h"
+#include "render/Scene3D.h"
+#endif
 
 namespace {
 
@@ -75,12 +86,7 @@ bool RunChild(int nodes, bool exact, Figures& figures, long& peakKb) {
         _exit(0);
     }
     close(pipeEnds[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
+    const std::string text = bench::ReadAll(pipeEnds[0]);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
@@ -93,6 +99,72 @@ bool RunChild(int nodes, bool exact, Figures& figures, long& peakKb) {
     figures.ok = ok == 1;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !text.empty();
 }
+
+#ifdef ORB_HAVE_RENDER
+// The scene the 3D view makes of the graph (labels as long as typical ones).
+render::Scene3D SceneOf(const layout::Graph3D& graph, std::vector<layout::Point3> positions) {
+    render::Scene3D scene;
+    scene.positions = std::move(positions);
+    for (std::size_t i = 0; i < graph.size(); ++i) {
+        scene.labels.push_back("ex:item" + std::to_string(i));
+        scene.degree.push_back(graph.degree[i]);
+        for (int t = graph.firstTarget[i]; t < graph.firstTarget[i + 1]; ++t)
+            scene.links.emplace_back(static_cast<int>(i), graph.targets[t]);
+    }
+    return scene;
+}
+
+// In a child process: the growth of the process's peak memory over the 3D
+// layout and over the first frame (scene, OpenGL drawing, labels), in bytes.
+// OpenGL's and the fonts' one-time costs are paid before, on a scene of two
+// nodes; each picture still makes its own OpenGL context (the window makes
+// one), so the fixed part of a frame is seen in the slope between two sizes.
+bool MemoryOf(int nodes, double& layoutBytes, double& frameBytes) {
+    std::fflush(stdout);
+    int ends[2];
+    if (pipe(ends) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        int argc = 1;
+        char name[] = "layout3d_bench";
+        char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        const QSize size(1200, 800);
+        std::string error;
+        const layout::Graph3D tiny = layout::MakeGraph3D(2, {{0, 1}});
+        render::RenderScene3DImage(SceneOf(tiny, {{-1, 0, 0}, {1, 0, 0}}), render::Camera3D{}, size,
+                                   error);
+        const layout::Graph3D graph = RdfLikeGraph(nodes);
+        std::srand(1);
+        std::vector<layout::Point3> positions = layout::StartCloud3D(graph.size());
+        double before = bench::StatusBytes("VmRSS");
+        bench::ResetPeakMemory();
+        layout::RunLayout3D(graph, positions);
+        const double layout = bench::StatusBytes("VmHWM") - before;
+        before = bench::StatusBytes("VmRSS");
+        bench::ResetPeakMemory();
+        render::Camera3D camera;
+        const render::Scene3D scene = SceneOf(graph, std::move(positions));
+        render::FitCamera(camera, scene, size);
+        const QImage image = render::RenderScene3DImage(scene, camera, size, error);
+        const std::string line = std::to_string(layout) + " " +
+                                 std::to_string(bench::StatusBytes("VmHWM") - before) + " " +
+                                 std::to_string(image.isNull() ? 0 : 1) + "\n";
+        if (write(ends[1], line.data(), line.size()) < 0)
+            _exit(1);
+        _exit(0);
+    }
+    close(ends[1]);
+    const std::string text = bench::ReadAll(ends[0]);
+    waitpid(child, nullptr, 0);
+    int ok = 0;
+    std::istringstream in(text);
+    return static_cast<bool>(in >> layoutBytes >> frameBytes >> ok) && ok == 1;
+}
+#endif
 
 void Report(const char* form, int nodes, const Figures& f, long peakKb) {
     std::printf(
@@ -141,5 +213,26 @@ int main(int argc, char** argv) {
         else
             std::printf("cut-off grid %8d nodes  the run failed\n", nodes);
     }
+#ifdef ORB_HAVE_RENDER
+    std::printf("3D view: memory beyond the 2D drawing (growth of the peak)\n");
+    int lastNodes = 0;
+    double lastFrame = 0;
+    for (int nodes : sizes) {
+        double layoutBytes = 0, frameBytes = 0;
+        if (!MemoryOf(nodes, layoutBytes, frameBytes)) {
+            std::printf("memory       %8d nodes  the run failed\n", nodes);
+            continue;
+        }
+        std::printf("memory       %8d nodes  layout %6.0f B/node  first frame %7.1f MB", nodes,
+                    layoutBytes / nodes, frameBytes / 1048576);
+        if (lastNodes > 0)
+            std::printf("  per node from %d: %6.0f B", lastNodes,
+                        (frameBytes - lastFrame) / (nodes - lastNodes) + layoutBytes / nodes);
+        std::printf("\n");
+        std::fflush(stdout);
+        lastNodes = nodes;
+        lastFrame = frameBytes;
+    }
+#endif
     return 0;
 }

@@ -1,4 +1,4 @@
-// open_bench [--triples N,N,...] [--reference-timeout SECONDS]
+// open_bench [--triples N,N,...] [--reference-timeout SECONDS] [--layouts force,energy,circular]
 // Times the road of a graph from RDF/XML text to laid-out boxes on generated
 // RDF-like graphs (about 63 % literal leaves, rdf:type hubs of high degree):
 // parsing, building the visual graph, each 2D layout (the engine alone, then
@@ -8,7 +8,10 @@
 // the same graph (same box sizes) in the same run. Each size ends with a table
 // of the drawings' quality (LayoutQuality.h) beside the time, and the peak
 // memory. Prints figures; checks nothing.
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <random>
@@ -24,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchMemory.h"
 #include "LayoutQuality.h"
 #include "layout/CLayout.h"
 #include "layout/InProcessLayoutEngine.h"
@@ -110,6 +115,7 @@ std::string ToDot(const layout::EngineGraph& graph) {
 }
 
 struct Loaded {
+    rdf::CDOMRDFgraph model;  // kept, as a window keeps its document's graph
     layout::VisualGraph graph;
     layout::CLayout layout;
     double parseSeconds = 0, buildSeconds = 0;
@@ -117,7 +123,7 @@ struct Loaded {
 };
 
 bool Load(const std::string& xml, Loaded& loaded) {
-    rdf::CDOMRDFgraph model;
+    rdf::CDOMRDFgraph& model = loaded.model;
     model.Reset();
     auto start = Clock::now();
     GraphParser parser(model);
@@ -157,6 +163,12 @@ const char* Name(layout::LayoutKind kind) {
     }
 }
 
+// The name --layouts knows a layout by.
+std::string ShortName(layout::LayoutKind kind) {
+    const std::string name = Name(kind);
+    return name == "force-directed" ? "force" : name;
+}
+
 struct QualityRow {
     std::string layout;
     bench::Quality quality;
@@ -166,19 +178,35 @@ std::vector<QualityRow> g_rows;  // the current section's table
 
 // One layout as the application runs it (overlap removal on), then once more
 // without the removal for its overlap count; then the read-back.
-double RunLayout(Loaded& loaded, layout::LayoutKind kind) {
+// User and system time of the whole process (all threads) so far.
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// On a huge graph (`huge`) the run without removal is left out: counting its
+// overlapping pairs alone would take longer than the layout.
+double RunLayout(Loaded& loaded, layout::LayoutKind kind, bool huge) {
     const layout::LayoutRequest request =
         layout::PrepareLayout(loaded.layout, loaded.graph, kind, layout::LayoutParameters{});
     layout::InProcessLayoutEngine engine;
     layout::EngineSettings raw = request.settings;
     raw.parameters.removeOverlaps = false;
     auto start = Clock::now();
-    const layout::EngineResult rawResult = engine.Run(request.graph, request.kind, raw);
+    layout::EngineResult rawResult;
+    if (!huge)
+        rawResult = engine.Run(request.graph, request.kind, raw);
     const double rawSeconds = Seconds(start);
     start = Clock::now();
+    const double cpuBefore = ProcessorSeconds();
     const layout::EngineResult result = engine.Run(request.graph, request.kind, request.settings);
     const double layoutSeconds = Seconds(start);
-    if (!result.ok || !rawResult.ok) {
+    // On a shared machine the wall clock says little: the processor time of
+    // all threads beside it (on two free cores the wall time is at least half).
+    const double layoutCpu = ProcessorSeconds() - cpuBefore;
+    if (!result.ok || (!huge && !rawResult.ok)) {
         std::printf("    %-15s failed: %s\n", Name(request.kind),
                     (result.ok ? rawResult : result).error.c_str());
         return layoutSeconds;
@@ -186,16 +214,23 @@ double RunLayout(Loaded& loaded, layout::LayoutKind kind) {
     g_rows.push_back({std::string("Orb ") +
                           (request.kind == layout::kForceDirected ? "force" : Name(request.kind)),
                       bench::MeasureQuality(request.graph, result.centres), layoutSeconds});
-    const size_t rawOverlaps = layout::CountOverlaps(rawResult.centres, request.graph.sizes);
     const size_t overlaps = layout::CountOverlaps(result.centres, request.graph.sizes);
     start = Clock::now();
     const layout::Extent extent = layout::ReadBackLayout(loaded.graph, request.kind, result);
     const double readBackSeconds = Seconds(start);
-    std::printf(
-        "    %-15s layout %7.3f s (%7.3f s without overlap removal)  read-back %6.3f s  "
-        "overlaps %zu without removal, %zu with  extent %d x %d\n",
-        Name(request.kind), layoutSeconds, rawSeconds, readBackSeconds, rawOverlaps, overlaps,
-        extent.width, extent.height);
+    if (huge)
+        std::printf(
+            "    %-15s layout %7.3f s (%7.3f s processor)  read-back %6.3f s  overlaps %zu  "
+            "extent %d x %d\n",
+            Name(request.kind), layoutSeconds, layoutCpu, readBackSeconds, overlaps, extent.width,
+            extent.height);
+    else
+        std::printf(
+            "    %-15s layout %7.3f s (%7.3f s processor; %7.3f s without overlap removal)  "
+            "read-back %6.3f s  overlaps %zu without removal, %zu with  extent %d x %d\n",
+            Name(request.kind), layoutSeconds, layoutCpu, rawSeconds, readBackSeconds,
+            layout::CountOverlaps(rawResult.centres, request.graph.sizes), overlaps, extent.width,
+            extent.height);
     return layoutSeconds + readBackSeconds;
 }
 
@@ -329,19 +364,92 @@ void RunDrlReference(const Loaded& loaded) {
 #endif
 }
 
+// Runs `reference` (which adds at most one row to the table) in a child
+// process, stopped after `timeoutSeconds`; its row comes back through a pipe.
+void InChildWithin(int timeoutSeconds, const char* name, const std::function<void()>& reference) {
+    std::fflush(stdout);
+    int ends[2];
+    if (pipe(ends) != 0)
+        return;
+    const size_t rowsBefore = g_rows.size();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        reference();
+        std::fflush(stdout);
+        if (g_rows.size() > rowsBefore) {
+            const QualityRow& row = g_rows.back();
+            const std::string line =
+                std::to_string(row.quality.overlaps) + " " + std::to_string(row.quality.crossings) +
+                " " + std::to_string(row.quality.crossingsEstimated) + " " +
+                std::to_string(row.quality.areaPerNode) + " " +
+                std::to_string(row.quality.edgeLength) + " " + std::to_string(row.seconds) + "\n";
+            if (write(ends[1], line.data(), line.size()) < 0)
+                _exit(1);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    pollfd wait{ends[0], POLLIN, 0};
+    std::string text;
+    const auto start = Clock::now();
+    for (;;) {
+        const int left = timeoutSeconds * 1000 - static_cast<int>(Seconds(start) * 1000);
+        if (left <= 0 || poll(&wait, 1, left) <= 0) {
+            kill(child, SIGKILL);
+            std::printf("    reference %s: stopped after %d s\n", name, timeoutSeconds);
+            break;
+        }
+        char buffer[256];
+        const ssize_t got = read(ends[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    std::istringstream in(text);
+    QualityRow row;
+    row.layout = name;
+    int estimated = 0;
+    if (in >> row.quality.overlaps >> row.quality.crossings >> estimated >>
+        row.quality.areaPerNode >> row.quality.edgeLength >> row.seconds) {
+        row.quality.crossingsEstimated = estimated != 0;
+        g_rows.push_back(row);
+    }
+}
+
 void Section(int triples, const std::vector<layout::LayoutKind>& kinds, int referenceTimeout,
              bool worker) {
-    const std::string xml = GenerateRdfXml(triples);
+    // Above this the figures are those of one run, as a window would make it.
+    const bool big = triples > 300000;
+    worker = worker && !big;
+    std::string xml = GenerateRdfXml(triples);
     if (std::getenv("ORB_BENCH_KEEP_DOT"))
         std::ofstream("/tmp/orb-open-bench-" + std::to_string(triples) + ".rdf") << xml;
+    // Memory from here on: the RDF graph, the drawing and the layout (the
+    // text is let go once read).
+    const double before = bench::StatusBytes("VmRSS");
+    bench::ResetPeakMemory();
     Loaded loaded;
     if (!Load(xml, loaded))
         return;
+    const double xmlBytes = static_cast<double>(xml.capacity());
+    std::string().swap(xml);
     std::printf("%zu triples, %zu nodes, %zu links (%.1f MB of RDF/XML)\n", loaded.triples,
-                loaded.graph.size(), loaded.layout.Graph().edges.size(), xml.size() / 1e6);
+                loaded.graph.size(), loaded.layout.Graph().edges.size(), xmlBytes / 1e6);
     std::printf("    parse %.3f s  build %.3f s\n", loaded.parseSeconds, loaded.buildSeconds);
+    const double perTriple = 1.0 / std::max<size_t>(loaded.triples, 1);
+    const double readPeak = bench::StatusBytes("VmHWM") - before;
+    std::printf(
+        "    memory: peak while reading %.0f B per triple (the %.0f MB text included); "
+        "held after reading %.0f B per triple\n",
+        readPeak * perTriple, xmlBytes / 1e6, (bench::StatusBytes("VmRSS") - before) * perTriple);
     for (const layout::LayoutKind kind : kinds) {
-        const double seconds = RunLayout(loaded, kind);
+        bench::ResetPeakMemory();
+        const double seconds = RunLayout(loaded, kind, big);
+        std::printf("    memory: peak of graph + drawing + %s layout %.0f B per triple\n",
+                    Name(kind), (bench::StatusBytes("VmHWM") - before) * perTriple);
         if (kind == layout::kForceDirected)
             std::printf("    parse + build + force-directed layout: %.3f s\n",
                         loaded.parseSeconds + loaded.buildSeconds + seconds);
@@ -363,7 +471,7 @@ void Section(int triples, const std::vector<layout::LayoutKind>& kinds, int refe
         // Fruchterman-Reingold grows as n^2 per pass: only where it ends in minutes.
         if (loaded.graph.size() <= 200000)
             RunIgraphReference(loaded);
-        RunDrlReference(loaded);
+        InChildWithin(referenceTimeout, "igraph DrL", [&] { RunDrlReference(loaded); });
     }
     if (!g_rows.empty()) {
         const std::string graphName =
@@ -387,6 +495,8 @@ int main(int argc, char** argv) {
     }
     std::vector<int> sizes{1000, 10000, 100000};
     int referenceTimeout = 120;
+    std::vector<layout::LayoutKind> big{layout::kForceDirected, layout::kEnergy, layout::kCircular};
+    bool small = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--triples") {
@@ -398,14 +508,22 @@ int main(int argc, char** argv) {
             }
         } else if (option == "--reference-timeout") {
             referenceTimeout = std::atoi(argv[i + 1]);
+        } else if (option == "--layouts") {
+            // Only these of the big-graph layouts, and not the small-graph ones.
+            big.clear();
+            small = false;
+            const std::string list = std::string(",") + argv[i + 1] + ",";
+            for (auto kind : {layout::kForceDirected, layout::kEnergy, layout::kCircular})
+                if (list.find("," + ShortName(kind) + ",") != std::string::npos)
+                    big.push_back(kind);
         }
     }
-    const std::vector<layout::LayoutKind> big{layout::kForceDirected, layout::kEnergy,
-                                              layout::kCircular};
     for (int triples : sizes) {
         Section(triples, big, referenceTimeout, true);
         std::fflush(stdout);
     }
+    if (!small)
+        return 0;
     // The layouts that only run on small graphs, at their largest allowed size.
     std::printf("-- at the largest sizes the hierarchical and orthogonal layouts accept:\n");
     Section(620, {layout::kHierarchical}, 0, false);  // just under 500 nodes

@@ -7,10 +7,11 @@
 // triple) and a document whose one comment is 16 or 64 MB long, fed in
 // network-sized pieces (time must grow linearly with the token).
 //
-// Then a 1 000 000-triple N-Triples document (and its gzip copy) read into a
-// model by the streaming Turtle-family reader and opened as a file through
-// the loader, side by side with serdi and rapper reading the same file to
-// /dev/null: CPU seconds of each, and the resident bytes per triple of the model.
+// Then a 1 000 000-triple N-Triples document (and its gzip copy, and the same
+// graph as Turtle) read into a model by the streaming Turtle-family reader and
+// opened as a file through the loader, side by side with serdi and rapper
+// reading the same file to /dev/null: CPU seconds of each, and the resident
+// bytes per triple of the model.
 //
 // Usage: parse_bench [directory for the generated files [only documents whose name holds this]]
 // (default: /tmp, all documents)
@@ -356,6 +357,35 @@ std::string GenerateNTriples(size_t triples, unsigned seed) {
     return doc;
 }
 
+// The same people network as Turtle: prefixed names, a subject's statements
+// grouped with ';' and ',', the address as an unnamed node.
+std::string GenerateTurtle(size_t triples, unsigned seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    std::string doc =
+        "@prefix p: <http://example.org/people/> .\n"
+        "@prefix v: <http://example.org/vocabulary#> .\n"
+        "@prefix geo: <http://example.org/geo#> .\n"
+        "@prefix xsd: <http://www.w3.org/2001/XMLSchema#> .\n\n";
+    doc.reserve(triples * 60);
+    char buf[2048];
+    const size_t people = triples / 8;
+    for (size_t id = 0; id < people; ++id) {
+        std::snprintf(buf, sizeof buf,
+                      "p:p%zu a v:Person ;\n"
+                      "    v:name \"%s %s %zu\" ;\n"
+                      "    v:age \"%zu\"^^xsd:integer ;\n"
+                      "    v:note \"Met at \\\"%s\\\" about item #%zu\"@%s ;\n"
+                      "    v:knows p:p%zu , p:p%zu ;\n"
+                      "    v:address [ geo:city \"%s\"@%s ] .\n",
+                      id, kNames[pick(18)], kNames[pick(18)], id, 18 + pick(70), kCities[pick(12)],
+                      pick(1000000), kLangs[pick(6)], pick(people), pick(people), kCities[pick(12)],
+                      kLangs[pick(6)]);
+        doc += buf;
+    }
+    return doc;
+}
+
 struct ReadFigures {
     double cpu = 0;
     double triples = 0;
@@ -365,7 +395,7 @@ struct ReadFigures {
 
 // Reads `path` in a child process, by the reader alone or through the
 // loader as a file:// URL.
-ReadFigures ReadNTriplesFile(const std::string& path, bool throughLoader) {
+ReadFigures ReadFile(const std::string& path, rdf::TurtleSyntax syntax, bool throughLoader) {
     return InChild<ReadFigures>([&] {
         ReadFigures f;
         const long before = ResidentBytes();
@@ -383,7 +413,7 @@ ReadFigures ReadNTriplesFile(const std::string& path, bool throughLoader) {
             rdf::TurtleHandlers handlers;
             handlers.onTriple = [graph](const std::string& s, const std::string& p,
                                         const rdf::StringObj& o) { graph->AddTriple(s, p, o); };
-            rdf::TurtleReader reader(rdf::TurtleSyntax::NTriples, "", handlers);
+            rdf::TurtleReader reader(syntax, "", handlers);
             std::ifstream in(path, std::ios::binary);
             std::vector<char> chunk(64 * 1024);
             bool ok = true;
@@ -411,10 +441,9 @@ double CommandCpu(const std::string& command) {
 
 void CompareNTriples(const std::string& dir) {
     const std::string path = dir + "/orb-parse-bench-1M.nt";
-    {
-        const std::string doc = GenerateNTriples(1000000, 42);
-        std::ofstream(path, std::ios::binary) << doc;
-    }
+    const std::string turtle = dir + "/orb-parse-bench-1M.ttl";
+    std::ofstream(path, std::ios::binary) << GenerateNTriples(1000000, 42);
+    std::ofstream(turtle, std::ios::binary) << GenerateTurtle(1000000, 42);
     if (std::system(("gzip -kf1 '" + path + "'").c_str()) != 0)
         std::fprintf(stderr, "gzip failed\n");
     const double serdi = CommandCpu("serdi -i ntriples -o ntriples '" + path + "' > /dev/null");
@@ -422,21 +451,35 @@ void CompareNTriples(const std::string& dir) {
         CommandCpu("rapper -q -i ntriples -o ntriples '" + path + "' > /dev/null");
     const double serdiGzip =
         CommandCpu("gzip -dc '" + path + ".gz' | serdi -i ntriples -o ntriples - > /dev/null");
+    const double serdiTurtle =
+        CommandCpu("serdi -i turtle -o ntriples '" + turtle + "' > /dev/null");
+    const double rapperTurtle =
+        CommandCpu("rapper -q -i turtle -o ntriples '" + turtle + "' > /dev/null");
     std::printf("\n%-22s %10s %9s %11s %11s %12s\n", "1M N-Triples", "triples", "CPU s", "/ serdi",
                 "/ rapper", "bytes/triple");
-    const auto row = [&](const char* name, const ReadFigures& f, double reference) {
+    const auto row = [&](const char* name, const ReadFigures& f, double reference,
+                         double rapperReference) {
         std::printf("%-22s %10.0f %9.2f %11.2f %11.2f %12.1f\n", name, f.triples, f.cpu,
-                    reference > 0 ? f.cpu / reference : 0, rapper > 0 ? f.cpu / rapper : 0,
+                    reference > 0 ? f.cpu / reference : 0,
+                    rapperReference > 0 ? f.cpu / rapperReference : 0,
                     f.triples > 0 ? f.residentBytes / f.triples : 0);
     };
-    row("orb reader", ReadNTriplesFile(path, false), serdi);
-    row("orb file (loader)", ReadNTriplesFile(path, true), serdi);
-    row("orb file .gz (loader)", ReadNTriplesFile(path + ".gz", true), serdiGzip);
+    using rdf::TurtleSyntax;
+    row("orb reader", ReadFile(path, TurtleSyntax::NTriples, false), serdi, rapper);
+    row("orb file (loader)", ReadFile(path, TurtleSyntax::NTriples, true), serdi, rapper);
+    row("orb file .gz (loader)", ReadFile(path + ".gz", TurtleSyntax::NTriples, true), serdiGzip,
+        rapper);
+    row("orb reader, Turtle", ReadFile(turtle, TurtleSyntax::Turtle, false), serdiTurtle,
+        rapperTurtle);
+    row("orb file, Turtle", ReadFile(turtle, TurtleSyntax::Turtle, true), serdiTurtle,
+        rapperTurtle);
     std::printf("%-22s %10s %9.2f\n%-22s %10s %9.2f\n%-22s %10s %9.2f\n", "serdi", "", serdi,
                 "gzip -dc | serdi", "", serdiGzip, "rapper", "", rapper);
+    std::printf("%-22s %10s %9.2f\n%-22s %10s %9.2f\n", "serdi, Turtle", "", serdiTurtle,
+                "rapper, Turtle", "", rapperTurtle);
     std::printf("targets: orb CPU <= 2x serdi's (<= 1.5x for a file), <= 200 bytes per triple\n");
-    std::remove(path.c_str());
-    std::remove((path + ".gz").c_str());
+    for (const std::string& file : {path, path + ".gz", turtle})
+        std::remove(file.c_str());
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 // the cap. Prints the median of several runs of each and the ratio (target:
 // at most 2).
 //
-// Usage: partitioned_fetch_bench [runs]   (default 5). Needs
+// With --network also the generated library network (1.1 million triples),
+// once each way.
+//
+// Usage: partitioned_fetch_bench [runs] [--network]   (default 5 runs). Needs
 // virtuoso-opensource-7-bin.
 #include <curl/curl.h>
 
@@ -14,11 +17,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "../BenchTiming.h"
 #include "CurlTiming.h"
+#include "LibraryNetwork.h"
 #include "VirtuosoProcess.h"
 #include "rdf/CDOMRDFgraph.h"
 #include "rdf/MessageSink.h"
@@ -53,47 +58,71 @@ double PartitionedSeconds(const std::string& url, long long& triples, int& parts
     return seconds;
 }
 
+// One graph: the median of `runs` uncapped requests and partitioned fetches.
+double Compare(const char* label, const testsupport::VirtuosoProcess& uncapped,
+               const testsupport::VirtuosoProcess& capped, const std::string& graph, int runs) {
+    rdf::RecordingMessageSink messages;
+    const std::string whole = store::StoreGraphUrl(store::StoreKind::SparqlEndpoint,
+                                                   uncapped.SparqlUrl(), graph, messages);
+    const std::string cut =
+        store::StoreGraphUrl(store::StoreKind::SparqlEndpoint, capped.SparqlUrl(), graph, messages);
+    long long triples = 0;
+    int parts = 0;
+    size_t bytes = 0;
+    if (runs > 1) {  // one of each first, to warm caches on both sides
+        CurlSeconds(whole, store::kEndpointAcceptHeader, bytes);
+        PartitionedSeconds(cut, triples, parts);
+    }
+    std::vector<double> transfer, partitioned;
+    for (int run = 0; run < runs; ++run) {
+        transfer.push_back(CurlSeconds(whole, store::kEndpointAcceptHeader, bytes));
+        partitioned.push_back(PartitionedSeconds(cut, triples, parts));
+    }
+    const double ratio = Median(partitioned) / Median(transfer);
+    std::printf("%-8s %8lld %6d %16.1f %18.1f %6.2fx\n", label, triples, parts,
+                Median(transfer) * 1000, Median(partitioned) * 1000, ratio);
+    std::fflush(stdout);
+    return ratio;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    int runs = 5;
+    bool network = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--network") == 0)
+            network = true;
+        else
+            runs = std::max(1, std::atoi(argv[i]));
+    }
     if (!testsupport::VirtuosoProcess::Installed()) {
         std::printf("virtuoso-opensource-7-bin is not installed: nothing to measure\n");
         return 0;
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    testsupport::VirtuosoOptions options;
-    options.files = {"library/circulation/2023.ttl", "library/circulation/2024.ttl"};
-    testsupport::VirtuosoProcess uncapped(options);
-    options.resultSetMaxRows = 1000;
-    testsupport::VirtuosoProcess capped(options);
-    rdf::RecordingMessageSink messages;
-
-    std::printf("%-6s %8s %6s %16s %18s %7s\n", "graph", "triples", "parts", "uncapped curl ms",
+    std::printf("%-8s %8s %6s %16s %18s %7s\n", "graph", "triples", "parts", "uncapped curl ms",
                 "partitioned Orb ms", "ratio");
     double worst = 0;
-    for (const char* year : {"2023", "2024"}) {
-        const std::string graph =
-            std::string("http://graphs.tarndb.org/library/circulation/") + year;
-        const std::string whole = store::StoreGraphUrl(store::StoreKind::SparqlEndpoint,
-                                                       uncapped.SparqlUrl(), graph, messages);
-        const std::string cut = store::StoreGraphUrl(store::StoreKind::SparqlEndpoint,
-                                                     capped.SparqlUrl(), graph, messages);
-        long long triples = 0;
-        int parts = 0;
-        size_t bytes = 0;
-        CurlSeconds(whole, store::kEndpointAcceptHeader,
-                    bytes);  // one of each first, to warm caches on both sides
-        PartitionedSeconds(cut, triples, parts);
-        std::vector<double> transfer, partitioned;
-        for (int run = 0; run < runs; ++run) {
-            transfer.push_back(CurlSeconds(whole, store::kEndpointAcceptHeader, bytes));
-            partitioned.push_back(PartitionedSeconds(cut, triples, parts));
+    {
+        testsupport::VirtuosoOptions options;
+        options.files = {"library/circulation/2023.ttl", "library/circulation/2024.ttl"};
+        testsupport::VirtuosoProcess uncapped(options);
+        options.resultSetMaxRows = 1000;
+        testsupport::VirtuosoProcess capped(options);
+        for (const char* year : {"2023", "2024"}) {
+            const std::string graph =
+                std::string("http://graphs.tarndb.org/library/circulation/") + year;
+            worst = std::max(worst, Compare(year, uncapped, capped, graph, runs));
         }
-        const double ratio = Median(partitioned) / Median(transfer);
-        worst = std::max(worst, ratio);
-        std::printf("%-6s %8lld %6d %16.1f %18.1f %6.2fx\n", year, triples, parts,
-                    Median(transfer) * 1000, Median(partitioned) * 1000, ratio);
+    }
+    if (network) {
+        testsupport::VirtuosoOptions options = testsupport::LibraryNetworkVirtuosoOptions();
+        testsupport::VirtuosoProcess uncapped(options);
+        options.resultSetMaxRows = 1000;
+        testsupport::VirtuosoProcess capped(options);
+        worst = std::max(
+            worst, Compare("network", uncapped, capped, testsupport::kLibraryNetworkGraph, 1));
     }
     std::printf("worst partitioned fetch / one uncapped request: %.2fx (target 2x)\n", worst);
     return 0;

@@ -118,7 +118,7 @@ GrownCount AddStatements(VisualGraph& graph, const rdf::CDOMRDFgraph& statements
     const auto typePredicate = std::make_shared<const std::string>(rdf::kRdfType);
     for (const auto& [subject, item] : statements.items) {
         CGraphNode* source = resource(subject);
-        for (const std::string& typeUri : item.types) {
+        for (const rdf::InternedString& typeUri : item.types) {
             CGraphNode* type = resource(typeUri);
             if (!HasLink(*source, rdf::kRdfType, *type))
                 link(*source, *type, "a", typePredicate);

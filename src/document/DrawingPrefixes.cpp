@@ -89,7 +89,7 @@ rdf::PrefixTable WellKnownPrefixesUsedBy(const rdf::CDOMRDFgraph& graph) {
             if (!object.IsLiteral())
                 look(object.uri);
         }
-        for (const std::string& type : item.types)
+        for (const rdf::InternedString& type : item.types)
             look(type);
     }
     return used;

@@ -40,7 +40,7 @@ std::vector<ResourceStatement> FetchedStatements(const rdf::CDOMRDFgraph& page,
     for (const auto& [subject, item] : page.items) {
         const rdf::StringObj subjectTerm = rdf::StringObj::Resource(subject);
         const bool isIt = subject == iri;
-        for (const std::string& type : item.types) {
+        for (const rdf::InternedString& type : item.types) {
             if (isIt)
                 found.push_back({true, std::string(rdf::kRdfType), rdf::StringObj::Resource(type)});
             else if (type == iri)

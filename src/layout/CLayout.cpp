@@ -179,6 +179,18 @@ PointF ClipToBox(const RectF& box, PointF m, PointF p) {
     return p;
 }
 
+// Room kept to the right of a loop for its label, beyond the drawing's margin.
+constexpr float kLoopLabelRoom = 100.0f;
+
+std::vector<PointF> SelfLoopRoute(const RectF& box) {
+    constexpr float kReach = 24.0f;
+    const float right = box.left + box.width;
+    const float middle = box.top + box.height / 2;
+    const float foot = std::min(box.height / 4, 6.0f);
+    return {PointF{right, middle - foot}, PointF{right + kReach, middle - kReach / 2},
+            PointF{right + kReach, middle + kReach / 2}, PointF{right, middle + foot}};
+}
+
 Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& result) {
     float maxRight = 0, maxBottom = 0;
     auto centreOf = [](const CGraphNode& node) {
@@ -200,6 +212,13 @@ Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& r
         for (CGraphLink& link : node.links) {
             if (link.ogdfEdge < 0 || link.ogdfEdge >= static_cast<int>(result.routes.size()))
                 continue;
+            if (link.target == &node) {
+                link.points = SelfLoopRoute(node.Box());
+                // The loop and its label to its right stay inside the drawing.
+                if (!node.hidden)
+                    maxRight = std::max(maxRight, link.points[1].x + kLoopLabelRoom);
+                continue;
+            }
             const std::vector<PointF>& route = result.routes[link.ogdfEdge];
             link.points.clear();
             if (kind == kOrthogonal) {

@@ -72,4 +72,9 @@ Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& r
 // when p lies inside or on the box.
 PointF ClipToBox(const RectF& box, PointF m, PointF p);
 
+// The route of a statement whose subject is its object: a loop out of the
+// box's right side and back into it, so the arrow and its label show beside
+// the box instead of hiding under it (it stays within the extent's margin).
+std::vector<PointF> SelfLoopRoute(const RectF& box);
+
 }  // namespace layout

@@ -91,7 +91,7 @@ EngineResult InProcessLayoutEngine::Run(const EngineGraph& graph, LayoutKind kin
         return result;
     result.routes.resize(graph.edges.size());
 
-    if (settings.parameters.removeOverlaps && CountOverlaps(result.centres, graph.sizes) > 0) {
+    if (settings.parameters.removeOverlaps && AnyOverlap(result.centres, graph.sizes)) {
         std::vector<PointF> before = result.centres;
         RemoveOverlaps(result.centres, graph.sizes);
         // Routes that touched a moved box are made straight again.

@@ -68,6 +68,10 @@ void PlaceAround(const VisualGraph& graph, const CGraphNode& anchor, CGraphNode&
 }
 
 void RouteStraight(const CGraphNode& source, CGraphLink& link) {
+    if (link.target == &source) {
+        link.points = SelfLoopRoute(source.Box());
+        return;
+    }
     const PointF from = CentreOf(source);
     const PointF to = CentreOf(*link.target);
     link.points = {ClipToBox(source.Box(), from, to), ClipToBox(link.target->Box(), to, from)};

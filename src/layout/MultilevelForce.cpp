@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numeric>
 #include <random>
-#include <thread>
 
 #include "layout/BarnesHut.h"
+#include "layout/Parallel.h"
 
 namespace layout {
 
@@ -159,29 +159,6 @@ Level Coarsen(Level& fine) {
     return coarse;
 }
 
-int ThreadCount(int wanted) {
-    if (wanted > 0)
-        return wanted;
-    const int machine = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(machine, 1, 4);
-}
-
-// Runs f(begin, end) over [0, n) split among `threads` threads.
-template <class F>
-void InParallel(int n, int threads, F&& f) {
-    if (threads <= 1 || n < kThreadedNodes) {
-        f(0, n);
-        return;
-    }
-    std::vector<std::thread> workers;
-    const int chunk = (n + threads - 1) / threads;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back([&, t] { f(std::min(n, t * chunk), std::min(n, (t + 1) * chunk)); });
-    f(0, std::min(n, chunk));
-    for (std::thread& w : workers)
-        w.join();
-}
-
 // Moves the nodes of one level along their forces with an adaptive step:
 // it grows while the energy keeps falling and shrinks when it does not.
 void Refine(const Level& level, std::vector<PointF>& positions, float k, float step, int iterations,
@@ -196,7 +173,7 @@ void Refine(const Level& level, std::vector<PointF>& positions, float k, float s
     int progress = 0;
     for (int iteration = 0; iteration < iterations && step > 0.01f * k; ++iteration) {
         tree.Build(positions, level.mass);
-        InParallel(n, threads, [&](int begin, int end) {
+        InParallel(n, threads, kThreadedNodes, [&](int begin, int end) {
             for (int i = begin; i < end; ++i) {
                 const PointF p = positions[i];
                 PointF f = tree.Repulsion(i, p, strength * level.mass[i], kTheta);

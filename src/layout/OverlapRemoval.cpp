@@ -1,9 +1,13 @@
 #include "layout/OverlapRemoval.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+
+#include "layout/BoxGrid.h"
+#include "layout/Parallel.h"
 
 namespace layout {
 
@@ -12,172 +16,139 @@ namespace {
 constexpr float kTolerance = 0.01f;
 // Pushing stops once fewer pairs than one in this many boxes still overlap.
 constexpr size_t kPairsPerGreedyFinish = 500;
+// Rounds of pushes at most; the greedy placement settles what they leave.
+constexpr int kPushRounds = 10;
+// Spots beside the boxes met tried per widening of the greedy search.
+constexpr size_t kCandidatesPerLevel = 16;
+// Fewer boxes than this are checked on one thread.
+constexpr int kThreadedBoxes = 20000;
 
-struct Box {
-    float x0, y0, x1, y1;
-};
-
-Box BoxOf(PointF c, PointF size, float gap) {
-    const float hw = size.x / 2 + gap / 2, hh = size.y / 2 + gap / 2;
-    return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
-}
-
-bool Overlap(const Box& a, const Box& b, float tolerance) {
-    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > tolerance &&
-           std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > tolerance;
-}
-
-// A uniform grid over the plane; a box is listed in every cell it touches.
-class Grid {
-public:
-    explicit Grid(float cell) : m_cell(cell) {}
-
-    void Clear() { m_cells.clear(); }
-    void Insert(int index, const Box& box) {
-        ForCells(box, [&](std::int64_t key) { m_cells[key].push_back(index); });
-    }
-    template <class F>
-    void ForCells(const Box& box, F&& f) const {
-        const std::int64_t cx0 = Cell(box.x0), cx1 = Cell(box.x1), cy0 = Cell(box.y0),
-                           cy1 = Cell(box.y1);
-        for (std::int64_t cy = cy0; cy <= cy1; ++cy)
-            for (std::int64_t cx = cx0; cx <= cx1; ++cx)
-                f(Key(cx, cy));
-    }
-    const std::vector<int>* At(std::int64_t key) const {
-        auto found = m_cells.find(key);
-        return found == m_cells.end() ? nullptr : &found->second;
-    }
-    std::int64_t Cell(float v) const { return static_cast<std::int64_t>(std::floor(v / m_cell)); }
-    static std::int64_t Key(std::int64_t cx, std::int64_t cy) {
-        return (cx & 0xFFFFFFFF) | (static_cast<std::int64_t>(cy) << 32);
-    }
-    const std::unordered_map<std::int64_t, std::vector<int>>& Cells() const { return m_cells; }
-
-private:
-    float m_cell;
-    std::unordered_map<std::int64_t, std::vector<int>> m_cells;
-};
-
-float CellSizeFor(const std::vector<PointF>& sizes, float gap) {
-    if (sizes.empty())
-        return 1.0f;
-    std::vector<float> dims;
-    dims.reserve(sizes.size());
-    for (PointF s : sizes)
-        dims.push_back(std::max(s.x, s.y));
-    std::nth_element(dims.begin(), dims.begin() + dims.size() / 2, dims.end());
-    return std::max(dims[dims.size() / 2] + gap, 1.0f) * 1.5f;
-}
-
-// Calls f(i, j) once for every overlapping pair: a pair is reported in the
-// cell holding the top-left corner of the two boxes' intersection.
-template <class F>
-void ForOverlappingPairs(const Grid& grid, const std::vector<Box>& boxes, float tolerance, F&& f) {
-    for (const auto& [key, members] : grid.Cells()) {
-        for (size_t a = 0; a < members.size(); ++a) {
-            for (size_t b = a + 1; b < members.size(); ++b) {
-                const int i = members[a], j = members[b];
-                const Box& bi = boxes[i];
-                const Box& bj = boxes[j];
-                if (!Overlap(bi, bj, tolerance))
-                    continue;
-                const float ix = std::max(bi.x0, bj.x0), iy = std::max(bi.y0, bj.y0);
-                if (Grid::Key(grid.Cell(ix), grid.Cell(iy)) != key)
-                    continue;
-                f(i, j);
-            }
-        }
+void FillGrid(BoxGrid& grid, std::vector<Box>& boxes, const std::vector<PointF>& centres,
+              const std::vector<PointF>& sizes, float gap) {
+    const size_t n = boxes.size();
+    grid.Clear(n);
+    for (size_t i = 0; i < n; ++i) {
+        boxes[i] = BoxOf(centres[i], sizes[i], gap);
+        grid.Insert(static_cast<int>(i), boxes[i]);
     }
 }
 
 // Rounds of pairwise pushes: each overlapping pair moves apart along the axis
-// of least overlap, half each. Returns true when a round found no overlap.
-bool PushApart(std::vector<PointF>& centres, const std::vector<PointF>& sizes, float gap,
-               float cell, int rounds, std::vector<char>& moved) {
+// of least overlap, half each. Every box sums the pushes of its own pairs, so
+// the threads share the boxes without sharing a write. Returns the number of
+// pairs that still overlap.
+size_t PushApart(std::vector<PointF>& centres, const std::vector<PointF>& sizes, float gap,
+                 float cell, int threads, std::vector<char>& moved) {
     const size_t n = centres.size();
     std::vector<Box> boxes(n);
-    Grid grid(cell);
-    for (int round = 0; round < rounds; ++round) {
-        grid.Clear();
-        for (size_t i = 0; i < n; ++i) {
-            boxes[i] = BoxOf(centres[i], sizes[i], gap);
-            grid.Insert(static_cast<int>(i), boxes[i]);
-        }
-        std::vector<PointF> delta(n, PointF{0, 0});
-        size_t pairs = 0;
-        ForOverlappingPairs(grid, boxes, kTolerance, [&](int i, int j) {
-            ++pairs;
-            const Box& a = boxes[i];
-            const Box& b = boxes[j];
-            const float ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
-            const float oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-            const float dx = centres[j].x - centres[i].x, dy = centres[j].y - centres[i].y;
-            if (ox < oy) {
-                const float push = (ox + kTolerance) / 2;
-                const float dir = dx > 0 || (dx == 0 && i < j) ? 1.0f : -1.0f;
-                delta[i].x -= dir * push;
-                delta[j].x += dir * push;
-            } else {
-                const float push = (oy + kTolerance) / 2;
-                const float dir = dy > 0 || (dy == 0 && i < j) ? 1.0f : -1.0f;
-                delta[i].y -= dir * push;
-                delta[j].y += dir * push;
+    std::vector<PointF> delta(n);
+    std::vector<int> pairsOf(n);
+    BoxGrid grid(cell);
+    for (int round = 0;; ++round) {
+        FillGrid(grid, boxes, centres, sizes, gap);
+        InParallel(static_cast<int>(n), threads, kThreadedBoxes, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) {
+                const Box& a = boxes[i];
+                PointF d{0, 0};
+                int pairs = 0;
+                grid.ForOverlapping(a, boxes, kTolerance, [&](int j) {
+                    if (j == i)
+                        return true;
+                    ++pairs;
+                    const Box& b = boxes[j];
+                    const float ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                    const float oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                    const float dx = centres[j].x - centres[i].x;
+                    const float dy = centres[j].y - centres[i].y;
+                    // The same rule from both ends of a pair: equal and opposite pushes.
+                    if (ox < oy) {
+                        const float dir = dx > 0 || (dx == 0 && i < j) ? 1.0f : -1.0f;
+                        d.x -= dir * (ox + kTolerance) / 2;
+                    } else {
+                        const float dir = dy > 0 || (dy == 0 && i < j) ? 1.0f : -1.0f;
+                        d.y -= dir * (oy + kTolerance) / 2;
+                    }
+                    return true;
+                });
+                delta[i] = d;
+                pairsOf[i] = pairs;
             }
-            moved[i] = moved[j] = 1;
         });
-        if (pairs == 0)
-            return true;
+        size_t pairs = 0;
+        for (size_t i = 0; i < n; ++i)
+            pairs += static_cast<size_t>(pairsOf[i]);
+        pairs /= 2;
         // A few conflicts left in a big drawing: the greedy placement settles
         // them in one pass, where more rounds would each visit every box.
-        if (pairs <= n / kPairsPerGreedyFinish && round > 0)
-            return false;
+        if (pairs == 0 || round == kPushRounds || (pairs <= n / kPairsPerGreedyFinish && round > 0))
+            return pairs;
         for (size_t i = 0; i < n; ++i) {
+            if (!pairsOf[i])
+                continue;
             centres[i].x += delta[i].x;
             centres[i].y += delta[i].y;
+            moved[i] = 1;
         }
     }
-    return false;
 }
 
-// Places boxes one by one; a box that overlaps an already placed one goes to
-// the nearest free spot beside the boxes it meets. Always ends without overlap.
+// Places boxes one by one, inside out; a box that meets one already placed
+// goes to the nearest free spot beside the boxes it meets, or failing that on
+// rings around its place. Always ends without overlap. (Placing the boxes in
+// conflict among fixed others instead is a little faster, but a crowd then
+// finds no holes near its place and the drawing grows.)
 void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& sizes, float gap,
                    float cell, std::vector<char>& moved) {
     const size_t n = centres.size();
-    Grid placed(cell);
+    BoxGrid placed(cell);
+    placed.Clear(n);
     std::vector<Box> boxes(n);
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) {
+        boxes[i] = BoxOf(centres[i], sizes[i], gap);
+        order[i] = i;
+    }
+    // Collects into `out` (once each) the placed boxes that `box` meets.
     auto conflicts = [&](const Box& box, std::vector<int>* out) {
         bool found = false;
-        placed.ForCells(box, [&](std::int64_t key) {
-            if (const std::vector<int>* members = placed.At(key)) {
-                for (int j : *members) {
-                    if (Overlap(box, boxes[j], 0.0f)) {
-                        found = true;
-                        if (out && std::find(out->begin(), out->end(), j) == out->end())
-                            out->push_back(j);
-                    }
-                }
-            }
+        placed.ForOverlapping(box, boxes, 0.0f, [&](int j) {
+            found = true;
+            if (!out)
+                return false;
+            if (std::find(out->begin(), out->end(), j) == out->end())
+                out->push_back(j);
+            return true;
         });
         return found;
     };
     // Inside out: boxes near the middle keep their places, the others move outwards.
-    PointF middle{0, 0};
+    double mx = 0, my = 0;
     for (size_t i = 0; i < n; ++i)
-        middle.x += centres[i].x / n, middle.y += centres[i].y / n;
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return std::hypot(centres[a].x - middle.x, centres[a].y - middle.y) <
-               std::hypot(centres[b].x - middle.x, centres[b].y - middle.y);
-    });
+        mx += centres[i].x, my += centres[i].y;
+    const PointF middle{static_cast<float>(mx / n), static_cast<float>(my / n)};
+    std::vector<float> far(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float dx = centres[i].x - middle.x, dy = centres[i].y - middle.y;
+        far[i] = dx * dx + dy * dy;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return far[a] < far[b]; });
+    // Per square of the plane, the radius at which the last ring search there
+    // found room: in a crowd (round a hub) the next box starts from half of
+    // it instead of climbing every ring again.
+    const float square = 8 * cell;
+    std::unordered_map<std::uint64_t, float> crowdRadius;
+    auto squareOf = [&](PointF p) {
+        const auto sx = static_cast<std::int64_t>(std::floor(p.x / square));
+        const auto sy = static_cast<std::int64_t>(std::floor(p.y / square));
+        return static_cast<std::uint32_t>(sx) |
+               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(sy)) << 32);
+    };
     for (size_t i : order) {
         const PointF want = centres[i];
         const float hw = sizes[i].x / 2 + gap / 2, hh = sizes[i].y / 2 + gap / 2;
         PointF at = want;
-        Box box = BoxOf(at, sizes[i], gap);
+        Box box = boxes[i];
         std::vector<int> hits;
         if (conflicts(box, &hits)) {
             bool done = false;
@@ -193,11 +164,15 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
                     candidates.push_back({b.x1 + hw, b.y1 + hh});
                     candidates.push_back({b.x0 - hw, b.y0 - hh});
                 }
-                std::sort(candidates.begin(), candidates.end(), [&](PointF p, PointF q) {
+                std::stable_sort(candidates.begin(), candidates.end(), [&](PointF p, PointF q) {
                     return std::hypot(p.x - want.x, p.y - want.y) <
                            std::hypot(q.x - want.x, q.y - want.y);
                 });
                 std::vector<int> next = hits;
+                // The nearest few: in a crowd, farther ones seldom find room
+                // that the rings below would not find sooner.
+                if (candidates.size() > kCandidatesPerLevel)
+                    candidates.resize(kCandidatesPerLevel);
                 for (PointF c : candidates) {
                     Box candidate = BoxOf(c, sizes[i], gap);
                     if (!conflicts(candidate, &next)) {
@@ -214,8 +189,15 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
             // Still no room: search outwards on circles of growing radius.
             const float step = std::max(hw, hh);
             // Rings one step apart at first, then growing by a third each.
+            const std::uint64_t here = squareOf(want);
+            const auto known = crowdRadius.find(here);
             double radius = step;
-            for (int ring = 1; !done; ++ring) {
+            int ring = 1;
+            if (known != crowdRadius.end() && known->second / 2 > 8 * step) {
+                ring = 9;
+                radius = known->second / 2 * 3 / 4;
+            }
+            for (; !done; ++ring) {
                 radius = ring <= 8 ? ring * step : radius * 4 / 3;
                 const int samples = std::min(8 * ring, 96);
                 for (int k = 0; k < samples && !done; ++k) {
@@ -230,6 +212,7 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
                     }
                 }
             }
+            crowdRadius[here] = static_cast<float>(radius);
             moved[i] = 1;
         }
         centres[i] = at;
@@ -238,18 +221,36 @@ void PlaceGreedily(std::vector<PointF>& centres, const std::vector<PointF>& size
     }
 }
 
-// Pairs of boxes closer than `gap`.
+// Pairs of boxes closer than `gap`, each box's pairs with later boxes counted
+// by its own thread; with `any`, stops at the first pair (and returns 1).
 size_t CountCloseBoxes(const std::vector<PointF>& centres, const std::vector<PointF>& sizes,
-                       float gap, float tolerance) {
+                       float gap, float tolerance, int threads, bool any = false) {
     const size_t n = std::min(centres.size(), sizes.size());
     std::vector<Box> boxes(n);
-    Grid grid(CellSizeFor(sizes, gap));
-    for (size_t i = 0; i < n; ++i) {
-        boxes[i] = BoxOf(centres[i], sizes[i], gap);
-        grid.Insert(static_cast<int>(i), boxes[i]);
-    }
+    BoxGrid grid(GridCellFor(sizes, gap));
+    FillGrid(grid, boxes, centres, sizes, gap);
+    std::vector<size_t> pairsOf(n);
+    std::atomic<bool> found{false};
+    InParallel(static_cast<int>(n), threads, kThreadedBoxes, [&](int begin, int end) {
+        for (int i = begin; i < end && !(any && found); ++i) {
+            size_t pairs = 0;
+            grid.ForOverlapping(
+                boxes[i], boxes, tolerance,
+                [&](int) {
+                    ++pairs;
+                    return !any;
+                },
+                i);
+            pairsOf[i] = pairs;
+            if (pairs)
+                found = true;
+        }
+    });
+    if (any)
+        return found ? 1 : 0;
     size_t count = 0;
-    ForOverlappingPairs(grid, boxes, tolerance, [&](int, int) { ++count; });
+    for (size_t p : pairsOf)
+        count += p;
     return count;
 }
 
@@ -280,24 +281,30 @@ void SpreadToFit(std::vector<PointF>& centres, const std::vector<PointF>& sizes,
 
 }  // namespace
 
-size_t RemoveOverlaps(std::vector<PointF>& centres, const std::vector<PointF>& sizes, float gap) {
+size_t RemoveOverlaps(std::vector<PointF>& centres, const std::vector<PointF>& sizes, float gap,
+                      int threads) {
     const size_t n = std::min(centres.size(), sizes.size());
     if (n < 2)
         return 0;
+    threads = ThreadCount(threads);
     std::vector<PointF> work(centres.begin(), centres.begin() + n);
-    const float cell = CellSizeFor(sizes, gap);
+    const float cell = GridCellFor(sizes, gap);
     std::vector<char> moved(n, 0);
-    if (CountCloseBoxes(work, sizes, gap, kTolerance) == 0)
+    if (CountCloseBoxes(work, sizes, gap, kTolerance, threads, true) == 0)
         return 0;
     SpreadToFit(work, sizes, gap, moved);
-    if (!PushApart(work, sizes, gap, cell, 150, moved))
+    if (PushApart(work, sizes, gap, cell, threads, moved) > 0)
         PlaceGreedily(work, sizes, gap, cell, moved);
     std::copy(work.begin(), work.end(), centres.begin());
     return static_cast<size_t>(std::count(moved.begin(), moved.end(), 1));
 }
 
 size_t CountOverlaps(const std::vector<PointF>& centres, const std::vector<PointF>& sizes) {
-    return CountCloseBoxes(centres, sizes, 0, 0.001f);
+    return CountCloseBoxes(centres, sizes, 0, 0.001f, ThreadCount(0));
+}
+
+bool AnyOverlap(const std::vector<PointF>& centres, const std::vector<PointF>& sizes) {
+    return CountCloseBoxes(centres, sizes, 0, 0.001f, ThreadCount(0), true) > 0;
 }
 
 size_t CountOverlaps(const VisualGraph& graph) {

@@ -52,7 +52,7 @@ void BuildVisualGraph(VisualGraph& graph, rdf::CDOMRDFgraph& model,
     const auto typePredicate = std::make_shared<const std::string>(rdf::kRdfType);
     for (auto& [subject, item] : model.items) {
         CGraphNode* source = resources.FindOrCreate(subject);
-        for (const std::string& typeUri : item.types) {
+        for (const rdf::InternedString& typeUri : item.types) {
             CGraphNode* type = resources.FindOrCreate(typeUri);
             source->links.push_back(CGraphLink{
                 -1,

@@ -11,8 +11,8 @@ void CDOMRDFitem::AddProperty(std::string_view predicate, const StringObj& objec
 }
 
 void CDOMRDFitem::AddType(std::string_view uri) {
-    type = uri;
-    if (std::find(types.begin(), types.end(), uri) == types.end())
+    type = properties.Pool().Intern(uri);
+    if (std::find(types.begin(), types.end(), type) == types.end())
         types.push_back(type);
 }
 
@@ -55,6 +55,7 @@ std::shared_ptr<const std::string> CDOMRDFgraph::StatementGraph(std::string_view
 
 void CDOMRDFgraph::Reset() {
     m_last = {};
+    m_recent = {};
     items.clear();
     m_statementGraphs.clear();
     m_graphNames.clear();
@@ -66,6 +67,7 @@ void CDOMRDFgraph::Reset() {
 
 void CDOMRDFgraph::BeginLoad(std::string_view url, std::string_view base) {
     m_last = {};
+    m_recent = {};
     items.clear();
     m_statementGraphs.clear();
     m_graphNames.clear();
@@ -77,9 +79,10 @@ void CDOMRDFgraph::BeginLoad(std::string_view url, std::string_view base) {
 CDOMRDFitem& CDOMRDFgraph::Item(std::string_view subject) {
     if (m_last.item != nullptr && *m_last.subject == subject)
         return *m_last.item;
-    auto it = items.find(subject);
-    if (it == items.end())
-        it = items.emplace(std::string(subject), CDOMRDFitem(m_pool)).first;
+    // One descent of the tree finds the item or where a new one goes.
+    auto it = items.lower_bound(subject);
+    if (it == items.end() || it->first != subject)
+        it = items.emplace_hint(it, std::string(subject), CDOMRDFitem(m_pool));
     m_last.subject = &it->first;
     m_last.item = &it->second;
     return it->second;
@@ -101,7 +104,22 @@ void CDOMRDFgraph::AddTriple(std::string_view subject, std::string_view predicat
         Item(subject).AddType(object.uri);
         return;
     }
-    Item(subject).AddProperty(predicate, object);
+    CDOMRDFitem& item = Item(subject);
+    // An item put in from elsewhere keeps the pool it came with.
+    if (item.properties.SharedPool() != m_pool) {
+        item.AddProperty(predicate, object);
+        return;
+    }
+    StringPool& pool = *m_pool;
+    const auto recent = [&pool](InternedString& last, std::string_view text) {
+        if (last.view() != text)
+            last = pool.Intern(text);
+        return last;
+    };
+    const InternedString key = recent(m_recent.predicate, predicate);
+    const PropertyObject stored{pool.Intern(object.uri), recent(m_recent.datatype, object.datatype),
+                                recent(m_recent.lang, object.lang), pool.Intern(object.value)};
+    item.properties.Add(key, stored);
 }
 
 void CDOMRDFgraph::AddNamespace(std::string_view prefix, std::string_view uri) {

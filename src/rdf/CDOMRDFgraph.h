@@ -45,9 +45,10 @@ public:
     void AddType(std::string_view uri);
 
     Properties properties;
-    std::vector<std::string>
-        types;         // every rdf:type value, once each, in order of first appearance
-    std::string type;  // the last rdf:type value read; empty if none
+    // Every rdf:type value, once each, in order of first appearance, kept in
+    // the pool of `properties`.
+    std::vector<InternedString> types;
+    InternedString type;  // the last rdf:type value read; empty if none
 };
 
 class CDOMRDFgraph {
@@ -101,6 +102,15 @@ private:
         CDOMRDFitem* item = nullptr;
     };
     LastItem m_last;
+    // The predicate, datatype and language tag of the last statement stored,
+    // interned: statements in a row mostly repeat them, and comparing the
+    // bytes is cheaper than looking them up in the pool.
+    struct RecentTerms {
+        InternedString predicate;
+        InternedString datatype;
+        InternedString lang;
+    };
+    RecentTerms m_recent;
     // Statement key (subject, predicate, object joined by NUL bytes) to its
     // graph name, one shared string per name.
     std::unordered_map<std::string, std::shared_ptr<const std::string>> m_statementGraphs;

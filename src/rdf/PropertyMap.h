@@ -83,23 +83,9 @@ public:
 
     // Adds (predicate, object) after the last entry with that predicate,
     // unless an equal pair is already there. Returns true when added.
-    bool Add(std::string_view predicate, const StringObj& object) {
-        StringPool& pool = Pool();
-        const InternedString key = pool.Intern(predicate);
-        PropertyObject stored{pool.Intern(object.uri), pool.Intern(object.datatype),
-                              pool.Intern(object.lang), pool.Intern(object.value)};
-        auto [first, last] = Range(predicate);
-        for (size_t i = first; i < last; ++i) {
-            const PropertyObject& o = m_entries[i].second;
-            if (o.uri.SameAs(stored.uri) && o.datatype.SameAs(stored.datatype) &&
-                o.lang.SameAs(stored.lang) && o.value.SameAs(stored.value))
-                return false;
-        }
-        if (m_entries.size() == m_entries.capacity())  // grow by half: big graphs stay small
-            m_entries.reserve(std::max<size_t>(2, m_entries.size() + m_entries.size() / 2));
-        m_entries.insert(m_entries.begin() + last, value_type{key, stored});
-        return true;
-    }
+    bool Add(std::string_view predicate, const StringObj& object);
+    // The same with the terms interned in this map's pool already.
+    bool Add(InternedString predicate, const PropertyObject& object);
     // Same as Add; in the shape of std::multimap::emplace for callers that use it so.
     iterator emplace(std::string_view predicate, const StringObj& object) {
         Add(predicate, object);

@@ -65,6 +65,25 @@ bool HoldsSurrogate(std::string_view text) {
     return false;
 }
 
+// The offset just past the last line end (CR or LF) of `text`, looked for
+// in its last `tail` bytes only (the bytes before hold none); 0 when none.
+size_t AfterLastLineEnd(std::string_view text, size_t tail) {
+    for (size_t at = text.size(); at > text.size() - std::min(tail, text.size()); --at) {
+        if (text[at - 1] == '\n' || text[at - 1] == '\r')
+            return at;
+    }
+    return 0;
+}
+
+unsigned CountLineFeeds(std::string_view text) {
+    unsigned count = 0;
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at)
+        ++count;
+    return count;
+}
+
 struct StringHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -82,6 +101,9 @@ struct TurtleReader::State {
     // relative IRIs leaves dot segments in.
     std::string base;
     std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> prefixes;
+    // N-Triples and N-Quads have one statement a line: a run ends after the
+    // last line end, and nothing nests. The other syntaxes need the splitter.
+    bool lineBased = false;
     TurtleStatementSplitter splitter;
     std::string pending;    // the text after the last whole statement
     std::string errorText;  // the first error, as serd or a handler said it
@@ -150,7 +172,7 @@ struct TurtleReader::State {
             errorText = serd_strerror(status) ? reinterpret_cast<const char*>(serd_strerror(status))
                                               : "bad syntax";
         }
-        linesBefore += static_cast<unsigned>(std::count(text.begin(), text.end(), '\n'));
+        linesBefore += CountLineFeeds(text);
     }
 
     // The first error as it is told: serd tells the line of its own errors;
@@ -275,6 +297,7 @@ TurtleReader::TurtleReader(TurtleSyntax syntax, std::string_view base,
                            const TurtleHandlers& handlers)
     : m_state(std::make_unique<State>(handlers)) {
     m_state->base = base;
+    m_state->lineBased = syntax == TurtleSyntax::NTriples || syntax == TurtleSyntax::NQuads;
     // Serd's own names for unnamed nodes ("b1", ...) stay apart from the
     // document's labels; both become "_" labels here.
     m_state->reader = serd_reader_new(SerdSyntaxOf(syntax), m_state.get(), nullptr, OnBase,
@@ -299,9 +322,15 @@ bool TurtleReader::Feed(const char* data, size_t size) {
         state.pending.append(data, size);
     const std::string_view text = direct ? std::string_view(data, size) : state.pending;
     size_t cut = 0;
-    const bool withinLimit = state.splitter.Scan(text, false, cut);
+    bool withinLimit = true;
+    if (state.lineBased) {
+        cut = AfterLastLineEnd(text, size);
+    } else {
+        withinLimit = state.splitter.Scan(text, false, cut);
+    }
     state.Read(text.substr(0, cut));
-    state.splitter.Drop(cut);
+    if (!state.lineBased)
+        state.splitter.Drop(cut);
     if (direct)
         state.pending.assign(data + cut, size - cut);
     else
@@ -316,7 +345,7 @@ bool TurtleReader::Finish() {
     State& state = *m_state;
     if (state.errorText.empty()) {
         size_t cut = 0;
-        if (state.splitter.Scan(state.pending, true, cut))
+        if (state.lineBased || state.splitter.Scan(state.pending, true, cut))
             state.Read(state.pending);
         else
             state.NestingError();

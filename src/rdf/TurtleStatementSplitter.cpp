@@ -10,6 +10,23 @@ bool IsBlankByte(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The bytes a state has to look at; the scan runs over all others without
+// stopping. Line feeds are in every set, as they are counted.
+struct StopBytes {
+    bool stop[256] = {};
+    constexpr explicit StopBytes(std::string_view bytes) {
+        for (const char c : bytes)
+            stop[static_cast<unsigned char>(c)] = true;
+        stop[static_cast<unsigned char>('\n')] = true;
+    }
+    bool operator()(char c) const { return stop[static_cast<unsigned char>(c)]; }
+};
+
+constexpr StopBytes kTextStops("\\#<\"'[({])}.");
+constexpr StopBytes kCommentStops("\r");
+constexpr StopBytes kIriStops(">");
+constexpr StopBytes kStringStops("\\\"'\r");
+
 }  // namespace
 
 bool TurtleStatementSplitter::Scan(std::string_view text, bool atEnd, size_t& lastCut) {
@@ -19,6 +36,14 @@ bool TurtleStatementSplitter::Scan(std::string_view text, bool atEnd, size_t& la
     const auto byteAt = [&](size_t i) { return i < text.size() ? text[i] : '\0'; };
     bool ok = true;
     while (at < text.size()) {
+        const StopBytes& stops = m_state == State::Text      ? kTextStops
+                                 : m_state == State::Comment ? kCommentStops
+                                 : m_state == State::Iri     ? kIriStops
+                                                             : kStringStops;
+        while (at < text.size() && !stops(text[at]))
+            ++at;
+        if (at == text.size())
+            break;
         const char c = text[at];
         if (c == '\n')
             ++m_line;

@@ -430,7 +430,17 @@ void GraphPainter::DrawNodes(const FrameItems& items) {
         DrawLabel(*kind.labelFont, *text, textAt, node.label);
         if (!node.details.empty())
             DrawDetails(*kind.labelFont, *text, textAt, node.details);
-        if (pen) {
+        if (node.IsMore()) {
+            // A "N more" node stands for statements not drawn yet: a dashed
+            // frame in the text's colour tells it from a resource.
+            QPen dashed(pen ? pen->color() : text->color(), pen ? pen->widthF() : 0.0,
+                        Qt::DashLine);
+            dashed.setCosmetic(pen ? pen->isCosmetic() : true);
+            m_painter.setBrush(Qt::NoBrush);
+            m_painter.setPen(dashed);
+            m_painter.drawRect(box);
+            m_textColour = QColor();
+        } else if (pen) {
             m_painter.setBrush(Qt::NoBrush);
             m_painter.setPen(*pen);
             m_painter.drawRect(box);

@@ -49,6 +49,22 @@ void LabelSpace::Take(const QRectF& rect) {
     });
 }
 
+std::vector<QRectF> LoopLabelCandidates(const std::vector<layout::PointF>& points, QSizeF size) {
+    if (points.empty())
+        return {};
+    float right = points.front().x, top = points.front().y, bottom = top;
+    for (const layout::PointF& p : points) {
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    const double gap = size.height() / 4;
+    const double middle = (top + bottom) / 2.0;
+    return {QRectF(QPointF(right + gap, middle - size.height() / 2), size),
+            QRectF(QPointF(right + gap, top - size.height()), size),
+            QRectF(QPointF(right + gap, bottom), size)};
+}
+
 std::vector<QRectF> LabelCandidates(const std::vector<layout::PointF>& points, QSizeF size) {
     std::vector<QRectF> candidates;
     if (points.size() < 2)
@@ -112,7 +128,12 @@ std::vector<PlacedLabel> PlaceLinkLabels(const std::vector<const layout::CGraphN
             width->second = &face == &font ? metrics.horizontalAdvance(text)
                                            : QFontMetricsF(face).horizontalAdvance(text);
         }
-        for (const QRectF& rect : LabelCandidates(link.points, QSizeF(width->second, height))) {
+        const QSizeF size(width->second, height);
+        // A loop's label stands beside the loop, outside its box.
+        const std::vector<QRectF> candidates = link.target == item.source
+                                                   ? LoopLabelCandidates(link.points, size)
+                                                   : LabelCandidates(link.points, size);
+        for (const QRectF& rect : candidates) {
             if (!rect.intersects(visible) || !space.IsFree(rect))
                 continue;
             space.Take(rect);

@@ -34,6 +34,10 @@ private:
 // on the points at one half, one third, two thirds, a quarter and three
 // quarters of its length.
 std::vector<QRectF> LabelCandidates(const std::vector<layout::PointF>& points, QSizeF size);
+// The places tried for the label of a loop (a statement whose subject is its
+// object): to the right of the loop, level with its middle, then above and
+// below that.
+std::vector<QRectF> LoopLabelCandidates(const std::vector<layout::PointF>& points, QSizeF size);
 
 struct PlacedLabel {
     const layout::CGraphNode* source = nullptr;

@@ -18,7 +18,7 @@ OverviewGroup UntypedGroup(std::string_view resource) {
 std::vector<OverviewGroup> GroupsOf(const rdf::CDOMRDFgraph& graph, std::string_view resource) {
     std::vector<OverviewGroup> groups;
     if (const auto item = graph.FindItem(resource); item != graph.items.end()) {
-        for (const std::string& type : item->second.types)
+        for (const rdf::InternedString& type : item->second.types)
             groups.push_back({GroupKind::Class, type});
     }
     if (groups.empty())

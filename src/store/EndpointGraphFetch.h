@@ -2,9 +2,11 @@
 // A whole graph from a SPARQL endpoint that caps its answers. The graph is
 // asked with one CONSTRUCT and counted; when fewer statements came than the
 // count, it is asked again in parts that do not depend on the order of
-// results: the subjects whose MD5 starts with one hexadecimal digit, a part
-// that is still too large split by the next digit. Each part's count comes
-// from one grouped request per split and is checked against what arrived.
+// results (see EndpointPartRequests): the predicates counted by one grouped
+// request and packed into parts that fit in one answer, a predicate too large
+// for one cut into ranges of its subjects' MD5 by a second grouped request.
+// Each part's count is checked against what arrived; a part that came short
+// is cut again.
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,18 +17,8 @@
 
 namespace store {
 
-// The subjects' hash prefix is never longer than this (16^6 parts).
+// A part's hash bounds are never longer than this (16^6 parts of a predicate).
 inline constexpr size_t kMaxHashPrefix = 6;
-
-// CONSTRUCT { <urn:x-orb:part:H> gro:tripleCount ?n } for every hash prefix H
-// of `prefix` and one more digit, with the number of statements of its
-// subjects; nothing when the name cannot be put in a request.
-std::optional<std::string> EndpointPartCountQuery(std::string_view graphName,
-                                                  std::string_view prefix);
-// CONSTRUCT { ?s ?p ?o } of the statements whose subject's MD5 starts with `prefix`.
-std::optional<std::string> EndpointPartQuery(std::string_view graphName, std::string_view prefix);
-// The subject under which EndpointPartCountQuery counts a prefix.
-std::string PartCountSubject(std::string_view prefix);
 
 // The endpoint and graph of a URL that asks exactly EndpointGraphQuery(NAME)
 // (as Load Graph asks an endpoint); nothing for any other URL.

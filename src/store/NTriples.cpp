@@ -100,7 +100,7 @@ std::vector<std::string> NTriplesLines(const rdf::CDOMRDFgraph& graph) {
     lines.reserve(graph.TripleCount());
     for (const auto& [subject, item] : graph.items) {
         std::string subjectText = NTriplesResource(subject);
-        for (const std::string& type : item.types) {
+        for (const rdf::InternedString& type : item.types) {
             lines.push_back(subjectText + " " + Iri(rdf::kRdfType) + " " + NTriplesResource(type) +
                             " .");
         }

@@ -191,6 +191,15 @@ void StoreConnection::ChangeSettings(InternetSettings settings) {
     m_changedSettings = std::move(settings);
 }
 
+std::unique_ptr<StoreConnection> StoreConnection::Sibling(rdf::MessageSink& messages) const {
+    std::lock_guard lock(m_mutex);
+    auto sibling =
+        std::make_unique<StoreConnection>(m_changedSettings.value_or(m_settings), messages);
+    sibling->m_progress = m_progress;
+    sibling->SetStoreKind(Kind());
+    return sibling;
+}
+
 int StoreConnection::SessionsCreated() const {
     std::lock_guard lock(m_mutex);
     return m_sessionsCreated;

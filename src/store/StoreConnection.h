@@ -112,6 +112,11 @@ public:
     void SetStoreKind(StoreKind kind) { m_kind = kind; }
     StoreKind Kind() const { return m_kind; }
 
+    // A second connection for requests beside this one's: the same settings,
+    // store kind and progress callback (so one cancel stops both), its own
+    // session, and `messages` as its sink.
+    std::unique_ptr<StoreConnection> Sibling(rdf::MessageSink& messages) const;
+
     // How many sessions were made so far (one for the life of the connection
     // unless making one failed).
     int SessionsCreated() const;

@@ -43,7 +43,7 @@ std::vector<std::string> NeighboursOf(const rdf::CDOMRDFgraph& graph, const std:
         bool pointsAtIt = false;
         for (const auto& [predicate, object] : item.properties)
             pointsAtIt = pointsAtIt || (!object.IsLiteral() && object.uri == iri);
-        for (const std::string& type : item.types)
+        for (const rdf::InternedString& type : item.types)
             pointsAtIt = pointsAtIt || type == iri;
         if (pointsAtIt && subject != iri)
             found.push_back(subject);

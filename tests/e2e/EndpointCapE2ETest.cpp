@@ -93,21 +93,24 @@ TEST(EndpointCapE2E, AGraphCutShortComesWholeInParts) {
         rdf::CDOMRDFgraph graph;
         store::GraphFetchReport report;
         std::string error;
+        // Parts go out two at a time; the progress counts those in the graph
+        // and never goes back.
+        int lastDone = 0;
         int lastKnown = 0;
-        int calls = 0;
         ASSERT_TRUE(store::FetchWholeEndpointGraph(connection, *asked, url, url, graph, report,
                                                    error,
                                                    [&](int done, int known) {
-                                                       EXPECT_EQ(done, calls);
-                                                       ++calls;
+                                                       EXPECT_GE(done, lastDone);
+                                                       EXPECT_GE(known, done);
+                                                       lastDone = done;
                                                        lastKnown = known;
                                                    }))
             << error;
         EXPECT_EQ(report.counted, static_cast<long long>(expected.TripleCount()));
         EXPECT_EQ(report.loaded, report.counted);
         EXPECT_EQ(report.warning, "");
-        EXPECT_GE(report.parts, 16);
-        EXPECT_EQ(calls, report.parts);
+        EXPECT_GE(report.parts, report.counted / 1000);  // no part above the cap
+        EXPECT_EQ(lastDone, report.parts);
         EXPECT_EQ(lastKnown, report.parts);
         EXPECT_EQ(store::NTriplesLines(graph), store::NTriplesLines(expected));
     }

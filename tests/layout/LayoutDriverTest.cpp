@@ -92,12 +92,18 @@ TEST(LayoutDriver, ReadBackClipsLinksAndSetsExtent) {
     EXPECT_FLOAT_EQ(s.graph[1].left, 100);
     // Side by side, centres level: right side of a to left side of b.
     EXPECT_EQ(s.graph[0].links[0].points, (std::vector<PointF>{{40, 10}, {100, 10}}));
-    // Self-loop: both points at the centre.
-    EXPECT_EQ(s.graph[0].links[1].points, (std::vector<PointF>{{20, 10}, {20, 10}}));
+    // Self-loop: out of the right side and back into it (two points at the
+    // centre drew nothing: the box covered them).
+    const std::vector<PointF>& loop = s.graph[0].links[1].points;
+    ASSERT_EQ(loop.size(), 4u);
+    EXPECT_FLOAT_EQ(loop.front().x, 40);
+    EXPECT_FLOAT_EQ(loop.back().x, 40);
+    EXPECT_GT(loop[1].x, 40);
+    EXPECT_GT(loop.back().y, loop.front().y);
     // c's centre lies inside b's box: the first point is c's centre.
     EXPECT_EQ(s.graph[1].links[0].points.front(), (PointF{130, 15}));
-    // maxRight = 150, maxBottom = 25.
-    EXPECT_EQ(extent, (Extent{200, 75}));
+    // maxRight = 164 (a's loop reaches x 64, then room for its label), maxBottom = 25.
+    EXPECT_EQ(extent, (Extent{214, 75}));
 }
 
 TEST(LayoutDriver, ReadBackUsesTheTargetsFinalPosition) {

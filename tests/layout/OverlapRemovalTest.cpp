@@ -50,6 +50,42 @@ TEST(OverlapRemoval, DenseRandomCloudEndsWithoutOverlaps) {
         EXPECT_TRUE(std::isfinite(c.x) && std::isfinite(c.y));
 }
 
+// Enough boxes that the pushes run on several threads: the result must not
+// depend on how many.
+TEST(OverlapRemoval, SameResultWhateverTheNumberOfThreads) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> position(0, 3000), width(10, 200), height(10, 20);
+    std::vector<PointF> centres(60000), sizes(60000);
+    for (size_t i = 0; i < centres.size(); ++i) {
+        centres[i] = {position(random), position(random)};
+        sizes[i] = {width(random), height(random)};
+    }
+    std::vector<PointF> one = centres, two = centres, four = centres;
+    RemoveOverlaps(one, sizes, 4.0f, 1);
+    RemoveOverlaps(two, sizes, 4.0f, 2);
+    RemoveOverlaps(four, sizes, 4.0f, 4);
+    EXPECT_EQ(CountOverlaps(one, sizes), 0u);
+    EXPECT_TRUE(one == two);
+    EXPECT_TRUE(one == four);
+}
+
+// Boxes far wider than the grid's cells, and a tall one crossing a row of
+// small ones: pairs met in many cells are still found (and counted once).
+TEST(OverlapRemoval, BoxesSpanningManyCells) {
+    std::vector<PointF> sizes(40, PointF{20, 10}), centres;
+    for (int i = 0; i < 40; ++i)
+        centres.push_back({i * 30.0f, 0});
+    sizes.push_back({2000, 10});  // over the whole row
+    centres.push_back({600, 2});
+    sizes.push_back({10, 500});  // down through the row's third box
+    centres.push_back({60, 0});
+    EXPECT_EQ(CountOverlaps(centres, sizes), 40u + 1u + 1u);
+    EXPECT_TRUE(AnyOverlap(centres, sizes));
+    RemoveOverlaps(centres, sizes);
+    EXPECT_EQ(CountOverlaps(centres, sizes), 0u);
+    EXPECT_FALSE(AnyOverlap(centres, sizes));
+}
+
 TEST(OverlapRemoval, CountsEachOverlappingPairOnce) {
     const std::vector<PointF> sizes{{100, 100}, {100, 100}, {100, 100}, {10, 10}};
     const std::vector<PointF> centres{{0, 0}, {50, 50}, {500, 500}, {-10, -10}};

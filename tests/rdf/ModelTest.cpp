@@ -51,7 +51,8 @@ TEST(Model, TypesAreKeptApartEachOnceAndTheLastReadIsType) {
     graph.AddTriple(kEx + "s", std::string(kRdfType), StringObj::Resource(kEx + "B"));
     graph.AddTriple(kEx + "s", std::string(kRdfType), StringObj::Resource(kEx + "A"));
     const CDOMRDFitem& item = graph.items.at(kEx + "s");
-    EXPECT_EQ(item.types, (std::vector<std::string>{kEx + "A", kEx + "B"}));
+    EXPECT_EQ(std::vector<std::string>(item.types.begin(), item.types.end()),
+              (std::vector<std::string>{kEx + "A", kEx + "B"}));
     EXPECT_EQ(item.type, kEx + "A");
     EXPECT_TRUE(item.properties.empty());
     EXPECT_THROW(graph.AddTriple(kEx + "s", std::string(kRdfType), kPlain), RdfModelError);
@@ -108,6 +109,34 @@ TEST(Model, ItemsAndLoads) {
     EXPECT_EQ(graph.prefixes.at(std::string(kRdfNs)), "rdf");
     EXPECT_EQ(graph.prefixes.at(kEx), "ex");  // other entries stay
     EXPECT_EQ(graph.prefixes.size(), 6u);
+}
+
+TEST(StringPool, EachTextOnceAndIntactAcrossBlocksAndTableGrowth) {
+    StringPool pool;
+    // Enough strings to grow the table several times and fill many blocks,
+    // long ones that get blocks of their own, bytes a C string would cut.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20000; ++i)
+        texts.push_back(kEx + "term/" + std::to_string(i));
+    texts.push_back(std::string(100000, 'x'));
+    texts.push_back(std::string(100000, 'x') + "y");
+    texts.push_back(std::string("nul\0inside", 10));
+    texts.push_back("é");
+    std::vector<InternedString> interned;
+    for (const std::string& text : texts)
+        interned.push_back(pool.Intern(text));
+    EXPECT_EQ(pool.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(interned[i].view(), texts[i]) << i;
+        EXPECT_EQ(interned[i].c_str()[texts[i].size()], '\0');
+        EXPECT_TRUE(pool.Intern(texts[i]).SameAs(interned[i])) << i;
+    }
+    EXPECT_EQ(pool.size(), texts.size());  // found again, not added
+    const InternedString empty = pool.Intern("");
+    EXPECT_TRUE(empty.empty());
+    EXPECT_STREQ(empty.c_str(), "");
+    EXPECT_TRUE(empty.SameAs(InternedString()));
+    EXPECT_EQ(pool.size(), texts.size());
 }
 
 TEST(Prefixes, AddNamespaceFirstNamedPrefixWins) {

@@ -419,7 +419,8 @@ TEST(RdfXmlParser, EveryTypeOfASubjectIsKept) {
         GraphParser parser(graph);
         ASSERT_TRUE(parser.Parse(Doc(c.body), kBase)) << c.name << ": " << parser.ErrorText();
         const CDOMRDFitem& item = graph.items.at("http://s");
-        EXPECT_EQ(item.types, c.types) << c.name;
+        EXPECT_EQ(std::vector<std::string>(item.types.begin(), item.types.end()), c.types)
+            << c.name;
         EXPECT_EQ(item.type, c.last) << c.name;
         EXPECT_TRUE(item.properties.empty()) << c.name;
         EXPECT_EQ(graph.TripleCount(), c.types.size()) << c.name;

@@ -259,7 +259,7 @@ bool GraphParser::Parse(std::string_view document, std::string_view base, size_t
 Graph ModelGraph(const CDOMRDFgraph& graph) {
     Graph g;
     for (const auto& [subject, item] : graph.items) {
-        for (const std::string& type : item.types)
+        for (const InternedString& type : item.types)
             g.insert({SubjectTerm(subject), Term{Term::Iri, std::string(kRdfType), {}, {}},
                       SubjectTerm(type)});
         for (const auto& [predicate, object] : item.properties)

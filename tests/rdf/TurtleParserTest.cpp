@@ -93,11 +93,16 @@ TEST(TurtleParser, PrefixesAndUnnamedNodes) {
 }
 
 TEST(TurtleParser, ErrorsNameTheLineAndKeepWhatCameBefore) {
-    Read read = ReadText("<http://e/a> <http://e/b> <http://e/c> .\n<http://e/a> <http://e/b> .\n",
-                         TurtleSyntax::NTriples, "");
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.error.rfind("Parse error at line 2 ", 0), 0u) << read.error;
-    EXPECT_EQ(read.triples.size(), 1u);
+    // Whole and in pieces: the lines of the runs read before count.
+    for (size_t piece : {0, 1, 5, 64}) {
+        const Read read = ReadText(
+            "<http://e/a> <http://e/b> <http://e/c> .\n# x\n\n<http://e/a> <http://e/b> .\n",
+            TurtleSyntax::NTriples, "", false, piece);
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.error.rfind("Parse error at line 4 ", 0), 0u) << read.error;
+        EXPECT_EQ(read.triples.size(), 1u);
+    }
+    Read read;
 
     // Turtle's shortcuts are not N-Triples.
     read = ReadText("@prefix e: <http://e/> . e:a e:b e:c .", TurtleSyntax::NTriples, "");
@@ -178,6 +183,10 @@ TEST(TurtleParser, TextFedInPiecesReadsAsTheWholeText) {
          "_:n ex:p 'a\\'. b' .",
          TurtleSyntax::Turtle},
         {"<http://e/a> <http://e/b> \"c .\\\" d\" .\n_:x.y <http://e/b> <http://e/c#.> .\n",
+         TurtleSyntax::NTriples},
+        // Lines may end in CR, CR LF or nothing at the end of the text.
+        {"<http://e/a> <http://e/b> \"c\" .\r<http://e/a> <http://e/b> <http://e/d> .\r\n"
+         "# a comment . \"\n<http://e/a> <http://e/b> \"x\"@en .",
          TurtleSyntax::NTriples},
         {"<http://e/a> <http://e/b> \"c\" <http://g/1> .\n"
          "<http://e/a> <http://e/b> _:c .\n",

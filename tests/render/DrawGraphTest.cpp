@@ -250,6 +250,33 @@ TEST(DrawGraph, LabelsKeepABlankFromTheBoxBorder) {
     EXPECT_GT(darkInColumns(18, right - 10), 100);
 }
 
+// A "N more" node stands for statements not drawn yet: its frame is dashed,
+// a resource's solid.
+TEST(DrawGraph, AMoreNodeHasADashedFrame) {
+    style::CDrawStyle style;
+    style.resources.boxWidth = 1;
+    layout::VisualGraph graph;
+    AddResource(graph, "ex:a", 10, 10, 180, 30);
+    layout::CGraphNode& more = AddResource(graph, "20 more", 10, 70, 180, 30);
+    more.more = std::make_shared<const layout::WaitingStatementsNode>(
+        layout::WaitingStatementsNode{"ex:a", 20, 50});
+    const QImage image = Draw(graph, style);
+    // Dark columns along the top edge (the darkest of the rows around it).
+    auto darkAlongTop = [&](int top) {
+        int dark = 0;
+        for (int x = 20; x < 180; ++x) {
+            int darkest = 255;
+            for (int y = top - 1; y <= top + 1; ++y)
+                darkest = std::min(darkest, Grey(image, x, y));
+            dark += darkest < 128;
+        }
+        return dark;
+    };
+    EXPECT_EQ(darkAlongTop(10), 160);
+    EXPECT_GT(darkAlongTop(70), 40);
+    EXPECT_LT(darkAlongTop(70), 140);
+}
+
 TEST(DrawGraph, TextlessBoxesShowTheirLabelAsABarWhenZoomedOut) {
     // Resources by default: white fill, no border, black text. Zoomed out, the
     // text alone would vanish and the node with it.

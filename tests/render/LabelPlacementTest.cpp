@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "GraphFixture.h"
+#include "layout/CLayout.h"
 
 namespace render {
 namespace {
@@ -36,6 +37,24 @@ QFont LabelFont() {
     QFont font(QStringLiteral("Sans"));
     font.setPixelSize(11);
     return font;
+}
+
+// A statement whose subject is its object: the loop's label stands to the
+// right of the loop, clear of the box (centred on the loop it fell on the box
+// and was left out).
+TEST(LabelPlacement, ALoopsLabelStandsBesideTheLoop) {
+    layout::VisualGraph graph;
+    layout::CGraphNode& node = AddResource(graph, "ex:c", 100, 100, 80, 20);
+    layout::CGraphLink& loop = node.links.emplace_back();
+    loop.label = "ex:partOf";
+    loop.target = &node;
+    loop.points = layout::SelfLoopRoute(node.Box());
+    const std::vector<PlacedLabel> placed =
+        PlaceLinkLabels(graph, LabelFont(), QRectF(0, 0, 500, 500));
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_GT(placed[0].rect.left(), loop.points[1].x);
+    EXPECT_LT(placed[0].rect.top(), 120);
+    EXPECT_GT(placed[0].rect.bottom(), 100);
 }
 
 TEST(LabelPlacement, HubLabelsNeverOverlapEachOtherNorBoxes) {

@@ -170,6 +170,36 @@ TEST(OffscreenScene3DTest, SpheresAppearWhereTheProjectionSaysAndLabelsShowEvery
     EXPECT_GT(changed, 20);
 }
 
+// More nodes big on the screen than are drawn as spheres: the others are
+// drawn as discs, none is lost.
+TEST(OffscreenScene3DTest, EveryNodeShowsWhenManyAreNear) {
+    Scene3D scene;
+    // A 12 x 12 grid in the plane facing the camera, 0.8 apart: spheres of
+    // radius 0.3 (degree 8), about 17 pixels across in this picture.
+    const double u[3] = {1 / std::sqrt(2.0), -1 / std::sqrt(2.0), 0};
+    const double v[3] = {1 / std::sqrt(6.0), 1 / std::sqrt(6.0), -2 / std::sqrt(6.0)};
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) {
+            const double a = (i - 5.5) * 0.8, b = (j - 5.5) * 0.8;
+            scene.positions.push_back(
+                {a * u[0] + b * v[0], a * u[1] + b * v[1], a * u[2] + b * v[2]});
+            scene.labels.push_back("");
+            scene.degree.push_back(8);
+        }
+    }
+    const Camera3D camera;
+    const QSize size(1200, 900);
+    std::string error;
+    const QImage picture = RenderScene3DImage(scene, camera, size, error);
+    ASSERT_FALSE(picture.isNull()) << error;
+    for (const layout::Point3& p : scene.positions) {
+        const auto at = ProjectToWindow(camera, size, p);
+        ASSERT_TRUE(at);
+        // Drawn (a highlight may sit on the middle, so not always dark).
+        EXPECT_LT(qGray(picture.pixel(at->toPoint())), 230) << at->x() << "," << at->y();
+    }
+}
+
 // The labels of `scene` drawn alone on white.
 QImage LabelsOnly(const Scene3D& scene, QSize size) {
     QImage image(size, QImage::Format_RGB32);

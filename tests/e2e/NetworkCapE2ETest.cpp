@@ -1,0 +1,57 @@
+// The generated library network (1.1 million statements) from Virtuoso with
+// its own default cap of 10 000 rows: fetched in parts it comes whole, the
+// same statements as the generated file. (At a cap of 1 000 the same fetch
+// takes over a thousand parts, each a hash scan of a predicate's statements
+// by the store: tens of minutes, too long for every run.)
+#include <gtest/gtest.h>
+
+#include "LibraryNetwork.h"
+#include "VirtuosoProcess.h"
+#include "rdf/CDOMRDFgraph.h"
+#include "rdf/MessageSink.h"
+#include "store/CDOMRDFloader.h"
+#include "store/EndpointGraphFetch.h"
+#include "store/EndpointRequests.h"
+#include "store/NTriples.h"
+#include "store/StoreUrls.h"
+
+namespace {
+
+TEST(NetworkCapE2E, AMillionStatementsComeWholeFromAnEndpointCappedAtTenThousand) {
+    if (!testsupport::VirtuosoProcess::Installed())
+        GTEST_SKIP() << "virtuoso-opensource-7-bin is not installed (scripts/setup installs it)";
+    testsupport::VirtuosoOptions options = testsupport::LibraryNetworkVirtuosoOptions();
+    options.textIndex = false;
+    options.resultSetMaxRows = 10000;
+    testsupport::VirtuosoProcess virtuoso(options);
+
+    rdf::RecordingMessageSink messages;
+    store::StoreConnection connection(store::InternetSettings{}, messages);
+    connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
+    const std::string url =
+        store::StoreGraphUrl(store::StoreKind::SparqlEndpoint, virtuoso.SparqlUrl(),
+                             testsupport::kLibraryNetworkGraph, messages);
+    const std::optional<store::EndpointGraphUrl> asked = store::EndpointGraphOfUrl(url);
+    ASSERT_TRUE(asked);
+    rdf::CDOMRDFgraph graph;
+    store::GraphFetchReport report;
+    std::string error;
+    ASSERT_TRUE(store::FetchWholeEndpointGraph(connection, *asked, url, url, graph, report, error))
+        << error;
+    EXPECT_EQ(report.counted, testsupport::kLibraryNetworkTriples);
+    EXPECT_EQ(report.loaded, report.counted);
+    EXPECT_EQ(report.warning, "");
+    EXPECT_GE(report.parts, testsupport::kLibraryNetworkTriples / 10000);
+    EXPECT_TRUE(messages.entries.empty()) << messages.entries.front().text;
+    const std::vector<std::string> fetched = store::NTriplesLines(graph);
+    graph = {};
+
+    rdf::CDOMRDFgraph expected;
+    store::StoreConnection files(store::InternetSettings{}, messages);
+    store::CDOMRDFloader loader(files, expected);
+    const std::string file = "file://" + testsupport::LibraryNetworkFile();
+    ASSERT_TRUE(loader.Load(file, file)) << loader.errorBuffer;
+    EXPECT_TRUE(fetched == store::NTriplesLines(expected));
+}
+
+}  // namespace
