@@ -3,6 +3,11 @@
 // milliseconds the probe posts itself a key press and notes how long it took
 // to arrive: a thread busy with one long step delivers it late. Run it on the
 // thread of the window (the GUI thread) while the window works.
+//
+// Each wait is measured twice: by the clock, and by the processor time the
+// thread itself spent meanwhile. On a machine shared with other work the
+// clock also counts the time the thread stood ready while others ran; its
+// own processor time is what the window's code kept it busy with.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -20,6 +25,8 @@ public:
     // The longest wait of a key press so far, in milliseconds, and when it
     // began (milliseconds since the probe started).
     qint64 LongestWaitMs() const { return m_longest; }
+    // The most processor time the thread spent in one wait, in milliseconds.
+    qint64 LongestBusyMs() const { return m_longestBusy; }
     qint64 LongestWaitStartMs() const { return m_longestStart; }
     // Key presses delivered so far.
     int Delivered() const { return m_delivered; }
@@ -30,6 +37,7 @@ public:
     struct Wait {
         qint64 start;  // milliseconds since the probe started
         qint64 ms;
+        qint64 busyMs;  // the thread's processor time meanwhile
     };
     const std::vector<Wait>& LongWaits() const { return m_longWaits; }
     // "longest wait 12 ms (at 3.4 s), 812 key presses; waits over 50 ms: ...":
@@ -41,12 +49,16 @@ protected:
 
 private:
     void Post();
-    void Note(qint64 start, qint64 wait);
+    void Note(qint64 start, qint64 wait, qint64 busy);
+    static qint64 ThreadBusyMs();
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_postedAt = -1;  // the key press on its way, or -1
+    qint64 m_postedBusy = 0;
     qint64 m_lastTick = -1;
+    qint64 m_lastTickBusy = 0;
+    qint64 m_longestBusy = 0;
     qint64 m_longest = 0;
     qint64 m_longestStart = 0;
     int m_delivered = 0;
