@@ -5,6 +5,8 @@
 // by the store: tens of minutes, too long for every run.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LibraryNetwork.h"
 #include "VirtuosoProcess.h"
 #include "rdf/CDOMRDFgraph.h"
@@ -51,7 +53,16 @@ TEST(NetworkCapE2E, AMillionStatementsComeWholeFromAnEndpointCappedAtTenThousand
     store::CDOMRDFloader loader(files, expected);
     const std::string file = "file://" + testsupport::LibraryNetworkFile();
     ASSERT_TRUE(loader.Load(file, file)) << loader.errorBuffer;
-    EXPECT_TRUE(fetched == store::NTriplesLines(expected));
+    const std::vector<std::string> lines = store::NTriplesLines(expected);
+    EXPECT_EQ(fetched.size(), lines.size());
+    // The first few differences, when there are any.
+    int shown = 0;
+    for (size_t i = 0; i < std::min(fetched.size(), lines.size()) && shown < 5; ++i) {
+        if (fetched[i] != lines[i]) {
+            ADD_FAILURE() << "fetched: " << fetched[i] << "\nfile:    " << lines[i];
+            ++shown;
+        }
+    }
 }
 
 }  // namespace
