@@ -105,8 +105,6 @@ struct Part {
 
 class PartFetch {
 public:
-    static constexpr int kWorkers = 2;
-
     PartFetch(StoreConnection& connection, const EndpointGraphUrl& asked, std::string_view base,
               rdf::CDOMRDFgraph& graph, long long capEstimate, long long maxRequests,
               const PartProgress& progress, GraphFetchReport& report)
