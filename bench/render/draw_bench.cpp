@@ -2,8 +2,9 @@
 // 1 000 000 nodes drawn into a 1600 x 1000 off-screen image at the zoom that
 // fits the drawing, and while panning across it at zoom 100 and at zoom 10.
 // Each is drawn as the window draws a big drawing (with the drawing's spatial
-// index and overview picture, whose making is timed once) and, side by side,
-// the plain way that visits every node on each frame. Also: the mini-map
+// index and overview picture, whose making is timed once, and frames of dots
+// from tiles kept while panning) and, side by side, the plain way that visits
+// every node on each frame. Also: the mini-map
 // image and a hit test through the index against a walk over the nodes.
 //
 //   draw_bench [node counts...]     (default: 1000 10000 100000 1000000)
@@ -23,6 +24,7 @@
 #include "render/DrawGraph.h"
 #include "render/DrawingIndex.h"
 #include "render/DrawingObjects.h"
+#include "render/FrameTiles.h"
 #include "render/Minimap.h"
 #include "render/Overview.h"
 #include "render/QtTextMeasurer.h"
@@ -97,13 +99,24 @@ struct Aids {
     const render::Overview* overview = nullptr;
     // Made once per drawing, as the window does.
     const render::TypeColours* typeColours = nullptr;
+    // Frames of dots come from tiles kept between frames, as in the window.
+    bool tiles = false;
 };
 
-// Draws frames until a second has passed (at least 3); `frame` sets up the painter.
-template <typename Setup>
+// Where a frame looks: the top-left device pixel of the window on the
+// drawing scaled by `scale`.
+struct View {
+    QPoint origin;
+    double scale = 1;
+};
+
+// Draws frames as the window does until a second has passed (at least 3);
+// `viewOf` says where frame n looks.
+template <typename ViewOf>
 double FramesPerSecond(const layout::VisualGraph& graph, const render::DrawingObjects& objects,
-                       Aids aids, Setup setup) {
+                       Aids aids, ViewOf viewOf) {
     QImage image(kWindow, QImage::Format_ARGB32_Premultiplied);
+    render::FrameTiles tiles;
     int frames = 0;
     const auto start = Clock::now();
     double elapsed = 0;
@@ -113,8 +126,11 @@ double FramesPerSecond(const layout::VisualGraph& graph, const render::DrawingOb
         options.index = aids.index;
         options.overview = aids.overview;
         options.typeColours = aids.typeColours;
-        setup(painter, options, frames);
-        render::DrawGraph(painter, graph, objects, options);
+        const View view = viewOf(frames);
+        if (!aids.tiles)
+            tiles.Clear();
+        render::DrawFrame(painter, graph, objects, options, view.origin, kWindow, view.scale,
+                          tiles);
         painter.end();
         ++frames;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -136,9 +152,9 @@ int main(int argc, char** argv) {
 
     const render::DrawingObjects objects = render::RebuildDrawingObjects(style::DefaultDrawStyle());
     const render::QtTextMeasurer measurer(objects);
-    std::printf("%8s %12s %6s | %10s %10s %10s | %10s %10s %10s | %8s %8s %9s %9s\n", "nodes",
-                "extent", "fit%", "fit fps", "pan@100", "pan@10", "plain fit", "plain@100",
-                "plain@10", "aids ms", "aids MB", "minimap", "hit us");
+    std::printf("%8s %12s %6s | %10s %10s %10s %10s | %10s %10s %10s | %8s %8s %9s %9s\n", "nodes",
+                "extent", "fit%", "fit fps", "pan@100", "pan@10", "untiled@10", "plain fit",
+                "plain@100", "plain@10", "aids ms", "aids MB", "minimap", "hit us");
     for (int count : counts) {
         QSize extent;
         const layout::VisualGraph graph = MakeGraph(count, measurer, &extent);
@@ -151,24 +167,24 @@ int main(int argc, char** argv) {
         const double aidsMb = (index.Bytes() + overview.Image().sizeInBytes()) / (1024.0 * 1024.0);
         // Each frame moves 37 right and 23 down (in window pixels), wrapping inside the drawing.
         auto pan = [&](int zoom) {
-            return [&, zoom](QPainter& p, render::DrawOptions&, int frame) {
+            return [&, zoom](int frame) {
                 const double s = zoom / 100.0;
                 const int spanX =
                     std::max(1, static_cast<int>(extent.width() * s) - kWindow.width());
                 const int spanY =
                     std::max(1, static_cast<int>(extent.height() * s) - kWindow.height());
-                p.translate(-((frame * 37) % spanX), -((frame * 23) % spanY));
-                p.scale(s, s);
+                return View{QPoint((frame * 37) % spanX, (frame * 23) % spanY), s};
             };
         };
-        auto fitted = [&](QPainter& p, render::DrawOptions&, int) {
-            p.scale(fit / 100.0, fit / 100.0);
-        };
+        auto fitted = [&](int) { return View{QPoint(0, 0), fit / 100.0}; };
         const render::TypeColours colours = render::TypeColours::Of(graph);
-        const Aids aids{&index, &overview, &colours}, plain{nullptr, nullptr, &colours};
+        const Aids aids{&index, &overview, &colours, true}, plain{nullptr, nullptr, &colours};
+        Aids untiled = aids;
+        untiled.tiles = false;
         const double fitFps = FramesPerSecond(graph, objects, aids, fitted);
         const double panFps = FramesPerSecond(graph, objects, aids, pan(100));
         const double pan10Fps = FramesPerSecond(graph, objects, aids, pan(10));
+        const double pan10UntiledFps = FramesPerSecond(graph, objects, untiled, pan(10));
         const double plainFitFps = FramesPerSecond(graph, objects, plain, fitted);
         const double plainPanFps = FramesPerSecond(graph, objects, plain, pan(100));
         const double plainPan10Fps = FramesPerSecond(graph, objects, plain, pan(10));
@@ -191,13 +207,16 @@ int main(int argc, char** argv) {
                                     extent.height() * (i + 0.5f) / kHits) != nullptr;
         const double walkUs = Milliseconds(start) * 1000 / kHits;
         std::printf(
-            "%8d %5dx%-6d %6d | %10.1f %10.1f %10.1f | %10.1f %10.1f %10.1f | %8.0f %8.1f %7.1fms "
-            "%4.1f/%-6.0f%s\n",
-            count, extent.width(), extent.height(), fit, fitFps, panFps, pan10Fps, plainFitFps,
-            plainPanFps, plainPan10Fps, aidsMs, aidsMb, minimapMs, hitUs, walkUs,
+            "%8d %5dx%-6d %6d | %10.1f %10.1f %10.1f %10.1f | %10.1f %10.1f %10.1f | %8.0f %8.1f "
+            "%7.1fms %4.1f/%-6.0f%s\n",
+            count, extent.width(), extent.height(), fit, fitFps, panFps, pan10Fps, pan10UntiledFps,
+            plainFitFps, plainPanFps, plainPan10Fps, aidsMs, aidsMb, minimapMs, hitUs, walkUs,
             found == 0 ? "" : " (hit tests differ!)");
         std::fflush(stdout);
     }
-    std::printf("hit us: microseconds per hit test through the index / walking the nodes\n");
+    std::printf(
+        "untiled@10: every frame of dots drawn whole through the index (what a pan costs after a "
+        "change of the picture)\n"
+        "hit us: microseconds per hit test through the index / walking the nodes\n");
     return 0;
 }

@@ -459,7 +459,10 @@ void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const FrameIt
     const TypeColours* colours = options.typeColours;
     if (!colours)
         colours = &own.emplace(TypeColours::Of(graph));
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Hairlines without anti-aliasing: a crowd of them shades all the same,
+    // they cost a third less, and a line comes out the same wherever the
+    // frame is cut (frames of dots are put together from tiles).
+    painter.setRenderHint(QPainter::Antialiasing, false);
     std::vector<QLineF> lines;
     for (const IndexedLink& item : items.links) {
         const QLineF line(ToQt(item.link->points.front()), ToQt(item.link->points.back()));
@@ -478,6 +481,8 @@ void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const FrameIt
         painter.drawLines(lines.data() + first, static_cast<int>(count));
     }
 
+    // Round dots: anti-aliased, each drawn whole around its centre.
+    painter.setRenderHint(QPainter::Antialiasing, true);
     // Per colour and size, so each batch is one call.
     std::map<std::pair<QRgb, bool>, std::vector<QPointF>> dots;
     for (const layout::CGraphNode* shown : items.nodes) {
@@ -547,6 +552,12 @@ bool IsHighlighted(const layout::CGraphNode& source, const layout::CGraphLink& l
     }
 }
 
+bool DrawsDots(const layout::VisualGraph& graph, const DrawOptions& options, double scale) {
+    if (options.overview && scale <= options.overview->Scale())
+        return false;
+    return scale < options.dotsBelowScale && graph.size() > options.dotsAboveNodes;
+}
+
 void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const DrawingObjects& objects,
                const DrawOptions& options) {
     painter.save();
@@ -585,7 +596,7 @@ void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const Drawin
         return;
     }
     const FrameItems items = ItemsOf(graph, options.index, visible);
-    if (scale < options.dotsBelowScale && graph.size() > options.dotsAboveNodes) {
+    if (DrawsDots(graph, options, scale)) {
         DrawDots(painter, graph, items, options, visible);
         painter.restore();
         return;

@@ -92,6 +92,10 @@ bool CurvedLinksFor(layout::LayoutKind layoutKind);
 bool IsHighlighted(const layout::CGraphNode& source, const layout::CGraphLink& link,
                    int highlightMode);
 
+// Whether a frame at `scale` (device pixels per drawing unit) shows the nodes
+// as dots (below the overview's resolution it shows the overview instead).
+bool DrawsDots(const layout::VisualGraph& graph, const DrawOptions& options, double scale);
+
 void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const DrawingObjects& objects,
                const DrawOptions& options = {});
 

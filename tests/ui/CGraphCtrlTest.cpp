@@ -158,6 +158,40 @@ TEST(CGraphCtrl, GrabShowsLinksFadedOnlyOnceASelectionExists) {
     EXPECT_EQ(test::Grey(f.view.viewport()->grab().toImage(), 250, 125), 0);
 }
 
+// A big drawing zoomed out to dots is drawn from tiles kept while panning: a
+// selection made meanwhile shows at once, and a pan shows what a fresh
+// window at that place shows.
+TEST(CGraphCtrl, FramesOfDotsShowASelectionAndAPanAtOnce) {
+    ViewFixture f;
+    f.graph.clear();
+    // Big enough for the index, and wide enough that 10 % is beyond the overview.
+    for (int i = 0; i < 20000; ++i)
+        test::AddResource(f.graph, "http://e/" + std::to_string(i), (i % 1000) * 100.0f + 20,
+                          (i / 1000) * 50.0f + 20, 60, 14);
+    f.scene.extent = QSize(100000, 1000);
+    f.view.SetScene(f.scene);
+    f.view.SetZoom(10, QPoint(0, 0));
+    ASSERT_TRUE(f.view.ShowsDots());
+    // Box 1005's centre, (550, 77), at 10 %, below the margin of a low drawing.
+    const QPoint dot(55, 100 + 8);
+    const QColor full = f.view.viewport()->grab().toImage().pixelColor(dot);
+    ASSERT_NE(full, QColor(Qt::white));
+    f.graph[1005].selected = false;
+    f.view.SetScene(f.scene);
+    const QColor faded = f.view.viewport()->grab().toImage().pixelColor(dot);
+    EXPECT_GT(faded.lightness(), full.lightness());
+
+    f.view.ScrollTo(QPoint(300, 10));
+    const QImage panned = f.view.viewport()->grab().toImage();
+    ViewFixture fresh;
+    fresh.graph = f.graph;  // no links: nothing points into the copied graph
+    fresh.scene.extent = f.scene.extent;
+    fresh.view.SetScene(fresh.scene);
+    fresh.view.SetZoom(10, QPoint(0, 0));
+    fresh.view.ScrollTo(QPoint(300, 10));
+    EXPECT_TRUE(panned == fresh.view.viewport()->grab().toImage());
+}
+
 TEST(CGraphCtrl, MiddleDragZoomsToTheRectangle) {
     ViewFixture f;
     QWidget* vp = f.view.viewport();

@@ -57,6 +57,7 @@ void CGraphCtrl::SetScene(const GraphScene& scene) {
         InvalidateMinimap();
     }
     m_scene = scene;
+    m_tiles.Clear();  // a selection, highlight or style shows at once
     if (extentChanged)
         UpdateScrollBars();
     viewport()->update();
@@ -91,6 +92,7 @@ void CGraphCtrl::InvalidateMinimap() {
     StopPreparing();
     m_aidsCancelled = false;
     m_minimap.reset();
+    m_tiles.Clear();
     m_typeColours.reset();
     m_index.reset();
     m_overview.reset();
@@ -149,6 +151,7 @@ void CGraphCtrl::TakeAids(DrawingAids aids) {
     m_index = std::move(aids.index);
     m_overview = std::move(aids.overview);
     m_minimap = std::move(aids.minimap);
+    m_tiles.Clear();  // drawn before the type colours came
 }
 
 QString CGraphCtrl::PreparingNotice() const {
@@ -398,13 +401,12 @@ void CGraphCtrl::paintEvent(QPaintEvent*) {
         return;
     }
     const QPoint scroll = Origin();
-    painter.translate(-scroll);
-    painter.scale(m_zoom / 100.0, m_zoom / 100.0);
     render::DrawOptions options = SceneDrawOptions();
     options.visible = render::VisibleDrawingRect(scroll, viewport()->size(), m_zoom);
     options.typeColours = &SceneTypeColours();
     FrameAids(options);
-    render::DrawGraph(painter, *m_scene.graph, *m_scene.objects, options);
+    render::DrawFrame(painter, *m_scene.graph, *m_scene.objects, options, scroll,
+                      viewport()->size(), m_zoom / 100.0, m_tiles);
     painter.end();
     emit viewChanged();
 }

@@ -21,6 +21,7 @@
 #include "layout/VisualGraph.h"
 #include "render/DrawGraph.h"
 #include "render/DrawingObjects.h"
+#include "render/FrameTiles.h"
 #include "render/TypeColours.h"
 #include "ui/drawing/DrawingAids.h"
 
@@ -184,6 +185,9 @@ private:
     // made again with the mini-map (FrameAids()).
     std::optional<render::DrawingIndex> m_index;
     std::optional<render::Overview> m_overview;
+    // Frames of dots of a big drawing, kept while panning; dropped with every
+    // change of the scene.
+    render::FrameTiles m_tiles;
     // Sets the index and the overview of a big drawing into `options`.
     void FrameAids(render::DrawOptions& options);
     // Big drawings with a task runner: the aids come from a worker.
