@@ -138,9 +138,7 @@ bool COrbDoc::FinishLayout(const layout::LayoutRequest& request,
         return false;
     }
     if (result.centres.size() != request.graph.sizes.size() ||
-        result.routes.size() != request.graph.edges.size() ||
-        request.mirrorNodes != m_layout.Graph().sizes.size() ||
-        request.mirrorEdges != m_layout.Graph().edges.size()) {
+        result.routes.size() != request.graph.edges.size() || !FitsTheGraph(request)) {
         m_lastError = "The layout does not fit the graph.";
         return false;
     }
@@ -152,6 +150,26 @@ bool COrbDoc::FinishLayout(const layout::LayoutRequest& request,
     if (!whole)
         expanded = layout::ExpandToMirror(request, result, m_layout.Graph());
     m_extent = layout::ReadBackLayout(m_graph, request.kind, whole ? result : *expanded);
+    m_layoutKind = request.kind;
+    m_laidOut = true;
+    InvalidateDrawing();
+    return true;
+}
+
+bool COrbDoc::FitsTheGraph(const layout::LayoutRequest& request) const {
+    return request.mirrorNodes == m_layout.Graph().sizes.size() &&
+           request.mirrorEdges == m_layout.Graph().edges.size();
+}
+
+bool COrbDoc::FinishLayout(const layout::LayoutRequest& request,
+                           layout::LayoutPlacement& placement) {
+    BeforeChange();
+    if (!FitsTheGraph(request) || placement.centres.size() != request.mirrorNodes ||
+        placement.points.size() != request.mirrorEdges) {
+        m_lastError = "The layout does not fit the graph.";
+        return false;
+    }
+    m_extent = layout::TakePlacement(m_graph, placement);
     m_layoutKind = request.kind;
     m_laidOut = true;
     InvalidateDrawing();

@@ -23,6 +23,7 @@
 #include "layout/CLayout.h"
 #include "layout/LayoutEngine.h"
 #include "layout/LayoutKind.h"
+#include "layout/LayoutPlacement.h"
 #include "layout/TextMeasurer.h"
 #include "layout/ViewFilter.h"
 #include "layout/VisualGraph.h"
@@ -93,6 +94,9 @@ public:
     // PrepareLayout on the owning thread, Run anywhere, FinishLayout on the owning thread.
     layout::LayoutRequest PrepareLayout(layout::LayoutKind kind) const;
     bool FinishLayout(const layout::LayoutRequest& request, const layout::EngineResult& result);
+    // The same with the read-back's work done on the worker too (PlaceLayout
+    // of a successful result): the boxes and links only take their places.
+    bool FinishLayout(const layout::LayoutRequest& request, layout::LayoutPlacement& placement);
 
     // The window's view toggles: sets the nodes' and links' hidden flags (kept
     // across reloads). The caller runs the current layout again, on what is shown.
@@ -183,6 +187,8 @@ public:
     std::string m_displayName;
 
 private:
+    // Whether a layout request was made of the mirror as it is now.
+    bool FitsTheGraph(const layout::LayoutRequest& request) const;
     // After the graph's nodes or links changed: the mirror, the view toggles
     // and the selection follow, and the drawing is invalidated.
     void GraphEdited();

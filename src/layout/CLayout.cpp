@@ -85,6 +85,7 @@ void KeepShown(LayoutRequest& request, const VisualGraph& graph) {
         request.shownEdges.push_back(static_cast<int>(e));
         shown.edges.push_back({subIndex[edge.source], subIndex[edge.target]});
     }
+    request.mirror = std::move(request.graph);
     request.graph = std::move(shown);
     if (seeded)
         request.settings.startPositions = std::move(starts);
@@ -179,9 +180,6 @@ PointF ClipToBox(const RectF& box, PointF m, PointF p) {
     return p;
 }
 
-// Room kept to the right of a loop for its label, beyond the drawing's margin.
-constexpr float kLoopLabelRoom = 100.0f;
-
 std::vector<PointF> SelfLoopRoute(const RectF& box) {
     constexpr float kReach = 24.0f;
     const float right = box.left + box.width;
@@ -191,11 +189,26 @@ std::vector<PointF> SelfLoopRoute(const RectF& box) {
             PointF{right + kReach, middle + kReach / 2}, PointF{right, middle + foot}};
 }
 
+std::vector<PointF> LinkPointsFor(LayoutKind kind, const RectF& source, const RectF& target,
+                                  bool selfLoop, const std::vector<PointF>& route) {
+    if (selfLoop)
+        return SelfLoopRoute(source);
+    if (kind == kOrthogonal)
+        return route;
+    const PointF cS{source.left + source.width / 2, source.top + source.height / 2};
+    const PointF cT{target.left + target.width / 2, target.top + target.height / 2};
+    if (route.empty())
+        return {ClipToBox(source, cS, cT), ClipToBox(target, cT, cS)};
+    std::vector<PointF> points;
+    points.reserve(route.size() + 2);
+    points.push_back(ClipToBox(source, cS, route.front()));
+    points.insert(points.end(), route.begin(), route.end());
+    points.push_back(ClipToBox(target, cT, route.back()));
+    return points;
+}
+
 Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& result) {
     float maxRight = 0, maxBottom = 0;
-    auto centreOf = [](const CGraphNode& node) {
-        return PointF{node.left + node.width / 2, node.top + node.height / 2};
-    };
     // Boxes first, so that every link sees the final position of its target.
     for (CGraphNode& node : graph) {
         if (node.ogdfNode < 0 || node.ogdfNode >= static_cast<int>(result.centres.size()))
@@ -212,29 +225,12 @@ Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& r
         for (CGraphLink& link : node.links) {
             if (link.ogdfEdge < 0 || link.ogdfEdge >= static_cast<int>(result.routes.size()))
                 continue;
-            if (link.target == &node) {
-                link.points = SelfLoopRoute(node.Box());
-                // The loop and its label to its right stay inside the drawing.
-                if (!node.hidden)
-                    maxRight = std::max(maxRight, link.points[1].x + kLoopLabelRoom);
-                continue;
-            }
-            const std::vector<PointF>& route = result.routes[link.ogdfEdge];
-            link.points.clear();
-            if (kind == kOrthogonal) {
-                link.points = route;
-                continue;
-            }
-            const CGraphNode& target = *link.target;
-            const PointF cS = centreOf(node), cT = centreOf(target);
-            if (route.empty()) {
-                link.points = {ClipToBox(node.Box(), cS, cT), ClipToBox(target.Box(), cT, cS)};
-            } else {
-                link.points.reserve(route.size() + 2);
-                link.points.push_back(ClipToBox(node.Box(), cS, route.front()));
-                link.points.insert(link.points.end(), route.begin(), route.end());
-                link.points.push_back(ClipToBox(target.Box(), cT, route.back()));
-            }
+            const bool selfLoop = link.target == &node;
+            link.points = LinkPointsFor(kind, node.Box(), link.target->Box(), selfLoop,
+                                        result.routes[link.ogdfEdge]);
+            // The loop and its label to its right stay inside the drawing.
+            if (selfLoop && !node.hidden)
+                maxRight = std::max(maxRight, link.points[1].x + kLoopLabelRoom);
         }
     }
     return Extent{static_cast<int>(maxRight) + 50, static_cast<int>(maxBottom) + 50};

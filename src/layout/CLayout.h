@@ -41,6 +41,9 @@ struct LayoutRequest {
     // edge j in the mirror (both empty when everything is shown).
     std::vector<int> shownNodes;
     std::vector<int> shownEdges;
+    // With hidden parts: the whole mirror, with the box sizes of `graph`'s
+    // time (empty when everything is shown: `graph` is the mirror then).
+    EngineGraph mirror;
     size_t mirrorNodes = 0;  // the mirror's size when the request was made
     size_t mirrorEdges = 0;
 };
@@ -67,6 +70,16 @@ LayoutRequest PrepareLayout(const CLayout& layout, const VisualGraph& graph, Lay
 // ((int)maxRight + 50, (int)maxBottom + 50; hidden boxes do not count).
 // `result` must have succeeded and cover the whole mirror.
 Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& result);
+
+// The points of a link from the box `source` to the box `target` as the
+// read-back draws them: a self-loop's own route, an orthogonal route as it
+// came, else the route's bends between the points where the link leaves its
+// boxes.
+std::vector<PointF> LinkPointsFor(LayoutKind kind, const RectF& source, const RectF& target,
+                                  bool selfLoop, const std::vector<PointF>& route);
+
+// Room kept to the right of a self-loop for its label, beyond the drawing's margin.
+inline constexpr float kLoopLabelRoom = 100.0f;
 
 // Where the segment from m (inside `box`) towards p leaves the box; p itself
 // when p lies inside or on the box.

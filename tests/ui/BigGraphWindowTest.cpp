@@ -93,6 +93,9 @@ void BigGraphWindowTest::aBigGraphOpensWithoutFreezingTheWindow() {
 
     // The first frame starts preparing the drawing on a worker; a change to
     // the graph meanwhile stops the worker at once, and it starts again.
+    // (A paint while the layout's task ended may have prepared it already:
+    // dropped, so that the frame below starts the worker.)
+    frame.GraphCtrl()->InvalidateMinimap();
     frame.GraphCtrl()->viewport()->repaint();
     QVERIFY(!frame.GraphCtrl()->DrawingReady());
     QVERIFY(frame.Controller().LayoutRunning());  // edits and layouts wait

@@ -4,6 +4,7 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <atomic>
+#include <optional>
 
 #include "layout/Layout3D.h"
 #include "rdf/MessageSink.h"
@@ -81,6 +82,9 @@ void DrawingController::RunLayout(layout::LayoutKind kind) {
     // The worker gets a copy of what it lays out, and the engine with whatever keeps it alive.
     auto request = std::make_shared<const layout::LayoutRequest>(doc->PrepareLayout(kind));
     auto result = std::make_shared<layout::EngineResult>();
+    // A successful layout is read back on the worker as well: the window
+    // then only moves the boxes and swaps the links' points in.
+    auto placement = std::make_shared<std::optional<layout::LayoutPlacement>>();
     const std::shared_ptr<layout::LayoutEngine> engine = m_frame.EngineHandle();
     layout::LayoutEngine* run = &doc->Engine();
     LongTask task;
@@ -89,7 +93,7 @@ void DrawingController::RunLayout(layout::LayoutKind kind) {
         QStringLiteral("Computing the layout of %1 nodes...").arg(doc->m_graph.size());
     task.key = m_frame.LayoutTaskKey();
     task.owner = &m_frame;
-    task.work = [request, result, doc, engine, run](TaskProgress& progress) {
+    task.work = [request, result, placement, doc, engine, run](TaskProgress& progress) {
         // A cancel that came before the engine started would be forgotten by
         // it (each run starts uncancelled): such a layout does not start.
         if (progress.cancelled) {
@@ -97,11 +101,15 @@ void DrawingController::RunLayout(layout::LayoutKind kind) {
             return;
         }
         *result = run->Run(request->graph, request->kind, request->settings);
+        if (result->ok && result->centres.size() == request->graph.sizes.size() &&
+            result->routes.size() == request->graph.edges.size())
+            *placement = layout::PlaceLayout(*request, std::move(*result));
     };
     task.cancel = [doc, engine, run] { run->Cancel(); };
-    task.finished = [this, request, result](const TaskProgress& progress) {
+    task.finished = [this, request, result, placement](const TaskProgress& progress) {
         document::COrbDoc& document = m_frame.Document();
-        const bool ok = document.FinishLayout(*request, *result);
+        const bool ok = *placement ? document.FinishLayout(*request, **placement)
+                                   : document.FinishLayout(*request, *result);
         if (!ok && !progress.cancelled && !document.LastError().empty())
             m_messages->ShowMessage(document.LastError());
         m_frame.LayoutApplied();
