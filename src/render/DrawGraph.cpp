@@ -13,6 +13,7 @@
 #include "layout/LayoutKind.h"
 #include "layout/ViewFilter.h"
 #include "render/DrawingIndex.h"
+#include "render/Hairlines.h"
 #include "render/LabelFont.h"
 #include "render/LabelPlacement.h"
 
@@ -459,27 +460,18 @@ void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const FrameIt
     const TypeColours* colours = options.typeColours;
     if (!colours)
         colours = &own.emplace(TypeColours::Of(graph));
-    // Hairlines without anti-aliasing: a crowd of them shades all the same,
-    // they cost a third less, and a line comes out the same wherever the
-    // frame is cut (frames of dots are put together from tiles).
-    painter.setRenderHint(QPainter::Antialiasing, false);
     std::vector<QLineF> lines;
     for (const IndexedLink& item : items.links) {
         const QLineF line(ToQt(item.link->points.front()), ToQt(item.link->points.back()));
         if (Touches(QRectF(line.p1(), line.p2()).normalized(), visible))
             lines.push_back(line);
     }
-    QPen hairline(QColor(70, 70, 70, 70));
-    hairline.setCosmetic(true);
-    hairline.setWidthF(1.0);
-    painter.setPen(hairline);
-    // In batches, so that a drawing no longer wanted ends soon.
-    for (size_t first = 0; first < lines.size(); first += kStopCheckItems) {
-        if (Stopped(options))
-            return;
-        const size_t count = std::min(kStopCheckItems, lines.size() - first);
-        painter.drawLines(lines.data() + first, static_cast<int>(count));
-    }
+    // Counted per pixel: a million links far out cost seconds, not minutes,
+    // and a line comes out the same wherever the frame is cut (frames of
+    // dots are put together from tiles).
+    DrawHairlines(painter, lines, QColor(70, 70, 70, 70), options.stop);
+    if (Stopped(options))
+        return;
 
     // Round dots: anti-aliased, each drawn whole around its centre.
     painter.setRenderHint(QPainter::Antialiasing, true);

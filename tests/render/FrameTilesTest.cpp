@@ -80,8 +80,8 @@ int Differing(const QImage& a, const QImage& b, int shades) {
 
 // A frame from tiles kept while panning is the frame a fresh set of tiles
 // draws, wherever the window lies against the tile grid; and it is the frame
-// drawn in one go but for a line's pixel here and there (a line cut at a
-// tile's side is stepped from there).
+// drawn in one go but for a few shades of an anti-aliased dot cut at a
+// tile's side.
 TEST(FrameTiles, FramesOfKeptTilesAreFreshFrames) {
     const Drawing d;
     const double scale = 0.1;  // dots
@@ -94,8 +94,8 @@ TEST(FrameTiles, FramesOfKeptTilesAreFreshFrames) {
         EXPECT_TRUE(frame == d.Frame(fresh, origin, scale)) << origin.x() << "," << origin.y();
         const QImage whole = d.Whole(origin, scale);
         const int pixels = whole.width() * whole.height();
-        EXPECT_LT(Differing(frame, whole, 2), pixels / 40) << origin.x() << "," << origin.y();
-        EXPECT_LT(Differing(frame, whole, 40), pixels / 500) << origin.x() << "," << origin.y();
+        EXPECT_LT(Differing(frame, whole, 0), pixels / 2000) << origin.x() << "," << origin.y();
+        EXPECT_EQ(Differing(frame, whole, 32), 0) << origin.x() << "," << origin.y();
     }
     EXPECT_GT(kept.TileCount(), 4u);
 }
