@@ -12,6 +12,7 @@
 
 #include "layout/LayoutKind.h"
 #include "layout/ViewFilter.h"
+#include "render/DotStamps.h"
 #include "render/DrawingIndex.h"
 #include "render/Hairlines.h"
 #include "render/LabelFont.h"
@@ -473,9 +474,7 @@ void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const FrameIt
     if (Stopped(options))
         return;
 
-    // Round dots: anti-aliased, each drawn whole around its centre.
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    // Per colour and size, so each batch is one call.
+    // Per colour and size, so each batch is one stamp.
     std::map<std::pair<QRgb, bool>, std::vector<QPointF>> dots;
     for (const layout::CGraphNode* shown : items.nodes) {
         const layout::CGraphNode& node = *shown;
@@ -490,12 +489,7 @@ void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const FrameIt
     for (const auto& [key, points] : dots) {
         if (Stopped(options))
             return;
-        QPen dot(QColor::fromRgba(key.first));
-        dot.setCosmetic(true);
-        dot.setWidthF(key.second ? 3.0 : 6.0);
-        dot.setCapStyle(Qt::RoundCap);
-        painter.setPen(dot);
-        painter.drawPoints(points.data(), static_cast<int>(points.size()));
+        StampDots(painter, points, QColor::fromRgba(key.first), key.second ? 3.0 : 6.0);
     }
 }
 

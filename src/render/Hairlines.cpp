@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "render/DeviceGrid.h"
+
 namespace render {
 namespace {
 
@@ -32,28 +34,9 @@ struct Counts {
     }
 };
 
-// Where drawing units land on the device: a scale, then a shift split into
-// whole pixels and the rest, so that a line's pixels do not depend on where
-// the device's corner lies (a tile, or a whole frame).
-struct Mapping {
-    double scaleX, scaleY, restX, restY;
-    int shiftX, shiftY;
-
-    static Mapping Of(const QTransform& t) {
-        const double shiftX = std::floor(t.dx()), shiftY = std::floor(t.dy());
-        return {t.m11(),
-                t.m22(),
-                t.dx() - shiftX,
-                t.dy() - shiftY,
-                static_cast<int>(shiftX),
-                static_cast<int>(shiftY)};
-    }
-    QPointF Map(QPointF p) const { return {p.x() * scaleX + restX, p.y() * scaleY + restY}; }
-};
-
 // One pixel per column (or row, for a steep line) between the ends: the one
 // where the line passes the column's middle.
-void CountLine(Counts& counts, const Mapping& m, QPointF a, QPointF b) {
+void CountLine(Counts& counts, const DeviceGrid& m, QPointF a, QPointF b) {
     const bool steep = std::abs(b.y() - a.y()) > std::abs(b.x() - a.x());
     if (steep) {  // walk the rows instead: swap the axes
         a = QPointF(a.y(), a.x());
@@ -123,7 +106,7 @@ void DrawHairlines(QPainter& painter, const std::vector<QLineF>& lines, QColor c
                    const std::atomic<bool>* stop) {
     const QPaintDevice* device = painter.device();
     const QTransform transform = painter.combinedTransform();
-    if (!device || transform.type() > QTransform::TxScale) {
+    if (!device || !DeviceGrid::Fits(transform)) {
         QPen pen(colour);  // a turned drawing: the painter's own lines
         pen.setCosmetic(true);
         pen.setWidthF(1.0);
@@ -137,7 +120,7 @@ void DrawHairlines(QPainter& painter, const std::vector<QLineF>& lines, QColor c
     if (counts.width <= 0 || counts.height <= 0)
         return;
     counts.cells.assign(static_cast<size_t>(counts.width) * counts.height, 0);
-    const Mapping mapping = Mapping::Of(transform);
+    const DeviceGrid mapping = DeviceGrid::Of(transform);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i % kStopCheckLines == 0 && Stopped(stop))
             return;

@@ -65,23 +65,9 @@ struct Drawing {
     }
 };
 
-// Pixels of `a` that differ from `b` by more than `shades` in a channel.
-int Differing(const QImage& a, const QImage& b, int shades) {
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            differing += std::abs(qRed(p) - qRed(q)) > shades ||
-                         std::abs(qGreen(p) - qGreen(q)) > shades ||
-                         std::abs(qBlue(p) - qBlue(q)) > shades;
-        }
-    return differing;
-}
-
 // A frame from tiles kept while panning is the frame a fresh set of tiles
-// draws, wherever the window lies against the tile grid; and it is the frame
-// drawn in one go but for a few shades of an anti-aliased dot cut at a
-// tile's side.
+// draws and the frame drawn in one go, wherever the window lies against the
+// tile grid.
 TEST(FrameTiles, FramesOfKeptTilesAreFreshFrames) {
     const Drawing d;
     const double scale = 0.1;  // dots
@@ -92,10 +78,7 @@ TEST(FrameTiles, FramesOfKeptTilesAreFreshFrames) {
         const QImage frame = d.Frame(kept, origin, scale);
         FrameTiles fresh;
         EXPECT_TRUE(frame == d.Frame(fresh, origin, scale)) << origin.x() << "," << origin.y();
-        const QImage whole = d.Whole(origin, scale);
-        const int pixels = whole.width() * whole.height();
-        EXPECT_LT(Differing(frame, whole, 0), pixels / 2000) << origin.x() << "," << origin.y();
-        EXPECT_EQ(Differing(frame, whole, 32), 0) << origin.x() << "," << origin.y();
+        EXPECT_TRUE(frame == d.Whole(origin, scale)) << origin.x() << "," << origin.y();
     }
     EXPECT_GT(kept.TileCount(), 4u);
 }
