@@ -50,10 +50,13 @@ void CountLine(Counts& counts, const DeviceGrid& m, QPointF a, QPointF b) {
     const int shiftAcross = steep ? m.shiftX : m.shiftY;
     const double first = std::max(std::floor(a.x()), static_cast<double>(-shiftAlong));
     const double last = std::min(std::floor(b.x()), static_cast<double>(along - 1 - shiftAlong));
-    const double run = b.x() - a.x(), rise = b.y() - a.y();
+    const double run = b.x() - a.x();
+    const double slope = run > 0 ? (b.y() - a.y()) / run : 0.0;
+    const double low = std::min(a.y(), b.y()), high = std::max(a.y(), b.y());
     for (double c = first; c <= last; c += 1) {
-        const double t = run > 0 ? std::clamp((c + 0.5 - a.x()) / run, 0.0, 1.0) : 0.0;
-        const double r = std::floor(a.y() + t * rise) + shiftAcross;
+        // At the column's middle, within the ends; no division per pixel.
+        const double y = std::clamp(a.y() + (c + 0.5 - a.x()) * slope, low, high);
+        const double r = std::floor(y) + shiftAcross;
         if (r < 0 || r >= across)
             continue;
         const int i = static_cast<int>(c) + shiftAlong, j = static_cast<int>(r);
