@@ -114,16 +114,38 @@ void DrawingIndex::Fill(Grid& grid, size_t count, BoundsOf&& boundsOf) const {
     }
 }
 
-std::vector<uint32_t> DrawingIndex::Query(const Grid& grid, const QRectF& rect) const {
-    std::vector<uint32_t> found = grid.everywhere;
+std::vector<uint32_t> DrawingIndex::Query(const Grid& grid, const QRectF& rect,
+                                          size_t itemCount) const {
     int x0, y0, x1, y1;
-    if (!grid.start.empty() && CellRange(rect, x0, y0, x1, y1)) {
+    if (grid.start.empty() || !CellRange(rect, x0, y0, x1, y1))
+        return grid.everywhere;
+    size_t listed = grid.everywhere.size();
+    for (int cy = y0; cy <= y1; ++cy) {
+        const size_t row = static_cast<size_t>(cy) * m_columns;
+        listed += grid.start[row + x1 + 1] - grid.start[row + x0];
+    }
+    auto eachListed = [&](auto&& take) {
+        for (uint32_t i : grid.everywhere)
+            take(i);
         for (int cy = y0; cy <= y1; ++cy) {
             const size_t row = static_cast<size_t>(cy) * m_columns;
-            found.insert(found.end(), grid.items.begin() + grid.start[row + x0],
-                         grid.items.begin() + grid.start[row + x1 + 1]);
+            for (uint32_t k = grid.start[row + x0]; k < grid.start[row + x1 + 1]; ++k)
+                take(grid.items[k]);
         }
+    };
+    std::vector<uint32_t> found;
+    if (listed > itemCount / 4) {
+        // Much of the drawing (a far-out frame, the overview): marks instead
+        // of sorting a list that repeats each long link once per cell.
+        std::vector<char> marked(itemCount, 0);
+        eachListed([&](uint32_t i) { marked[i] = 1; });
+        for (uint32_t i = 0; i < itemCount; ++i)
+            if (marked[i])
+                found.push_back(i);
+        return found;
     }
+    found.reserve(listed);
+    eachListed([&](uint32_t i) { found.push_back(i); });
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
@@ -131,7 +153,7 @@ std::vector<uint32_t> DrawingIndex::Query(const Grid& grid, const QRectF& rect) 
 
 std::vector<const layout::CGraphNode*> DrawingIndex::NodesIn(const QRectF& rect) const {
     std::vector<const layout::CGraphNode*> nodes;
-    for (uint32_t i : Query(m_nodeGrid, rect))
+    for (uint32_t i : Query(m_nodeGrid, rect, m_nodes.size()))
         if (BoxOf(*m_nodes[i]).intersects(rect) || m_nodes[i]->width <= 0 ||
             m_nodes[i]->height <= 0)
             nodes.push_back(m_nodes[i]);
@@ -140,13 +162,14 @@ std::vector<const layout::CGraphNode*> DrawingIndex::NodesIn(const QRectF& rect)
 
 std::vector<IndexedLink> DrawingIndex::LinksIn(const QRectF& rect) const {
     std::vector<IndexedLink> links;
-    for (uint32_t i : Query(m_linkGrid, rect))
+    for (uint32_t i : Query(m_linkGrid, rect, m_links.size()))
         links.push_back(m_links[i]);
     return links;
 }
 
 const layout::CGraphNode* DrawingIndex::NodeAt(QPointF p) const {
-    const std::vector<uint32_t> candidates = Query(m_nodeGrid, QRectF(p, QSizeF(0, 0)));
+    const std::vector<uint32_t> candidates =
+        Query(m_nodeGrid, QRectF(p, QSizeF(0, 0)), m_nodes.size());
     for (uint32_t i : candidates) {
         const layout::CGraphNode& node = *m_nodes[i];
         if (node.left <= p.x() && p.x() < node.left + node.width && node.top <= p.y() &&

@@ -54,7 +54,9 @@ private:
     };
     template <class BoundsOf>
     void Fill(Grid& grid, size_t count, BoundsOf&& boundsOf) const;
-    std::vector<uint32_t> Query(const Grid& grid, const QRectF& rect) const;
+    // The items listed in the cells `rect` meets, each once, in list order
+    // (`itemCount`: how many items the grid lists).
+    std::vector<uint32_t> Query(const Grid& grid, const QRectF& rect, size_t itemCount) const;
     bool CellRange(const QRectF& rect, int& x0, int& y0, int& x1, int& y1) const;
 
     std::vector<const layout::CGraphNode*> m_nodes;

@@ -47,9 +47,13 @@ TEST(DrawingIndex, FindsWhatAWalkOverTheNodesFinds) {
     const layout::VisualGraph graph = Scattered(600);
     const DrawingIndex index = DrawingIndex::Of(graph);
     std::mt19937 random(9);
-    std::uniform_real_distribution<float> at(-100, 2100), side(0, 300);
+    // Mostly small parts, every fourth most of the drawing (a far-out frame).
+    std::uniform_real_distribution<float> at(-100, 2100), side(0, 300), wide(1000, 2500);
     for (int q = 0; q < 200; ++q) {
-        const QRectF rect(at(random), at(random), side(random), side(random));
+        const bool big = q % 4 == 3;
+        const QRectF rect =
+            big ? QRectF(at(random) - 1000, at(random) - 1000, wide(random), wide(random))
+                : QRectF(at(random), at(random), side(random), side(random));
         std::vector<const layout::CGraphNode*> expected;
         for (const layout::CGraphNode& node : graph)
             if (!node.hidden && Meets(node, rect))
