@@ -188,7 +188,7 @@ SavedDrawing DrawingOf(const QJsonObject& header) {
                     toggles.value("hideTypeLinks").toBool()};
     d.highlightMode = header.value("highlightMode").toInt(0);
     const QJsonObject view = header.value("view").toObject();
-    d.view = {view.value("zoom").toInt(100), view.value("scrollX").toInt(0),
+    d.view = {view.value("zoom").toDouble(100), view.value("scrollX").toInt(0),
               view.value("scrollY").toInt(0)};
     for (const QJsonValue& pair : header.value("prefixes").toArray())
         d.prefixes[S(pair.toArray().at(0))] = S(pair.toArray().at(1));

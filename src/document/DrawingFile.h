@@ -31,7 +31,7 @@ inline constexpr const char* kDrawingFileFilter = "Orb drawing (*.orb)|*.orb||";
 // How the window showed the drawing: zoom in percent, scroll position in
 // device pixels.
 struct DrawingView {
-    int zoom = 100;
+    double zoom = 100;
     int scrollX = 0;
     int scrollY = 0;
     friend bool operator==(const DrawingView&, const DrawingView&) = default;

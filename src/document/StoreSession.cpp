@@ -123,7 +123,10 @@ unsigned StoreSession::FetchNeighbourhood(const DrawingSource& source,
     store::StoreConnection* connection = &Connection();
     Run(
         title, QStringLiteral("Reading the statements of %1").arg(FromUtf8(page.iri)),
-        [connection, reply, error] {
+        [connection, reply, error, title] {
+            // A store that breaks off its answer is told as "Expand failed: ...".
+            const store::StoreConnection::MessageContext context(*connection,
+                                                                 title.toStdString() + " failed: ");
             reply->ok =
                 store::FetchNeighbourhoodPage(*connection, reply->source.address, reply->page,
                                               reply->statements, reply->counts, *error);

@@ -87,7 +87,7 @@ QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& obj
 }
 
 QImage RenderWindowImage(const layout::VisualGraph& graph, const DrawingObjects& objects,
-                         const DrawOptions& options, QSize size, QPoint origin, int zoom,
+                         const DrawOptions& options, QSize size, QPoint origin, double zoom,
                          int factor) {
     QImage image(size * factor, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);

@@ -29,7 +29,7 @@ QImage RenderToImage(const layout::VisualGraph& graph, const DrawingObjects& obj
 // percent (device pixels), all of it `factor` times larger (2: an image twice
 // the window's width and height). The rest is opaque white.
 QImage RenderWindowImage(const layout::VisualGraph& graph, const DrawingObjects& objects,
-                         const DrawOptions& options, QSize size, QPoint origin, int zoom,
+                         const DrawOptions& options, QSize size, QPoint origin, double zoom,
                          int factor = 1);
 
 enum class ImageFormat { Png, Jpeg, Gif, Bmp };

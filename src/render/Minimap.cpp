@@ -34,7 +34,7 @@ QImage MakeMinimapImage(const layout::VisualGraph& graph, const DrawingObjects& 
 }
 
 MinimapPlacement PlaceMinimap(QSize imageSize, QSize pane, QSize extent, QPoint scroll,
-                              QSize client, int zoom) {
+                              QSize client, double zoom) {
     MinimapPlacement placement;
     const int iw = imageSize.width(), ih = imageSize.height();
     const int cw = pane.width(), ch = pane.height();

@@ -40,6 +40,6 @@ struct MinimapPlacement {
 // `imageSize` is the image's size, `pane` the pane's client size; `scroll`,
 // `client` and `zoom` describe the view (scroll in device pixels).
 MinimapPlacement PlaceMinimap(QSize imageSize, QSize pane, QSize extent, QPoint scroll,
-                              QSize client, int zoom);
+                              QSize client, double zoom);
 
 }  // namespace render

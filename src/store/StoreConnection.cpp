@@ -181,6 +181,15 @@ StoreConnection::StoreConnection(InternetSettings settings, rdf::MessageSink& me
 
 StoreConnection::~StoreConnection() = default;
 
+StoreConnection::MessageContext::MessageContext(StoreConnection& connection, std::string prefix)
+    : m_connection(connection), m_previous(std::move(connection.m_contextSink.m_prefix)) {
+    m_connection.m_contextSink.m_prefix = std::move(prefix);
+}
+
+StoreConnection::MessageContext::~MessageContext() {
+    m_connection.m_contextSink.m_prefix = std::move(m_previous);
+}
+
 void StoreConnection::SetProgressCallback(ProgressCallback callback) {
     std::lock_guard lock(m_mutex);
     m_progress = std::move(callback);
@@ -422,7 +431,7 @@ bool OpenStoreConnection(const UrlParts& url, StoreConnection& app) {
         prepared = TransferRun::Prepare(url, app, failure);
     }
     if (!prepared)
-        app.m_messages.ShowMessage(failure);
+        app.Messages().ShowMessage(failure);
     return prepared;
 }
 
@@ -473,7 +482,7 @@ bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConn
         }
     }
     if (!shown.empty())
-        app.m_messages.ShowMessage(shown);
+        app.Messages().ShowMessage(shown);
     return result.Completed();
 }
 

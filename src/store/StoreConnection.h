@@ -100,7 +100,24 @@ public:
     // course keeps the old ones, the next one opens a new session with these.
     // Never waits; any thread may call it.
     void ChangeSettings(InternetSettings settings);
-    rdf::MessageSink& Messages() { return m_messages; }
+    // Where the connection and its loaders tell the user of failures: the sink
+    // given, with the prefix of the message context in force.
+    rdf::MessageSink& Messages() { return m_contextSink; }
+
+    // While one lives, every message of the connection starts with `prefix`
+    // ("Expand failed: "), so a transfer that breaks off names what asked for
+    // it. For the connection's one user at a time (the session's queue).
+    class MessageContext {
+    public:
+        MessageContext(StoreConnection& connection, std::string prefix);
+        ~MessageContext();
+        MessageContext(const MessageContext&) = delete;
+        MessageContext& operator=(const MessageContext&) = delete;
+
+    private:
+        StoreConnection& m_connection;
+        std::string m_previous;
+    };
 
     // Applies to every transfer that starts after it; an empty callback
     // removes it. Never waits for a running transfer: to cancel from another
@@ -128,8 +145,27 @@ private:
 
     struct Session;
 
+    class ContextSink : public rdf::MessageSink {
+    public:
+        explicit ContextSink(rdf::MessageSink& sink) : m_sink(sink) {}
+        void ShowMessage(std::string_view text) override {
+            m_sink.ShowMessage(m_prefix + std::string(text));
+        }
+        void ShowWarning(std::string_view text) override {
+            m_sink.ShowWarning(m_prefix + std::string(text));
+        }
+        void ShowError(std::string_view caption, std::string_view text) override {
+            m_sink.ShowError(caption, m_prefix + std::string(text));
+        }
+        std::string m_prefix;
+
+    private:
+        rdf::MessageSink& m_sink;
+    };
+
     InternetSettings m_settings;
     rdf::MessageSink& m_messages;
+    ContextSink m_contextSink{m_messages};
     std::unique_ptr<Session> m_session;  // touched only by the transfer that holds the claim
     ProgressCallback m_progress;
     mutable std::mutex m_mutex;  // guards the fields below and m_progress, never held for long

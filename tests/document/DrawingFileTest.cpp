@@ -46,7 +46,7 @@ protected:
 
 TEST_F(DrawingFile, ReadingGivesBackTheSamePicture) {
     const auto doc = ArrangedDrawing();
-    const DrawingView view{250, 40, 17};
+    const DrawingView view{0.35, 40, 17};  // a zoom below 1 % is kept as it is
     const std::string bytes = WriteDrawing(*doc, view);
     std::string error;
     std::optional<SavedDrawing> read = ReadDrawing(bytes, error);

@@ -29,14 +29,18 @@ TEST(ZoomRules, StepsAndEnableRules) {
 TEST(ZoomRules, FitTakesTheSmallerRatioWithinLimits) {
     const struct {
         QSize client, content;
-        int zoom;
+        double zoom;
     } cases[] = {
-        {{370, 1000}, {1000, 1000}, 37},                                // off the step list
-        {{800, 600}, {400, 1200}, 50},                                  // height decides
-        {{800, 600}, {100, 50}, 800},    {{800, 600}, {10, 10}, 1000},  // at most 1000
-        {{800, 600}, {100000, 100}, 1},                                 // at least 1
-        {{800, 600}, {20000, 100}, 4},                                  // below the steps
-        {{800, 600}, {0, 0}, 100},                                      // nothing to fit
+        {{370, 1000}, {1000, 1000}, 37},  // off the step list
+        {{800, 600}, {400, 1200}, 50},    // height decides
+        {{800, 600}, {100, 50}, 800},
+        {{800, 600}, {10, 10}, 1000},  // at most 1000
+        {{800, 600}, {80000, 100}, 1},
+        {{800, 600}, {100000, 100}, 0.8},      // below 1 %: in hundredths
+        {{800, 600}, {300000, 100}, 0.26},     // rounded down, so nothing is cut
+        {{800, 600}, {100000000, 100}, 0.01},  // at least a hundredth
+        {{800, 600}, {20000, 100}, 4},         // below the steps
+        {{800, 600}, {0, 0}, 100},             // nothing to fit
     };
     for (const auto& c : cases)
         EXPECT_EQ(FitZoom(c.client, c.content), c.zoom);
@@ -44,11 +48,30 @@ TEST(ZoomRules, FitTakesTheSmallerRatioWithinLimits) {
 
 TEST(ZoomRules, CtrlWheelZoomsByAQuarterPerNotchDownToFit) {
     const struct {
-        int zoom, delta, fit, expected;
+        double zoom;
+        int delta;
+        double fit, expected;
     } cases[] = {
-        {100, 120, 50, 125}, {100, -120, 50, 80},   {100, 240, 50, 156}, {100, 0, 50, 100},
-        {2, 120, 1, 3},      {2, -120, 1, 1},       {1, -120, 1, 1},     {12, -120, 50, 10},
-        {5, -120, 50, 5},    {1000, 120, 50, 1000}, {100, 30, 50, 106},  {100, -30, 50, 95},
+        {100, 120, 50, 125},
+        {100, -120, 50, 80},
+        {100, 240, 50, 156},
+        {100, 0, 50, 100},
+        {2, 120, 1, 3},
+        {2, -120, 1, 1},
+        {1, -120, 1, 1},
+        {12, -120, 50, 10},
+        {5, -120, 50, 5},
+        {1000, 120, 50, 1000},
+        {100, 30, 50, 106},
+        {100, -30, 50, 95},
+        // Below 1 % when the drawing needs it, in hundredths.
+        {1, -120, 0.3, 0.8},
+        {0.8, 120, 0.3, 1},
+        {0.4, 120, 0.3, 0.5},
+        {0.4, -120, 0.3, 0.32},
+        {0.32, -120, 0.3, 0.3},
+        {0.01, -120, 0.01, 0.01},
+        {0.01, 30, 0.01, 0.02},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WheelZoom(c.zoom, c.delta, c.fit), c.expected)
@@ -60,12 +83,13 @@ TEST(ZoomRules, RubberBandZoomFillsTheWindow) {
     EXPECT_EQ(RubberBandZoom({800, 600}, {400, 100}), 200);
     EXPECT_EQ(RubberBandZoom({800, 600}, {20, 20}), 1000);
     EXPECT_EQ(RubberBandZoom({800, 600}, {0, 20}), 0);
+    EXPECT_EQ(RubberBandZoom({800, 600}, {400000, 100}), 0.2);
 }
 
 TEST(ZoomRules, WindowPointToDrawingUnits) {
     const struct {
         QPoint window, scroll;
-        int zoom;
+        double zoom;
         QPoint drawing;
     } cases[] = {
         {{10, 20}, {0, 0}, 100, {10, 20}},
@@ -73,6 +97,7 @@ TEST(ZoomRules, WindowPointToDrawingUnits) {
         {{10, 20}, {100, 50}, 200, {55, 35}},
         {{10, 20}, {0, 0}, 300, {3, 6}},  // integer division truncates
         {{7, 3}, {3, 2}, 25, {40, 20}},
+        {{7, 3}, {3, 2}, 0.5, {2000, 1000}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WindowToDrawing(c.window, c.scroll, c.zoom), c.drawing);

@@ -333,11 +333,12 @@ TEST(CGraphCtrl, MinimapImageIsKeptUntilTheDrawingChanges) {
 TEST(CGraphCtrl, TheFirstViewShowsTheWholeDrawingNeverAboveRealSize) {
     struct Case {
         QSize extent;
-        int zoom;
+        double zoom;
     } cases[] = {
-        {{2000, 1000}, 20},  // larger than the 400 x 300 window: fitted, not 100 %
-        {{80000, 1000}, 1},  // far larger: the smallest zoom, its middle in view
-        {{300, 200}, 100},   // smaller: real size, not blown up
+        {{2000, 1000}, 20},         // larger than the 400 x 300 window: fitted, not 100 %
+        {{80000, 1000}, 0.5},       // far larger: below 1 %
+        {{100000000, 1000}, 0.01},  // larger than any zoom fits: its middle in view
+        {{300, 200}, 100},          // smaller: real size, not blown up
         {{800, 300}, 50},
     };
     for (const Case& c : cases) {
@@ -347,9 +348,11 @@ TEST(CGraphCtrl, TheFirstViewShowsTheWholeDrawingNeverAboveRealSize) {
         f.view.SetScene(f.scene);
         f.view.ShowFirstView();
         EXPECT_EQ(f.view.Zoom(), c.zoom) << c.extent.width();
-        EXPECT_EQ(f.view.ShowsWholeDrawing(), c.extent.width() < 80000) << c.extent.width();
+        EXPECT_EQ(f.view.ShowsWholeDrawing(), c.extent.width() < 100000000) << c.extent.width();
         const QPoint middle = f.view.WindowToDrawing(f.view.viewport()->rect().center());
-        EXPECT_TRUE(Near(middle, QPoint(c.extent.width() / 2, c.extent.height() / 2), 100))
+        // Within 100 units or two pixels, whichever is more at the zoom.
+        const int tolerance = std::max(100, static_cast<int>(200 / c.zoom * 100));
+        EXPECT_TRUE(Near(middle, QPoint(c.extent.width() / 2, c.extent.height() / 2), tolerance))
             << c.extent.width();
     }
 }

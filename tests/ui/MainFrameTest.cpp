@@ -531,6 +531,8 @@ void MainFrameTest::miniMapStartsClearOfTheDrawing() {
     QVERIFY(catalog.contains(map->frameGeometry()));
     QVERIFY(!map->frameGeometry().intersects(GlobalRect(frame->MdiArea())));
     QVERIFY(map->width() >= 150);
+    // The tree above it keeps two thirds of the pane.
+    QVERIFY(map->frameGeometry().height() <= catalog.height() / 3 + 1);
     // A taller window: it keeps to the pane's lower end.
     frame->resize(1200, 900);
     QTRY_COMPARE(map->frameGeometry(), frame->MiniMapPlace().Home());

@@ -281,6 +281,9 @@ void StoreExpansionTest::storeStoppingMidAnswerLeavesTheDrawing() {
     QVERIFY(uitest::WaitForTasks(app));
     QCOMPARE(pages.load(), 2);
     QVERIFY2(m_test->messages.entries.size() == 1, qPrintable(Shown(m_test->messages)));
+    // The connection's own words, after what failed.
+    const QString shown = Shown(m_test->messages);
+    QVERIFY2(shown.startsWith("Expand failed: ") && shown.contains("remaining"), qPrintable(shown));
     QCOMPARE(uitest::Picture(*frame), opened);
     QCOMPARE(frame->Controller().UndoStack().count(), 0);
 }

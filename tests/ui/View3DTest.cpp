@@ -120,7 +120,9 @@ void View3DTest::mouseTurnsMovesAndZooms() {
     QTest::mouseMove(view, QPoint(400, 200));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(400, 200));
     QCOMPARE(view->Camera().rotation[1], 100.0);
-    QVERIFY(view->grabFramebuffer() != before);
+    // The window reads back its framebuffer as last drawn: the turned frame comes
+    // with the next update, not at once.
+    QTRY_VERIFY_WITH_TIMEOUT(view->grabFramebuffer() != before, 10000);
 
     const double shift = view->Camera().translation[0];
     QTest::mousePress(view, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 100));
@@ -150,7 +152,7 @@ void View3DTest::otherCommandsIn3D() {
     QVERIFY(main->Commands().Action(cmd::ExportRdf)->isEnabled());
     QVERIFY(!main->MiniMap()->View());
     // The middle button's rectangle zooms the hidden 2D window.
-    const int zoom = frame->GraphCtrl()->Zoom();
+    const double zoom = frame->GraphCtrl()->Zoom();
     CGraphView3D* view = frame->View3D();
     QTest::mousePress(view, Qt::MiddleButton, {}, QPoint(10, 10));
     QTest::mouseMove(view, QPoint(60, 50));

@@ -80,7 +80,7 @@ void CGraphCtrl::ShowFirstView() {
     emit viewChanged();
 }
 
-void CGraphCtrl::FitUpTo(int largestZoom) {
+void CGraphCtrl::FitUpTo(double largestZoom) {
     SetZoom(std::min(largestZoom, render::FitZoom(viewport()->size(), m_scene.extent)),
             QPoint(0, 0));
     // A drawing too large even at the smallest zoom shows its middle.
@@ -275,8 +275,8 @@ render::DrawOptions CGraphCtrl::SceneDrawOptions() const {
 }
 
 QSize CGraphCtrl::ContentSize() const {
-    return QSize(static_cast<int>(static_cast<long long>(m_scene.extent.width()) * m_zoom / 100),
-                 static_cast<int>(static_cast<long long>(m_scene.extent.height()) * m_zoom / 100));
+    return QSize(static_cast<int>(m_scene.extent.width() * m_zoom / 100),
+                 static_cast<int>(m_scene.extent.height() * m_zoom / 100));
 }
 
 void CGraphCtrl::UpdateScrollBars() {
@@ -298,7 +298,7 @@ void CGraphCtrl::ScrollToDrawing(QPointF drawingPoint) {
                     static_cast<int>(std::lround(drawingPoint.y() * m_zoom / 100.0))));
 }
 
-void CGraphCtrl::SetZoom(int zoom, QPoint anchor) {
+void CGraphCtrl::SetZoom(double zoom, QPoint anchor) {
     zoom = render::ClampZoom(zoom);
     if (zoom == m_zoom)
         return;
@@ -371,12 +371,12 @@ bool CGraphCtrl::ZoomDrawingToWindowRect(const QRect& windowRect) {
     const QPointF scroll = Origin();
     const QRectF drawing((QPointF(r.topLeft()) + scroll) * 100.0 / m_zoom,
                          QSizeF(r.size()) * 100.0 / m_zoom);
-    const int zoom = render::RubberBandZoom(
+    const double zoom = render::RubberBandZoom(
         viewport()->size(), QSize(std::max(1, static_cast<int>(std::ceil(drawing.width()))),
                                   std::max(1, static_cast<int>(std::ceil(drawing.height())))));
     if (zoom <= 0)
         return false;
-    const int old = m_zoom;
+    const double old = m_zoom;
     m_zoom = zoom;
     UpdateScrollBars();
     // The rectangle's centre goes to the window's centre.
@@ -532,7 +532,7 @@ void CGraphCtrl::wheelEvent(QWheelEvent* event) {
         event->accept();
         if (Is3D() || !m_scene.graph)
             return;
-        const int fit = render::FitZoom(viewport()->size(), m_scene.extent);
+        const double fit = render::FitZoom(viewport()->size(), m_scene.extent);
         SetZoom(render::WheelZoom(m_zoom, event->angleDelta().y(), fit),
                 event->position().toPoint());
         return;

@@ -1,6 +1,6 @@
 #pragma once
 // The 2D drawing window of a graph view: a scroll area that draws a document's
-// visual graph at a zoom from 1 to 1000 % (100 = one drawing unit per pixel).
+// visual graph at a zoom from 0.01 to 1000 % (100 = one drawing unit per pixel).
 //
 // The window does not own the graph: the document view hands it a GraphScene
 // (plain pointers into the document) and tells it when a layout ran. Zoom
@@ -90,7 +90,7 @@ public:
     bool ShowsDots() const;
     // The dots' colours for the scene (made once per drawing generation).
     const render::TypeColours& SceneTypeColours();
-    int Zoom() const { return m_zoom; }
+    double Zoom() const { return m_zoom; }
     QPoint ScrollPosition() const;  // device pixels
     QSize ClientSize() const;
     // A drawing smaller than the window is shown in its middle: the blank
@@ -109,7 +109,7 @@ public:
 
     // Zoom to `zoom` (clamped to 1..1000) keeping the drawing point under
     // `anchor` (window coordinates) in place.
-    void SetZoom(int zoom, QPoint anchor);
+    void SetZoom(double zoom, QPoint anchor);
     void ScrollTo(QPoint devicePosition);
     void ScrollToDrawing(QPointF drawingPoint);
     // Zoom so that `windowRect` (viewport coordinates) fills the window; rectangles
@@ -144,7 +144,7 @@ public slots:
 signals:
     // The window painted, scrolled or zoomed: the mini-map repaints.
     void viewChanged();
-    void zoomChanged(int zoom);
+    void zoomChanged(double zoom);
     void rubberBandModeChanged(bool on);
     // Right click: the view shows its Edit popup menu at `globalPos`.
     void contextMenuRequested(QPoint globalPos);
@@ -169,11 +169,11 @@ private:
     QSize ContentSize() const;  // device pixels at the current zoom
     void StartRubberBand(QPoint at);
     // Zooms so that the whole drawing shows, at most `largestZoom`.
-    void FitUpTo(int largestZoom);
+    void FitUpTo(double largestZoom);
 
     GraphScene m_scene;
     SelectHandler m_selectHandler;
-    int m_zoom = 100;
+    double m_zoom = 100;
     bool m_rubberBandMode = false;
     Drag m_drag = Drag::None;
     QPoint m_dragStart;

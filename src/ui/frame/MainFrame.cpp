@@ -25,6 +25,7 @@
 
 #include "document/StoreSession.h"
 #include "render/TypeColours.h"
+#include "render/ZoomRules.h"
 #include "store/UrlParts.h"
 #include "ui/common/TaskRunner.h"
 #include "ui/common/UserPrompts.h"
@@ -383,7 +384,7 @@ void CMainFrame::UpdateCommandStates() {
         m_startPage->Refresh();
     CGraphFrame* frame = ActiveGraphFrame();
     m_zoomElement->setText(frame && !frame->Is3D()
-                               ? QStringLiteral("%1 %").arg(frame->GraphCtrl()->Zoom())
+                               ? render::ZoomText(frame->GraphCtrl()->Zoom())
                                : QString());
     // Zoomed out, or with the type links hidden, the colours are named beside the zoom.
     const QString legend =

@@ -562,6 +562,8 @@ void COrbApp::InstallSearchPanel() {
     dock->setWidget(m_searchPanel);
     m_mainFrame->addDockWidget(Qt::LeftDockWidgetArea, dock);
     m_mainFrame->splitDockWidget(m_mainFrame->CatalogPane(), dock, Qt::Vertical);
+    // The catalog's tree (under the floating mini-map's home) keeps the larger share.
+    m_mainFrame->resizeDocks({m_mainFrame->CatalogPane(), dock}, {3, 2}, Qt::Vertical);
     m_mainFrame->Commands().SetHandler(cmd::FindInStore, [this, dock] {
         dock->show();
         dock->raise();
