@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         minimap = render::MakeMinimapImage(doc.m_graph, objects, extent, options);
         return true;
     });
-    const int zoom = std::min(100, render::FitZoom(kWindow, extent));
+    const double zoom = std::min(100.0, render::FitZoom(kWindow, extent));
     QImage frame(kWindow, QImage::Format_ARGB32_Premultiplied);
     total += Step("first frame, fitted", [&] {
         QPainter painter(&frame);
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     const double triples = static_cast<double>(doc.LoadedTripleCount());
     std::printf("%-34s %8.2f s   (target: at most 90 s for 1 000 000)\n", "file to first frame",
                 total);
-    std::printf("%zu nodes, extent %dx%d, fitted at %d %%\n", doc.m_graph.size(), extent.width(),
+    std::printf("%zu nodes, extent %dx%d, fitted at %.2f %%\n", doc.m_graph.size(), extent.width(),
                 extent.height(), zoom);
     std::printf(
         "memory above the start: peak %.0f MB = %.0f B per statement (target: at most 400), held "

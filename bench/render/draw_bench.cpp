@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     for (int count : counts) {
         QSize extent;
         const layout::VisualGraph graph = MakeGraph(count, measurer, &extent);
-        const int fit = render::FitZoom(kWindow, extent);
+        const double fit = render::FitZoom(kWindow, extent);
         auto start = Clock::now();
         const render::DrawingIndex index = render::DrawingIndex::Of(graph);
         const render::Overview overview =
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
                                     extent.height() * (i + 0.5f) / kHits) != nullptr;
         const double walkUs = Milliseconds(start) * 1000 / kHits;
         std::printf(
-            "%8d %5dx%-6d %6d | %10.1f %10.1f %10.1f %10.1f | %10.1f %10.1f %10.1f | %8.0f %8.1f "
+            "%8d %5dx%-6d %6.2f | %10.1f %10.1f %10.1f %10.1f | %10.1f %10.1f %10.1f | %8.0f %8.1f "
             "%7.1fms %4.1f/%-6.0f%s\n",
             count, extent.width(), extent.height(), fit, fitFps, panFps, pan10Fps, pan10UntiledFps,
             plainFitFps, plainPanFps, plainPan10Fps, aidsMs, aidsMb, minimapMs, hitUs, walkUs,
