@@ -207,20 +207,26 @@ std::vector<PointF> LinkPointsFor(LayoutKind kind, const RectF& source, const Re
     return points;
 }
 
-Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& result) {
-    float maxRight = 0, maxBottom = 0;
-    // Boxes first, so that every link sees the final position of its target.
+PointF MoveBoxesTo(VisualGraph& graph, const std::vector<PointF>& centres) {
+    PointF corner;
     for (CGraphNode& node : graph) {
-        if (node.ogdfNode < 0 || node.ogdfNode >= static_cast<int>(result.centres.size()))
+        if (node.ogdfNode < 0 || node.ogdfNode >= static_cast<int>(centres.size()))
             continue;
-        const PointF c = result.centres[node.ogdfNode];
+        const PointF c = centres[node.ogdfNode];
         node.left = c.x - node.width / 2;
         node.top = c.y - node.height / 2;
         if (node.hidden)
             continue;
-        maxRight = std::max(maxRight, node.left + node.width);
-        maxBottom = std::max(maxBottom, node.top + node.height);
+        corner.x = std::max(corner.x, node.left + node.width);
+        corner.y = std::max(corner.y, node.top + node.height);
     }
+    return corner;
+}
+
+Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& result) {
+    // Boxes first, so that every link sees the final position of its target.
+    const PointF corner = MoveBoxesTo(graph, result.centres);
+    float maxRight = corner.x, maxBottom = corner.y;
     for (CGraphNode& node : graph) {
         for (CGraphLink& link : node.links) {
             if (link.ogdfEdge < 0 || link.ogdfEdge >= static_cast<int>(result.routes.size()))

@@ -71,6 +71,10 @@ LayoutRequest PrepareLayout(const CLayout& layout, const VisualGraph& graph, Lay
 // `result` must have succeeded and cover the whole mirror.
 Extent ReadBackLayout(VisualGraph& graph, LayoutKind kind, const EngineResult& result);
 
+// Moves each box of `graph` to the centre `centres` holds for its engine
+// node (hidden boxes too) and returns the far corner of the shown boxes.
+PointF MoveBoxesTo(VisualGraph& graph, const std::vector<PointF>& centres);
+
 // The points of a link from the box `source` to the box `target` as the
 // read-back draws them: a self-loop's own route, an orthogonal route as it
 // came, else the route's bends between the points where the link leaves its

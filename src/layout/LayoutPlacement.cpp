@@ -51,20 +51,14 @@ Extent TakePlacement(VisualGraph& graph, LayoutPlacement& placement) {
     // window more than the rest together.
     const size_t nodes = placement.centres.size();
     std::vector<char> resized(nodes, 0);
-    float maxRight = 0, maxBottom = 0;
-    for (CGraphNode& node : graph) {
+    for (const CGraphNode& node : graph) {
         if (node.ogdfNode < 0 || static_cast<size_t>(node.ogdfNode) >= nodes)
             continue;
-        const PointF c = placement.centres[node.ogdfNode];
         const PointF size = placement.sizes[node.ogdfNode];
         resized[node.ogdfNode] = size.x != node.width || size.y != node.height;
-        node.left = c.x - node.width / 2;
-        node.top = c.y - node.height / 2;
-        if (node.hidden)
-            continue;
-        maxRight = std::max(maxRight, node.left + node.width);
-        maxBottom = std::max(maxBottom, node.top + node.height);
     }
+    const PointF corner = MoveBoxesTo(graph, placement.centres);
+    float maxRight = corner.x, maxBottom = corner.y;
     for (CGraphNode& node : graph) {
         for (CGraphLink& link : node.links) {
             if (link.ogdfEdge < 0 || static_cast<size_t>(link.ogdfEdge) >= placement.points.size())
