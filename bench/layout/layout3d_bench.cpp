@@ -8,7 +8,8 @@
 // view adds beyond the 2D drawing: the layout's peak and the first frame's
 // (scene, OpenGL drawing and labels, into an off-screen picture of 1200 x
 // 800), and per node the layout's share plus the frame's growth from the
-// size before. Prints figures; checks nothing.
+// size before; and the time the frame's labels alone take. Prints figures;
+// checks nothing.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "layout/Layout3D.h"
 #ifdef ORB_HAVE_RENDER
 #include <QGuiApplication>
+#include <QPainter>
 
 #include "render/OffscreenScene3D.h"
 #include "render/Scene3D.h"
@@ -115,11 +117,12 @@ render::Scene3D SceneOf(const layout::Graph3D& graph, std::vector<layout::Point3
 }
 
 // In a child process: the growth of the process's peak memory over the 3D
-// layout and over the first frame (scene, OpenGL drawing, labels), in bytes.
+// layout and over the first frame (scene, OpenGL drawing, labels), in bytes,
+// and the time the labels alone take.
 // OpenGL's and the fonts' one-time costs are paid before, on a scene of two
 // nodes; each picture still makes its own OpenGL context (the window makes
 // one), so the fixed part of a frame is seen in the slope between two sizes.
-bool MemoryOf(int nodes, double& layoutBytes, double& frameBytes) {
+bool MemoryOf(int nodes, double& layoutBytes, double& frameBytes, double& labelMs) {
     std::fflush(stdout);
     int ends[2];
     if (pipe(ends) != 0)
@@ -150,9 +153,20 @@ bool MemoryOf(int nodes, double& layoutBytes, double& frameBytes) {
         const render::Scene3D scene = SceneOf(graph, std::move(positions));
         render::FitCamera(camera, scene, size);
         const QImage image = render::RenderScene3DImage(scene, camera, size, error);
-        const std::string line = std::to_string(layout) + " " +
-                                 std::to_string(bench::StatusBytes("VmHWM") - before) + " " +
-                                 std::to_string(image.isNull() ? 0 : 1) + "\n";
+        const double frame = bench::StatusBytes("VmHWM") - before;
+        // The labels alone, placed nearest first where they fit.
+        QImage labels(size, QImage::Format_ARGB32_Premultiplied);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            QPainter painter(&labels);
+            render::DrawLabels3D(painter, scene, camera, size);
+        }
+        const double labelMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        const std::string line = std::to_string(layout) + " " + std::to_string(frame) + " " +
+                                 std::to_string(image.isNull() ? 0 : 1) + " " +
+                                 std::to_string(labelMs) + "\n";
         if (write(ends[1], line.data(), line.size()) < 0)
             _exit(1);
         _exit(0);
@@ -162,7 +176,7 @@ bool MemoryOf(int nodes, double& layoutBytes, double& frameBytes) {
     waitpid(child, nullptr, 0);
     int ok = 0;
     std::istringstream in(text);
-    return static_cast<bool>(in >> layoutBytes >> frameBytes >> ok) && ok == 1;
+    return static_cast<bool>(in >> layoutBytes >> frameBytes >> ok >> labelMs) && ok == 1;
 }
 #endif
 
@@ -218,13 +232,14 @@ int main(int argc, char** argv) {
     int lastNodes = 0;
     double lastFrame = 0;
     for (int nodes : sizes) {
-        double layoutBytes = 0, frameBytes = 0;
-        if (!MemoryOf(nodes, layoutBytes, frameBytes)) {
+        double layoutBytes = 0, frameBytes = 0, labelMs = 0;
+        if (!MemoryOf(nodes, layoutBytes, frameBytes, labelMs)) {
             std::printf("memory       %8d nodes  the run failed\n", nodes);
             continue;
         }
-        std::printf("memory       %8d nodes  layout %6.0f B/node  first frame %7.1f MB", nodes,
-                    layoutBytes / nodes, frameBytes / 1048576);
+        std::printf(
+            "memory       %8d nodes  layout %6.0f B/node  first frame %7.1f MB  labels %7.1f ms",
+            nodes, layoutBytes / nodes, frameBytes / 1048576, labelMs);
         if (lastNodes > 0)
             std::printf("  per node from %d: %6.0f B", lastNodes,
                         (frameBytes - lastFrame) / (nodes - lastNodes) + layoutBytes / nodes);

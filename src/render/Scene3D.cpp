@@ -1,5 +1,7 @@
 #include "render/Scene3D.h"
 
+#include "render/LabelPlacement.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -258,7 +260,7 @@ void DrawLabels3D(QPainter& painter, const Scene3D& scene, const Camera3D& camer
         candidates.begin(), candidates.end(),
         [](const Candidate& a, const Candidate& b) { return a.where.depth < b.where.depth; });
     const QFontMetricsF metrics(font);
-    std::vector<QRectF> taken;
+    LabelSpace taken;  // through a grid: each label looks only at its neighbours
     for (const Candidate& candidate : candidates) {
         QString text = QString::fromStdString(scene.labels[candidate.node]);
         for (QChar& c : text) {
@@ -269,10 +271,9 @@ void DrawLabels3D(QPainter& painter, const Scene3D& scene, const Camera3D& camer
         const QRectF box = QRectF(candidate.where.at.x(), candidate.where.at.y() - metrics.ascent(),
                                   metrics.horizontalAdvance(text), metrics.height())
                                .adjusted(-1, -1, 1, 1);
-        if (std::any_of(taken.begin(), taken.end(),
-                        [&box](const QRectF& other) { return other.intersects(box); }))
+        if (!taken.IsFree(box))
             continue;
-        taken.push_back(box);
+        taken.Take(box);
         painter.drawText(candidate.where.at, text);
     }
 }
