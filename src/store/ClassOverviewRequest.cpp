@@ -140,6 +140,8 @@ bool FetchClassOverview(StoreConnection& connection, const ClassOverviewRequestU
         return false;
     }
     SparqlResults results;
+    // The store counts the whole graph before its first byte.
+    const StoreConnection::PatientStart patient(connection);
     if (!RunSparqlSelect(connection, request.endpoint, *query, results, error))
         return false;
     return ReadClassOverview(results, overview, error);

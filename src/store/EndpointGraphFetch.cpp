@@ -80,16 +80,15 @@ private:
 };
 
 // The graph's count, by one aggregate request; nothing when the endpoint
-// gives none.
+// gives none. A store counts before it answers: the reply may start late.
 std::optional<long long> CountGraph(StoreConnection& connection, const EndpointGraphUrl& asked) {
-    const std::string query = "PREFIX gro: <" + std::string(rdf::kGroNs) + ">\nCONSTRUCT { <" +
-                              asked.graphName +
-                              "> gro:tripleCount ?n } WHERE { { SELECT (COUNT(*) AS ?n) WHERE { " +
-                              "GRAPH <" + asked.graphName + "> { ?s ?p ?o } } } }";
+    const std::optional<std::string> query = EndpointGraphCountQuery(asked.graphName);
+    if (!query)
+        return std::nullopt;
     rdf::CDOMRDFgraph counts;
     CDOMRDFloader loader(connection, counts);
-    const std::string url = QueryUrl(asked.endpoint, query, {});
-    if (!loader.Load(url, ""))
+    const StoreConnection::PatientStart patient(connection);
+    if (!loader.Load(QueryUrl(asked.endpoint, *query, {}), ""))
         return std::nullopt;
     return GraphTripleCount(counts, asked.graphName);
 }
@@ -247,6 +246,7 @@ private:
         rdf::CDOMRDFgraph counts;
         CDOMRDFloader loader(via, counts);
         ++m_requests;
+        const StoreConnection::PatientStart patient(via);
         if (!loader.Load(QueryUrl(m_asked.endpoint, *query, {}), "")) {
             NoteCancel(loader);
             return {};

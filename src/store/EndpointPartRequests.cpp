@@ -81,6 +81,15 @@ std::string PartCountSubject(std::string_view prefix) {
     return std::string(kPartSubject) + std::string(prefix);
 }
 
+std::optional<std::string> EndpointGraphCountQuery(std::string_view graphName) {
+    if (!IsAskable(graphName, {}))
+        return std::nullopt;
+    const std::string graph = "<" + std::string(graphName) + ">";
+    return "PREFIX gro: <" + std::string(rdf::kGroNs) + ">\nCONSTRUCT { " + graph +
+           " gro:tripleCount ?n } WHERE { { SELECT (COUNT(*) AS ?n) WHERE { GRAPH " + graph +
+           " { ?s ?p ?o } } } }";
+}
+
 std::optional<std::string> EndpointPredicateCountQuery(std::string_view graphName) {
     if (!IsAskable(graphName, {}))
         return std::nullopt;

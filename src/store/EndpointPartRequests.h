@@ -31,6 +31,10 @@ std::optional<std::string> EndpointPartCountQuery(std::string_view graphName,
 // The subject under which EndpointPartCountQuery counts a hash prefix.
 std::string PartCountSubject(std::string_view prefix);
 
+// CONSTRUCT { <graph> gro:tripleCount ?n }: the graph's statements counted;
+// nothing when the graph name cannot be put in a request.
+std::optional<std::string> EndpointGraphCountQuery(std::string_view graphName);
+
 // CONSTRUCT { ?p gro:tripleCount ?n }: the graph's statements counted by predicate.
 std::optional<std::string> EndpointPredicateCountQuery(std::string_view graphName);
 

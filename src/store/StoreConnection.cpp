@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "rdf/UriText.h"
@@ -104,6 +105,34 @@ struct Transfer {
     uint64_t bodyLimit = 0;     // most bytes of a 200 body taken (0: no limit)
     uint64_t bodySize = 0;      // bytes of the 200 body delivered so far
     bool tooLarge = false;      // the body went past bodyLimit
+    // A patient start (see StoreConnection::PatientStart): the stall rule is
+    // kept here, from the reply's first byte on, instead of by libcurl.
+    int stallSeconds = 0;  // 0: libcurl keeps it
+    std::chrono::steady_clock::time_point stallWindowStart{};
+    curl_off_t stallWindowBytes = -1;  // -1: nothing came yet
+    bool stalled = false;
+
+    // False once the reply, after its first byte, came slower than the stall rule.
+    bool KeepsPace(curl_off_t downloaded) {
+        if (stallSeconds <= 0 || downloaded <= 0)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (stallWindowBytes < 0) {
+            stallWindowStart = now;
+            stallWindowBytes = downloaded;
+            return true;
+        }
+        if (now - stallWindowStart < std::chrono::seconds(stallSeconds))
+            return true;
+        if (downloaded - stallWindowBytes <
+            static_cast<curl_off_t>(kStallBytesPerSecond) * stallSeconds) {
+            stalled = true;
+            return false;
+        }
+        stallWindowStart = now;
+        stallWindowBytes = downloaded;
+        return true;
+    }
 
     // Status and content type into the result, once the reply's headers are in.
     void ReadHeaders() {
@@ -167,6 +196,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* context) {
 int ReportProgress(void* context, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t,
                    curl_off_t) {
     auto* transfer = static_cast<Transfer*>(context);
+    if (!transfer->KeepsPace(downloaded))
+        return 1;
     if (transfer->progress == nullptr || !*transfer->progress)
         return 0;
     bool goOn = (*transfer->progress)(static_cast<uint64_t>(downloaded),
@@ -390,6 +421,8 @@ struct TransferRun {
         if (code == CURLE_WRITE_ERROR && transfer.tooLarge)
             return stopWith(TransferOutcome::TooLarge,
                             ReplyTooLargeMessage(app.m_settings.maxReplyMegabytes));
+        if (code == CURLE_ABORTED_BY_CALLBACK && transfer.stalled)
+            return stopWith(TransferOutcome::TimedOut, StalledMessage(app.m_settings.stallSeconds));
         if (code == CURLE_OPERATION_TIMEDOUT) {
             const InternetSettings& settings = app.m_settings;
             double elapsed = 0;
@@ -457,6 +490,15 @@ bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConn
             transfer.isFile = url.scheme == UrlScheme::File;
             const int maxMegabytes = app.m_settings.maxReplyMegabytes;
             transfer.bodyLimit = maxMegabytes > 0 ? static_cast<uint64_t>(maxMegabytes) << 20 : 0;
+            // A store that computes its whole answer first (a count over a large
+            // graph) may be silent until the deadline; after its first byte the
+            // stall rule holds as for any reply.
+            const int stallSeconds = app.m_settings.stallSeconds;
+            const bool patient = app.m_patientStart && stallSeconds > 0;
+            transfer.stallSeconds = patient ? stallSeconds : 0;
+            curl_easy_setopt(
+                handle, CURLOPT_LOW_SPEED_TIME,
+                patient ? 0L : static_cast<long>(stallSeconds > 0 ? stallSeconds : 120));
             curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
             curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
             // Prepare chose the graph headers of the store's kind.

@@ -129,6 +129,23 @@ public:
     void SetStoreKind(StoreKind kind) { m_kind = kind; }
     StoreKind Kind() const { return m_kind; }
 
+    // While one lives, a transfer may wait for the reply's first byte until the
+    // timeoutSeconds deadline (the user can still cancel): for requests a store
+    // answers only once it has counted (GROUP BY over a large graph). The
+    // stallSeconds rule holds from the first byte on. One user at a time.
+    class PatientStart {
+    public:
+        explicit PatientStart(StoreConnection& connection) : m_connection(connection) {
+            m_connection.m_patientStart = true;
+        }
+        ~PatientStart() { m_connection.m_patientStart = false; }
+        PatientStart(const PatientStart&) = delete;
+        PatientStart& operator=(const PatientStart&) = delete;
+
+    private:
+        StoreConnection& m_connection;
+    };
+
     // A second connection for requests beside this one's: the same settings,
     // store kind and progress callback (so one cancel stops both), its own
     // session, and `messages` as its sink.
@@ -166,6 +183,7 @@ private:
     InternetSettings m_settings;
     rdf::MessageSink& m_messages;
     ContextSink m_contextSink{m_messages};
+    std::atomic<bool> m_patientStart = false;
     std::unique_ptr<Session> m_session;  // touched only by the transfer that holds the claim
     ProgressCallback m_progress;
     mutable std::mutex m_mutex;  // guards the fields below and m_progress, never held for long

@@ -48,6 +48,9 @@ TEST(EndpointGraphFetch, PartRequestsTakeOnlyHexBoundsAndSafeIris) {
         EXPECT_FALSE(EndpointPartCountQuery(name, range, 2)) << name;
     }
     EXPECT_FALSE(EndpointPredicateCountQuery("http://g/x> } #"));
+    EXPECT_FALSE(EndpointGraphCountQuery("http://g/x> } #"));
+    EXPECT_NE(EndpointGraphCountQuery("http://g/x")->find("<http://g/x> gro:tripleCount ?n"),
+              std::string::npos);
     EXPECT_FALSE(EndpointPartCountQuery("http://g/x", {}, 0));
 }
 

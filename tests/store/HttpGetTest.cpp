@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "TestHttpServer.h"
@@ -288,6 +289,8 @@ TEST_F(HttpGetTest, FetchUrlRefusesUrlsThatDoNotSplitWithoutShowingPasswords) {
 // A reply past maxReplyMegabytes stops with its reason; one within it, or any
 // reply without a limit, is delivered whole. A transfer past timeoutSeconds,
 // or one slower than the stall rule (a store that drips), stops with its reason too.
+// A patient start (a store that counts before it answers) waits for the first
+// byte as long as the deadline allows; the stall rule holds after it.
 TEST(HttpGetLimits, LongRepliesAndSlowTransfersAreStopped) {
     TestHttpServer server;
     const std::string megabyte(1u << 20, 'x');
@@ -298,6 +301,13 @@ TEST(HttpGetLimits, LongRepliesAndSlowTransfersAreStopped) {
         for (int i = 0; i < 50 && channel.Send("1\r\nx\r\n"); ++i)
             usleep(200000);
     });
+    server.Route("/late", [](const HttpRequest&, HttpReplyChannel& channel) {
+        sleep(3);
+        channel.Send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndone");
+    });
+    constexpr const char* kStalled =
+        "the store sent less than 100 bytes a second for 1 seconds; the transfer was stopped "
+        "(setting stallSeconds)";
     const struct {
         int maxMegabytes;
         int timeoutSeconds;
@@ -305,26 +315,32 @@ TEST(HttpGetLimits, LongRepliesAndSlowTransfersAreStopped) {
         const char* path;
         TransferOutcome outcome;
         const char* error;
+        bool patient;
     } cases[] = {
         {2, 0, 0, "/two-mb", TransferOutcome::TooLarge,
-         "the reply is larger than 2 MB (setting maxReplyMegabytes); the load was stopped"},
-        {1, 0, 0, "/one-mb", TransferOutcome::Completed, ""},
-        {0, 0, 0, "/two-mb", TransferOutcome::Completed, ""},
+         "the reply is larger than 2 MB (setting maxReplyMegabytes); the load was stopped", false},
+        {1, 0, 0, "/one-mb", TransferOutcome::Completed, "", false},
+        {0, 0, 0, "/two-mb", TransferOutcome::Completed, "", false},
         {1024, 1, 60, "/drips", TransferOutcome::TimedOut,
-         "no complete reply within 1 seconds; the transfer was stopped"},
+         "no complete reply within 1 seconds; the transfer was stopped", false},
         // Five bytes a second is below the stall rule's hundred.
-        {1024, 0, 1, "/drips", TransferOutcome::TimedOut,
-         "the store sent less than 100 bytes a second for 1 seconds; the transfer was stopped "
-         "(setting stallSeconds)"},
+        {1024, 0, 1, "/drips", TransferOutcome::TimedOut, kStalled, false},
+        {1024, 0, 1, "/drips", TransferOutcome::TimedOut, kStalled, true},
+        // Silent for three seconds, then the whole answer.
+        {1024, 0, 1, "/late", TransferOutcome::TimedOut, kStalled, false},
+        {1024, 0, 1, "/late", TransferOutcome::Completed, "", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(std::string(c.path) + (c.patient ? " patient" : ""));
         rdf::RecordingMessageSink messages;
         InternetSettings settings;
         settings.maxReplyMegabytes = c.maxMegabytes;
         settings.timeoutSeconds = c.timeoutSeconds;
         settings.stallSeconds = c.stallSeconds;
         StoreConnection connection(settings, messages);
+        std::optional<StoreConnection::PatientStart> patient;
+        if (c.patient)
+            patient.emplace(connection);
         UrlParts parts;
         ASSERT_TRUE(CrackUrl(server.Url(c.path), parts));
         uint64_t delivered = 0;

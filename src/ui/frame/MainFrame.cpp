@@ -167,6 +167,11 @@ CMainFrame::~CMainFrame() {
     // The graph windows go before the panes that point at them.
     for (QMdiSubWindow* window : m_mdi->subWindowList())
         delete window;
+    // The map's placement watches the map and the window: it goes before them,
+    // or a floating map closing its native window as it is destroyed would
+    // reach it half-destroyed.
+    delete m_miniMapPlacement;
+    m_miniMapPlacement = nullptr;
 }
 
 void CMainFrame::CreatePanes() {
