@@ -388,9 +388,8 @@ void CMainFrame::UpdateCommandStates() {
     if (m_startPage)
         m_startPage->Refresh();
     CGraphFrame* frame = ActiveGraphFrame();
-    m_zoomElement->setText(frame && !frame->Is3D()
-                               ? render::ZoomText(frame->GraphCtrl()->Zoom())
-                               : QString());
+    m_zoomElement->setText(frame && !frame->Is3D() ? render::ZoomText(frame->GraphCtrl()->Zoom())
+                                                   : QString());
     // Zoomed out, or with the type links hidden, the colours are named beside the zoom.
     const QString legend =
         frame && !frame->Is3D() &&
