@@ -361,15 +361,9 @@ struct TransferRun {
             // Certificates are verified unless the user turned that off.
             curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, settings.tlsInsecure ? 0L : 1L);
             curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, settings.tlsInsecure ? 0L : 2L);
-            // Give up on a host that does not connect within a minute, and on a
-            // reply that drips: the stallSeconds rule, or at least the
-            // platform's (silent for two minutes).
+            // Give up on a host that does not connect within a minute (the
+            // stall rule is set for each transfer, see Run).
             curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
-            const bool stallRule = settings.stallSeconds > 0;
-            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT,
-                             stallRule ? static_cast<long>(kStallBytesPerSecond) : 1L);
-            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
-                             stallRule ? static_cast<long>(settings.stallSeconds) : 120L);
             if (settings.timeoutSeconds > 0)
                 curl_easy_setopt(handle, CURLOPT_TIMEOUT,
                                  static_cast<long>(settings.timeoutSeconds));
@@ -490,15 +484,21 @@ bool TransferRun::Run(const ChunkSink& sink, std::string* errorBuffer, StoreConn
             transfer.isFile = url.scheme == UrlScheme::File;
             const int maxMegabytes = app.m_settings.maxReplyMegabytes;
             transfer.bodyLimit = maxMegabytes > 0 ? static_cast<uint64_t>(maxMegabytes) << 20 : 0;
-            // A store that computes its whole answer first (a count over a large
-            // graph) may be silent until the deadline; after its first byte the
-            // stall rule holds as for any reply.
+            // A reply that drips is given up: the stallSeconds rule, or at least
+            // the platform's (silent for two minutes). A store that computes its
+            // whole answer first (a count over a large graph) may, on a patient
+            // start, be silent until the deadline; from its first byte the stall
+            // rule holds as for any reply, kept by ReportProgress.
             const int stallSeconds = app.m_settings.stallSeconds;
-            const bool patient = app.m_patientStart && stallSeconds > 0;
+            const bool stallRule = stallSeconds > 0;
+            const bool patient = app.m_patientStart && stallRule;
             transfer.stallSeconds = patient ? stallSeconds : 0;
-            curl_easy_setopt(
-                handle, CURLOPT_LOW_SPEED_TIME,
-                patient ? 0L : static_cast<long>(stallSeconds > 0 ? stallSeconds : 120));
+            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT,
+                             stallRule ? static_cast<long>(kStallBytesPerSecond) : 1L);
+            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                             patient     ? 0L
+                             : stallRule ? static_cast<long>(stallSeconds)
+                                         : 120L);
             curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
             curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
             // Prepare chose the graph headers of the store's kind.
