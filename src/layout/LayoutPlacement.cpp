@@ -18,6 +18,12 @@ std::vector<PointF> BendsOf(const std::vector<PointF>& points) {
     return std::vector<PointF>(points.begin() + 1, points.end() - 1);
 }
 
+// Whether both ends of an engine edge are among the first `nodes` nodes.
+bool EndsWithin(const EngineEdge& edge, size_t nodes) {
+    return edge.source >= 0 && edge.target >= 0 && static_cast<size_t>(edge.source) < nodes &&
+           static_cast<size_t>(edge.target) < nodes;
+}
+
 }  // namespace
 
 LayoutPlacement PlaceLayout(const LayoutRequest& request, EngineResult result) {
@@ -34,8 +40,7 @@ LayoutPlacement PlaceLayout(const LayoutRequest& request, EngineResult result) {
     const size_t nodes = placement.centres.size();
     for (size_t e = 0; e < mirror.edges.size() && e < result.routes.size(); ++e) {
         const EngineEdge& edge = mirror.edges[e];
-        if (edge.source < 0 || edge.target < 0 || static_cast<size_t>(edge.source) >= nodes ||
-            static_cast<size_t>(edge.target) >= nodes)
+        if (!EndsWithin(edge, nodes))
             continue;
         placement.points[e] = LinkPointsFor(
             request.kind, BoxAround(placement.centres[edge.source], mirror.sizes[edge.source]),
@@ -64,8 +69,7 @@ Extent TakePlacement(VisualGraph& graph, LayoutPlacement& placement) {
             if (link.ogdfEdge < 0 || static_cast<size_t>(link.ogdfEdge) >= placement.points.size())
                 continue;
             const EngineEdge& edge = placement.edges[link.ogdfEdge];
-            if (edge.source < 0 || edge.target < 0 || static_cast<size_t>(edge.source) >= nodes ||
-                static_cast<size_t>(edge.target) >= nodes)
+            if (!EndsWithin(edge, nodes))
                 continue;
             std::vector<PointF>& points = placement.points[link.ogdfEdge];
             const bool selfLoop = link.target == &node;

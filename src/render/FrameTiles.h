@@ -33,7 +33,10 @@ public:
     // transform is the identity on device pixels.
     void Draw(QPainter& painter, QPoint origin, QSize size, double scale,
               const TileDrawer& drawTile);
-    void Clear() { m_tiles.clear(); }
+    void Clear() {
+        m_tiles.clear();
+        m_drawn = 0;
+    }
     size_t TileCount() const { return m_tiles.size(); }
     // Tiles drawn since the scale last changed or the tiles were cleared
     // (the rest of the frames were copies).

@@ -107,7 +107,7 @@ public:
     // The tool-tip text for a window point; empty when there is none.
     QString ToolTipAt(QPoint window) const;
 
-    // Zoom to `zoom` (clamped to 1..1000) keeping the drawing point under
+    // Zoom to `zoom` (clamped to 0.01..1000) keeping the drawing point under
     // `anchor` (window coordinates) in place.
     void SetZoom(double zoom, QPoint anchor);
     void ScrollTo(QPoint devicePosition);

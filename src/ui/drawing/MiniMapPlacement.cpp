@@ -28,7 +28,8 @@ MiniMapPlacement::MiniMapPlacement(QMainWindow& window, QDockWidget& miniMap,
 
 QRect MiniMapPlacement::Home() const {
     // Over the lower end of the catalog pane when it is docked on the left, as
-    // wide as the pane and at most a third of its height: the drawing stays free. Otherwise in the
+    // wide as the pane and at most a third of its height, so the tree above
+    // stays the pane's main part and the drawing stays free. Otherwise in the
     // graph area's lower right corner, inside its scroll bars.
     const QWidget* catalog = m_catalogPane.widget();
     if (m_catalogPane.isVisible() && !m_catalogPane.isFloating() && catalog &&
@@ -36,7 +37,6 @@ QRect MiniMapPlacement::Home() const {
         catalog->width() >= kMinWidth) {
         const QRect pane(catalog->mapToGlobal(QPoint(0, 0)), catalog->size());
         const int width = std::min(pane.width(), kSize.width());
-        // A third of the pane at most: the tree above it stays the pane's main part.
         const int height = std::min(pane.height() / 3, width * 4 / 5);
         QRect home(0, 0, width, height);
         home.moveBottomLeft(pane.bottomLeft());
