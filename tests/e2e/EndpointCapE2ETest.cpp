@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 
 #include "TarnStoreProcess.h"
@@ -62,6 +63,41 @@ TEST(EndpointCapE2E, AGraphCutShortIsToldWithBothCounts) {
         }
     }
     EXPECT_TRUE(messages.entries.empty());
+}
+
+// The graphs of a list with their counts.
+std::map<std::string, long long> ListedCounts(const rdf::CDOMRDFgraph& list) {
+    std::map<std::string, long long> counts;
+    for (const auto& [name, item] : list.items) {
+        const std::optional<long long> count = store::GraphTripleCount(list, name);
+        counts[name] = count ? *count : -1;
+    }
+    return counts;
+}
+
+// The graph list is one grouped request too: an endpoint capped at 3 rows
+// cuts it, and the rest comes a page at a time; the list is the uncapped one.
+TEST(EndpointCapE2E, AGraphListCutShortComesWholeInPages) {
+    if (!testsupport::VirtuosoProcess::Installed())
+        GTEST_SKIP() << "virtuoso-opensource-7-bin is not installed (scripts/setup installs it)";
+    testsupport::VirtuosoProcess uncapped;
+    testsupport::VirtuosoOptions options;
+    options.resultSetMaxRows = 3;
+    testsupport::VirtuosoProcess capped(options);
+    rdf::RecordingMessageSink messages;
+    store::StoreConnection connection(store::InternetSettings{}, messages);
+    connection.SetStoreKind(store::StoreKind::SparqlEndpoint);
+    rdf::CDOMRDFgraph whole, cut;
+    ASSERT_TRUE(
+        store::LoadStoreList(connection, uncapped.SparqlUrl(), store::StoreList::Graphs, whole));
+    ASSERT_TRUE(
+        store::LoadStoreList(connection, capped.SparqlUrl(), store::StoreList::Graphs, cut));
+    const std::map<std::string, long long> expected = ListedCounts(whole);
+    EXPECT_GE(expected.size(), testsupport::DemoDataFiles().size());
+    for (const std::string& file : testsupport::DemoDataFiles())
+        EXPECT_GT(expected.count(testsupport::DemoGraphName(file)), 0u) << file;
+    EXPECT_EQ(ListedCounts(cut), expected);
+    EXPECT_TRUE(messages.entries.empty()) << messages.entries.front().text;
 }
 
 // The statements as sorted N-Triples lines, blank-node labels left out: each
