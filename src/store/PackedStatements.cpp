@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "rdf/Namespaces.h"
+#include "rdf/UriText.h"
 
 namespace store {
 
@@ -11,18 +12,9 @@ namespace {
 
 constexpr size_t kMaxPackedDigits = 6;
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// %XX escapes undone; other bytes (a store may leave non-ASCII as it is) kept.
-std::optional<std::string> PercentDecoded(std::string_view text) {
+// %XX escapes undone; other bytes (a store may leave non-ASCII as it is)
+// kept. A '%' without two hex digits after it refuses the text.
+std::optional<std::string> StrictPercentDecoded(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -32,8 +24,8 @@ std::optional<std::string> PercentDecoded(std::string_view text) {
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
+        const int high = rdf::HexDigitValue(text[i + 1]);
+        const int low = rdf::HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += static_cast<char>(high * 16 + low);
@@ -57,7 +49,7 @@ std::optional<rdf::StringObj> DecodeObject(std::string_view text) {
     const size_t close = text.find('"', 1);
     if (close == std::string_view::npos)
         return std::nullopt;
-    std::optional<std::string> value = PercentDecoded(text.substr(1, close - 1));
+    std::optional<std::string> value = StrictPercentDecoded(text.substr(1, close - 1));
     if (!value)
         return std::nullopt;
     const std::string_view rest = text.substr(close + 1);
