@@ -11,6 +11,7 @@
 
 #include "ViewFixture.h"
 #include "layout/LayoutKind.h"
+#include "ui/common/TaskRunner.h"
 
 namespace ui {
 namespace {
@@ -190,6 +191,61 @@ TEST(CGraphCtrl, FramesOfDotsShowASelectionAndAPanAtOnce) {
     fresh.view.SetZoom(10, QPoint(0, 0));
     fresh.view.ScrollTo(QPoint(300, 10));
     EXPECT_TRUE(panned == fresh.view.viewport()->grab().toImage());
+}
+
+// Zoomed out to the overview picture, a selection shows in the picture too,
+// made again in the window or on the worker: the frame is what a fresh window
+// shows, and not the frame before.
+TEST(CGraphCtrl, TheOverviewPictureShowsASelection) {
+    for (const bool onWorker : {false, true}) {
+        SCOPED_TRACE(onWorker ? "on the worker" : "in the window");
+        ViewFixture f;
+        TaskRunner tasks(nullptr, nullptr);
+        if (onWorker)
+            f.view.SetTaskRunner(&tasks, QStringLiteral("layout"));
+        f.graph.clear();
+        for (int i = 0; i < 20000; ++i)
+            test::AddResource(f.graph, "http://e/" + std::to_string(i), (i % 1000) * 100.0f + 20,
+                              (i / 1000) * 50.0f + 20, 60, 14);
+        f.scene.extent = QSize(100000, 1000);
+        f.view.SetScene(f.scene);
+        f.view.LayoutApplied();
+        f.view.SetZoom(0.4, QPoint(0, 0));  // the whole width in the window: the overview
+        const auto settled = [&] {
+            return QTest::qWaitFor(
+                [&] {
+                    f.view.viewport()->repaint();
+                    return f.view.DrawingReady() && tasks.Idle();
+                },
+                60000);
+        };
+        ASSERT_TRUE(settled());
+        const QImage before = f.view.viewport()->grab().toImage();
+        for (int i = 0; i < 10000; ++i)
+            f.graph[i].selected = false;
+        f.view.SetScene(f.scene);
+        QTest::qWait(300);  // a burst of changes settles before the pictures are made
+        ASSERT_TRUE(settled());
+        const QImage after = f.view.viewport()->grab().toImage();
+        EXPECT_FALSE(after == before);
+
+        ViewFixture fresh;
+        TaskRunner freshTasks(nullptr, nullptr);
+        if (onWorker)
+            fresh.view.SetTaskRunner(&freshTasks, QStringLiteral("layout"));
+        fresh.graph = f.graph;  // no links: nothing points into the copied graph
+        fresh.scene.extent = f.scene.extent;
+        fresh.view.SetScene(fresh.scene);
+        fresh.view.LayoutApplied();
+        fresh.view.SetZoom(0.4, QPoint(0, 0));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                fresh.view.viewport()->repaint();
+                return fresh.view.DrawingReady() && freshTasks.Idle();
+            },
+            60000));
+        EXPECT_TRUE(after == fresh.view.viewport()->grab().toImage());
+    }
 }
 
 TEST(CGraphCtrl, MiddleDragZoomsToTheRectangle) {

@@ -271,8 +271,8 @@ void GraphWindowTest::cancelledLoadLeavesNothingOpen() {
     QVERIFY(!uitest::OpenAndWait(*m_test->app, url));
     QVERIFY2(shown.contains("1 triples parsed"), qPrintable(shown));
     QCOMPARE(statusMaximum, 1000);
-    QCOMPARE(status->maximum(), 100);  // empty again
-    QCOMPARE(status->value(), 0);
+    QTRY_COMPARE(status->maximum(), 100);  // empty again (once the window is idle)
+    QTRY_COMPARE(status->value(), 0);
     QCOMPARE(m_test->app->MainFrame()->GraphFrames().size(), 0);
     for (const auto& entry : m_test->messages.entries)
         qWarning("%s", entry.text.c_str());

@@ -195,8 +195,8 @@ void LongTasksTest::statusBarIsStillWhenTheTasksEnd() {
     runner.Start(std::move(task));
     QCOMPARE(status->maximum(), 0);  // busy
     QVERIFY(QTest::qWaitFor([&runner] { return runner.Idle(); }, 5000));
-    QCOMPARE(status->maximum(), 100);
-    QCOMPARE(status->value(), 0);
+    QTRY_COMPARE(status->maximum(), 100);
+    QTRY_COMPARE(status->value(), 0);  // drawn full once, then emptied
     int paints = 0;
     PaintCounter counter(paints);
     status->installEventFilter(&counter);

@@ -281,7 +281,7 @@ void MainFrameTest::ribbonLayout() {
     QVERIFY(frame->MiniMapPane()->isFloating());
     QCOMPARE(frame->dockWidgetArea(frame->CatalogPane()), Qt::LeftDockWidgetArea);
     QCOMPARE(frame->dockWidgetArea(frame->RequestPane()), Qt::RightDockWidgetArea);
-    QCOMPARE(frame->ProgressBar()->maximum(), 100);
+    QTRY_COMPARE(frame->ProgressBar()->maximum(), 100);  // once the first tasks have ended
     QCOMPARE(frame->ProgressBar()->size(), QSize(200, 22));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLocale>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -45,7 +46,10 @@ struct TaskRunner::Running {
 };
 
 TaskRunner::TaskRunner(QWidget* window, QProgressBar* statusProgress)
-    : m_window(window), m_status(statusProgress) {}
+    : m_window(window), m_status(statusProgress) {
+    if (m_status)
+        m_status->installEventFilter(this);
+}
 
 TaskRunner::~TaskRunner() {
     m_waiting.clear();
@@ -112,6 +116,7 @@ void TaskRunner::Launch(LongTask task) {
         r.ownerGone =
             connect(r.task.owner.data(), &QObject::destroyed, this, [this, &r] { Cancel(r); });
     if (m_status) {
+        m_emptyAfterPaint = false;
         m_status->setRange(0, 0);  // busy until the size of the work is known
         m_status->setValue(0);
     }
@@ -172,15 +177,20 @@ void TaskRunner::Finish(Running* finished) {
     running->ticker.stop();
     QObject::disconnect(running->ownerGone);
     delete running->dialog.data();
-    if (m_running.empty()) {
-        ResetStatus();
+    if (m_running.empty())
         QApplication::restoreOverrideCursor();
-    }
     const bool ownerGone = running->hasOwner && running->task.owner.isNull();
     if (!ownerGone && running->task.finished)
         running->task.finished(running->progress);
     running.reset();  // what the task held goes here, on this thread
     LaunchWaiting();
+    // Later, from the event loop: the status bar paints the window at once,
+    // which must not happen in the middle of a task's end.
+    if (m_running.empty())
+        QTimer::singleShot(0, this, [this] {
+            if (m_running.empty())
+                ResetStatus();
+        });
     emit tasksChanged();
 }
 
@@ -203,12 +213,24 @@ void TaskRunner::ResetStatus() {
     if (!m_status)
         return;
     // A bar that was busy keeps its style's busy animation (a repaint every
-    // frame, for good) until it is drawn once with some progress: drawn full
-    // here, then emptied.
+    // frame, for good) until it is drawn once with some progress: it shows
+    // the work done, full, at its next paint and is emptied after. (Not
+    // painted here and now: a paint of the window in the middle of a task's
+    // end would draw, and prepare, a drawing about to change.)
+    m_emptyAfterPaint = true;
     m_status->setRange(0, 100);
     m_status->setValue(100);
-    m_status->repaint();
-    m_status->setValue(0);
+}
+
+bool TaskRunner::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_status && event->type() == QEvent::Paint && m_emptyAfterPaint) {
+        m_emptyAfterPaint = false;
+        QTimer::singleShot(0, this, [this] {
+            if (m_status && m_running.empty() && m_status->maximum() == 100)
+                m_status->setValue(0);
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace ui

@@ -91,9 +91,11 @@ private:
     void Tick(Running& running);
     void LaunchWaiting();
     void ResetStatus();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<QWidget> m_window;
     QPointer<QProgressBar> m_status;
+    bool m_emptyAfterPaint = false;  // the bar is drawn full once, then emptied
     std::vector<std::unique_ptr<Running>> m_running;
     struct Waiting {
         LongTask task;

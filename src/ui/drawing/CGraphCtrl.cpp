@@ -26,6 +26,9 @@ CGraphCtrl::CGraphCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
     setFrameShape(QFrame::NoFrame);
+    m_picturesTimer.setSingleShot(true);
+    m_picturesTimer.setInterval(200);
+    connect(&m_picturesTimer, &QTimer::timeout, this, &CGraphCtrl::StartPicturesRefresh);
 }
 
 CGraphCtrl::~CGraphCtrl() {
@@ -45,6 +48,7 @@ void CGraphCtrl::SetTaskRunner(TaskRunner* tasks, const QString& key) {
 }
 
 void CGraphCtrl::StopPreparing() {
+    m_picturesTimer.stop();
     if (m_aidsJob)
         m_aidsJob->Stop();
     m_aidsJob.reset();
@@ -55,6 +59,8 @@ void CGraphCtrl::SetScene(const GraphScene& scene) {
     if (scene.generation != m_scene.generation || scene.graph != m_scene.graph ||
         scene.objects != m_scene.objects || extentChanged) {
         InvalidateMinimap();
+    } else {
+        RefreshPictures();
     }
     m_scene = scene;
     m_tiles.Clear();  // a selection, highlight or style shows at once
@@ -152,6 +158,47 @@ void CGraphCtrl::TakeAids(DrawingAids aids) {
     m_overview = std::move(aids.overview);
     m_minimap = std::move(aids.minimap);
     m_tiles.Clear();  // drawn before the type colours came
+}
+
+void CGraphCtrl::RefreshPictures() {
+    if (!PreparesOnWorker()) {  // made again at the next frame that needs them
+        m_overview.reset();
+        m_minimap.reset();
+        return;
+    }
+    if (m_overview || m_minimap)
+        m_picturesTimer.start();
+}
+
+void CGraphCtrl::StartPicturesRefresh() {
+    // Not prepared yet: the preparation brings pictures of the present scene.
+    if (!DrawingReady() || !m_index || !m_typeColours)
+        return;
+    if (m_aidsJob)
+        StopPreparing();  // an older refresh: its pictures would be stale
+    if (m_tasks->Busy(m_taskKey)) {
+        m_picturesTimer.start();  // a layout or an edit runs: ask again later
+        return;
+    }
+    DrawingAidsInput input;
+    input.graph = m_scene.graph;
+    input.objects = ObjectsForWorker(*m_scene.objects);
+    input.extent = m_scene.extent;
+    input.options = SceneDrawOptions();
+    input.indexed = true;
+    input.index = &*m_index;  // kept alive: every reset of them stops the job first
+    input.typeColours = &*m_typeColours;
+    m_aidsJob = DrawingAidsJob::Start(*m_tasks, m_taskKey, this, std::move(input),
+                                      [this](std::optional<DrawingAids> aids, bool) {
+                                          m_aidsJob.reset();
+                                          if (!aids)
+                                              return;  // the old pictures stay
+                                          m_overview = std::move(aids->overview);
+                                          m_minimap = std::move(aids->minimap);
+                                          m_tiles.Clear();
+                                          viewport()->update();
+                                          emit viewChanged();
+                                      });
 }
 
 QString CGraphCtrl::PreparingNotice() const {

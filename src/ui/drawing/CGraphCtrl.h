@@ -14,6 +14,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -196,6 +197,12 @@ private:
     // does; false while they are not there.
     bool AidsReadyOrStarted();
     void TakeAids(DrawingAids aids);
+    // A selection or highlight changes how boxes look in the pictures of the
+    // whole too: they are made again, a big drawing's on the worker (the old
+    // ones shown meanwhile) once a burst of changes has settled.
+    void RefreshPictures();
+    void StartPicturesRefresh();
+    QTimer m_picturesTimer;
     void DrawNotice(QPainter& painter, const QString& text);
     // What the window says instead of the drawing while it is not ready.
     QString PreparingNotice() const;

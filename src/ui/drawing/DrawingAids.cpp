@@ -32,17 +32,20 @@ render::DrawingObjects ObjectsForWorker(const render::DrawingObjects& objects) {
 std::optional<DrawingAids> MakeDrawingAids(const DrawingAidsInput& input,
                                            const std::atomic<bool>* stop) {
     DrawingAids aids;
-    aids.typeColours = render::TypeColours::Of(*input.graph, stop);
+    const bool picturesOnly = input.index && input.typeColours;
+    if (!picturesOnly)
+        aids.typeColours = render::TypeColours::Of(*input.graph, stop);
     if (Stopped(stop))
         return std::nullopt;
     render::DrawOptions options = input.options;
-    options.typeColours = &aids.typeColours;
+    options.typeColours = picturesOnly ? input.typeColours : &aids.typeColours;
     options.stop = stop;
     if (input.indexed) {
-        aids.index = render::DrawingIndex::Of(*input.graph, stop);
+        if (!picturesOnly)
+            aids.index = render::DrawingIndex::Of(*input.graph, stop);
         if (Stopped(stop))
             return std::nullopt;
-        options.index = &*aids.index;
+        options.index = picturesOnly ? input.index : &*aids.index;
         aids.overview = render::Overview::Of(*input.graph, input.objects, input.extent, options);
         if (Stopped(stop))
             return std::nullopt;
@@ -61,7 +64,8 @@ std::shared_ptr<DrawingAidsJob> DrawingAidsJob::Start(TaskRunner& tasks, const Q
     job->m_input = std::move(input);
     LongTask task;
     task.title = QStringLiteral("Drawing");
-    task.workingText = QStringLiteral("Preparing the drawing of %1 nodes...")
+    task.workingText = (job->m_input.index ? QStringLiteral("Redrawing the overview of %1 nodes...")
+                                           : QStringLiteral("Preparing the drawing of %1 nodes..."))
                            .arg(static_cast<qulonglong>(job->m_input.graph->size()));
     task.key = key;
     task.owner = owner;

@@ -44,9 +44,14 @@ struct DrawingAidsInput {
     QSize extent;
     render::DrawOptions options;  // the scene's drawing options
     bool indexed = false;         // big enough for an index and an overview
+    // Set: only the pictures (overview, mini-map) are made again, with these
+    // (after a selection or highlight, which change neither).
+    const render::DrawingIndex* index = nullptr;
+    const render::TypeColours* typeColours = nullptr;
 };
 
-// Makes them; nothing when `stop` was set meanwhile.
+// Makes them (with `index` set in the input: the overview and the mini-map
+// only); nothing when `stop` was set meanwhile.
 std::optional<DrawingAids> MakeDrawingAids(const DrawingAidsInput& input,
                                            const std::atomic<bool>* stop = nullptr);
 
