@@ -49,16 +49,16 @@ layout::VisualGraph MakeGraph(int count, const render::QtTextMeasurer& measurer,
         if (literal) {
             node.term = rdf::StringObj::Literal("value " + std::to_string(i),
                                                 "http://www.w3.org/2001/XMLSchema#string");
-            node.label = node.term.value;
+            node.SetLabel(node.Term().Value());
         } else {
-            node.term = rdf::StringObj::Resource("http://example.org/node" + std::to_string(i));
-            node.label = "ex:node" + std::to_string(i);
+            node.SetTerm(rdf::StringObj::Resource("http://example.org/node" + std::to_string(i)));
+            node.SetLabel("ex:node" + std::to_string(i));
         }
         const layout::NodeKind kind =
             literal ? layout::NodeKind::Literal : layout::NodeKind::Resource;
         const layout::PointF at{(i % columns) * cellW + 20, (i / columns) * cellH + 20};
-        const layout::RectF box =
-            measurer.MeasureLabel(kind, node.label, at).value_or(layout::RectF{at.x, at.y, 60, 14});
+        const layout::RectF box = measurer.MeasureLabel(kind, node.Label(), at)
+                                      .value_or(layout::RectF{at.x, at.y, 60, 14});
         const float margin = measurer.HasBoxBorder(kind) ? 3.0f : 0.0f;
         node.left = box.left;
         node.top = box.top;
@@ -74,7 +74,7 @@ layout::VisualGraph MakeGraph(int count, const render::QtTextMeasurer& measurer,
                 continue;
             layout::CGraphNode& target = graph[j];
             layout::CGraphLink& link = node.links.emplace_back();
-            link.label = "ex:next";
+            link.SetLabel("ex:next");
             link.target = &target;
             if (j == i + 1) {
                 link.points = {{node.left + node.width, node.top + node.height / 2},
