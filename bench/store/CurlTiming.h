@@ -28,10 +28,17 @@ inline double CurlSeconds(const std::string& url, std::string_view acceptHeader,
     const CURLcode code = curl_easy_perform(curl);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     if (code != CURLE_OK) {
         std::fprintf(stderr, "curl failed on %s: %s\n", url.c_str(), curl_easy_strerror(code));
+        std::exit(1);
+    }
+    // A store's error page is quick: timing it would flatter the floor.
+    if (status != 200 && url.starts_with("http")) {
+        std::fprintf(stderr, "the store answered %ld to %s\n", status, url.c_str());
         std::exit(1);
     }
     return seconds;

@@ -6,8 +6,9 @@
 // the cap. Prints the median of several runs of each and the ratio (target:
 // at most 2).
 //
-// With --network also the generated library network (1.1 million triples),
-// once each way.
+// With --network also the generated library network (1.1 million triples);
+// Virtuoso answers at most a million rows, so its uncapped side is two
+// requests (the rdf:type statements and the rest), their times added.
 //
 // Usage: partitioned_fetch_bench [runs] [--network]   (default 5 runs). Needs
 // virtuoso-opensource-7-bin.
@@ -29,6 +30,7 @@
 #include "rdf/MessageSink.h"
 #include "store/EndpointGraphFetch.h"
 #include "store/EndpointRequests.h"
+#include "store/StoreUrls.h"
 
 namespace {
 
@@ -58,24 +60,49 @@ double PartitionedSeconds(const std::string& url, long long& triples, int& parts
     return seconds;
 }
 
+// The uncapped requests that together give the graph: one, or for a graph
+// above Virtuoso's own limit of a million rows an answer, its rdf:type
+// statements and the rest.
+std::vector<std::string> UncappedUrls(const std::string& endpoint, const std::string& graph,
+                                      bool split) {
+    rdf::RecordingMessageSink messages;
+    if (!split)
+        return {store::StoreGraphUrl(store::StoreKind::SparqlEndpoint, endpoint, graph, messages)};
+    std::vector<std::string> urls;
+    for (const char* test : {"=", "!="})
+        urls.push_back(store::QueryUrl(
+            endpoint,
+            "CONSTRUCT { ?s ?p ?o } WHERE { GRAPH <" + graph + "> { ?s ?p ?o FILTER(?p " + test +
+                " <http://www.w3.org/1999/02/22-rdf-syntax-ns#type>) } }",
+            {}));
+    return urls;
+}
+
+double UncappedSeconds(const std::vector<std::string>& urls) {
+    double seconds = 0;
+    size_t bytes = 0;
+    for (const std::string& url : urls)
+        seconds += CurlSeconds(url, store::kEndpointAcceptHeader, bytes);
+    return seconds;
+}
+
 // One graph: the median of `runs` uncapped requests and partitioned fetches.
 double Compare(const char* label, const testsupport::VirtuosoProcess& uncapped,
-               const testsupport::VirtuosoProcess& capped, const std::string& graph, int runs) {
+               const testsupport::VirtuosoProcess& capped, const std::string& graph, int runs,
+               bool splitUncapped = false) {
     rdf::RecordingMessageSink messages;
-    const std::string whole = store::StoreGraphUrl(store::StoreKind::SparqlEndpoint,
-                                                   uncapped.SparqlUrl(), graph, messages);
+    const std::vector<std::string> whole = UncappedUrls(uncapped.SparqlUrl(), graph, splitUncapped);
     const std::string cut =
         store::StoreGraphUrl(store::StoreKind::SparqlEndpoint, capped.SparqlUrl(), graph, messages);
     long long triples = 0;
     int parts = 0;
-    size_t bytes = 0;
     if (runs > 1) {  // one of each first, to warm caches on both sides
-        CurlSeconds(whole, store::kEndpointAcceptHeader, bytes);
+        UncappedSeconds(whole);
         PartitionedSeconds(cut, triples, parts);
     }
     std::vector<double> transfer, partitioned;
     for (int run = 0; run < runs; ++run) {
-        transfer.push_back(CurlSeconds(whole, store::kEndpointAcceptHeader, bytes));
+        transfer.push_back(UncappedSeconds(whole));
         partitioned.push_back(PartitionedSeconds(cut, triples, parts));
     }
     const double ratio = Median(partitioned) / Median(transfer);
@@ -121,8 +148,9 @@ int main(int argc, char** argv) {
         testsupport::VirtuosoProcess uncapped(options);
         options.resultSetMaxRows = 1000;
         testsupport::VirtuosoProcess capped(options);
-        worst = std::max(
-            worst, Compare("network", uncapped, capped, testsupport::kLibraryNetworkGraph, 1));
+        worst =
+            std::max(worst, Compare("network", uncapped, capped, testsupport::kLibraryNetworkGraph,
+                                    std::min(runs, 3), true));
     }
     std::printf("worst partitioned fetch / one uncapped request: %.2fx (target 2x)\n", worst);
     return 0;

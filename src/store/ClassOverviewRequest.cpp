@@ -60,19 +60,12 @@ std::optional<OverviewGroup> ReadGroup(const SparqlResults& results, size_t row,
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<std::string> ClassOverviewQuery(std::string_view graph) {
-    if (!graph.empty() && !IsRequestableIri(graph))
-        return std::nullopt;
-    const std::string from = FromClause(graph);
-    // The keys are made in inner requests and grouped outside them: a store
-    // that groups by the expression of a BIND groups by what it reads.
-    return "PREFIX rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#>\n"
-           "SELECT ?st ?sk ?p ?ot ?ok ?n\n" +
-           from +
-           "WHERE {\n"
-           "  { SELECT ?st ?sk (COUNT(*) AS ?n) WHERE {\n"
+// The groups' counts: a union of the resources counted by group and the
+// statements counted by subject group, predicate and object group. The keys
+// are made in inner requests and grouped outside them: a store that groups by
+// the expression of a BIND groups by what it reads.
+std::string OverviewCounts() {
+    return "  { SELECT ?st ?sk (COUNT(*) AS ?n) WHERE {\n"
            "      { SELECT ?st ?sk WHERE {\n"
            "          { SELECT DISTINCT ?r WHERE {\n"
            "              { ?r ?rp ?rx }\n"
@@ -94,12 +87,47 @@ std::optional<std::string> ClassOverviewQuery(std::string_view graph) {
            "          BIND(IF(isLiteral(?o), \"l\", " +
            GroupKey("?o", "?ot") +
            ") AS ?ok) } }\n"
-           "    } GROUP BY ?st ?sk ?p ?ot ?ok }\n"
-           "}\n";
+           "    } GROUP BY ?st ?sk ?p ?ot ?ok }\n";
 }
 
-bool ReadClassOverview(const SparqlResults& results, ClassOverview& overview, std::string& error) {
+constexpr std::string_view kRdfPrefix =
+    "PREFIX rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#>\n";
+
+// The request in the form that can be asked a page at a time from `offset`:
+// a store may split a group into several rows, differently from one answer
+// to the next, so the rows are summed again into one per key; a last row
+// (?end bound) comes after every other, in an order that holds from one page
+// to the next. An answer without the last row was cut short.
+std::string PagedOverviewRequest(std::string_view graph, long long offset) {
+    return std::string(kRdfPrefix) + "SELECT ?st ?sk ?p ?ot ?ok (SUM(?c) AS ?n) ?end\n" +
+           FromClause(graph) +
+           "WHERE {\n"
+           "  { SELECT ?st ?sk ?p ?ot ?ok (?n AS ?c) WHERE {\n" +
+           OverviewCounts() +
+           "  } }\n"
+           "  UNION { BIND(\"end\" AS ?end) }\n"
+           "}\n"
+           "GROUP BY ?st ?sk ?p ?ot ?ok ?end\n"
+           "ORDER BY ?end ?st ?sk ?p ?ot ?ok\n" +
+           (offset > 0 ? "OFFSET " + std::to_string(offset) + "\n" : "");
+}
+
+}  // namespace
+
+std::optional<std::string> ClassOverviewQuery(std::string_view graph) {
+    if (!graph.empty() && !IsRequestableIri(graph))
+        return std::nullopt;
+    return std::string(kRdfPrefix) + "SELECT ?st ?sk ?p ?ot ?ok ?n\n" + FromClause(graph) +
+           "WHERE {\n" + OverviewCounts() + "}\n";
+}
+
+bool ReadClassOverview(const SparqlResults& results, ClassOverview& overview, std::string& error,
+                       bool* ended) {
     for (size_t row = 0; row < results.rows.size(); ++row) {
+        if (ended && results.Find(row, "end") != nullptr) {
+            *ended = true;
+            continue;
+        }
         const std::optional<long long> count = ReadCount(results.Find(row, "n"));
         const std::optional<OverviewGroup> subject = ReadGroup(results, row, "st", "sk");
         const rdf::StringObj* predicate = results.Find(row, "p");
@@ -139,12 +167,27 @@ bool FetchClassOverview(StoreConnection& connection, const ClassOverviewRequestU
         error = "the graph name " + request.graph + " cannot be put in a request";
         return false;
     }
-    SparqlResults results;
-    // The store counts the whole graph before its first byte.
-    const StoreConnection::PatientStart patient(connection);
-    if (!RunSparqlSelect(connection, request.endpoint, *query, results, error))
-        return false;
-    return ReadClassOverview(results, overview, error);
+    // A store that caps its answers cuts the last row off: the rest is
+    // asked a page at a time, from where the answer stopped.
+    long long offset = 0;
+    for (;;) {
+        SparqlResults results;
+        // The store counts the whole graph before its first byte.
+        const StoreConnection::PatientStart patient(connection);
+        if (!RunSparqlSelect(connection, request.endpoint,
+                             PagedOverviewRequest(request.graph, offset), results, error))
+            return false;
+        bool ended = false;
+        if (!ReadClassOverview(results, overview, error, &ended))
+            return false;
+        if (ended)
+            return true;
+        if (results.rows.empty()) {
+            error = "the store's overview stopped before its last row";
+            return false;
+        }
+        offset += static_cast<long long>(results.rows.size());
+    }
 }
 
 std::string ClassOverviewUrl(const StoreAddress& address, std::string_view graph) {

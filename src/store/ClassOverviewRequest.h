@@ -23,12 +23,15 @@ namespace store {
 // several rows: the reader adds them up.
 std::optional<std::string> ClassOverviewQuery(std::string_view graph);
 
-// The overview of the request's results; false with the reason in `error`
-// when a row is not one the request makes.
-bool ReadClassOverview(const SparqlResults& results, ClassOverview& overview, std::string& error);
+// The overview of the request's results, added to `overview`; false with the
+// reason in `error` when a row is not one the request makes. With `ended`,
+// the last row of the request asked a page at a time sets it.
+bool ReadClassOverview(const SparqlResults& results, ClassOverview& overview, std::string& error,
+                       bool* ended = nullptr);
 
-// Sends the request to the store and reads its answer. False with the reason
-// in `error` (empty when the connection has shown it already).
+// Sends the request to the store and reads its answer, a page at a time when
+// the store caps its answers. False with the reason in `error` (empty when
+// the connection has shown it already).
 bool FetchClassOverview(StoreConnection& connection, const StoreAddress& address,
                         const std::string& graph, ClassOverview& overview, std::string& error);
 

@@ -12,6 +12,7 @@
 #include "store/CDOMRDFloader.h"
 #include "store/EndpointPartRequests.h"
 #include "store/EndpointRequests.h"
+#include "store/PackedStatements.h"
 #include "store/StoreLists.h"
 #include "store/StoreUrls.h"
 #include "store/UrlParts.h"
@@ -53,6 +54,12 @@ struct PartAnswer {
     std::vector<Statement> statements;
     std::vector<std::pair<std::string, std::string>> namespaces;
 
+    void Append(std::vector<PackedStatement>&& packed) {
+        for (PackedStatement& statement : packed)
+            statements.push_back({std::move(statement.subject), std::move(statement.predicate),
+                                  std::move(statement.object)});
+    }
+
     void AppendTo(rdf::CDOMRDFgraph& graph) const {
         for (const auto& [prefix, uri] : namespaces)
             graph.AddNamespace(prefix, uri);
@@ -79,6 +86,38 @@ private:
     PartAnswer& m_answer;
 };
 
+// Reads a packed answer (see PackedStatements.h): every group's statements
+// into the answer, their counts summed; `malformed` when a group could not
+// be taken.
+class PackedLoader : public CStringRDFloader {
+public:
+    PackedLoader(StoreConnection& connection, const std::vector<std::string>& predicates,
+                 PartAnswer& answer)
+        : CStringRDFloader(connection), m_predicates(predicates), m_answer(answer) {}
+    long long received = 0;
+    bool malformed = false;
+
+protected:
+    void OnTriple(const std::string& subject, const std::string& predicate,
+                  const rdf::StringObj& object) override {
+        if (malformed)
+            return;
+        std::optional<std::vector<PackedStatement>> group;
+        if (predicate == kPackedStatementsPredicate && subject.starts_with(PartCountSubject("")))
+            group = DecodePackedGroup(object.value, m_predicates);
+        if (!group) {
+            malformed = true;
+            return;
+        }
+        received += static_cast<long long>(group->size());
+        m_answer.Append(std::move(*group));
+    }
+
+private:
+    const std::vector<std::string>& m_predicates;
+    PartAnswer& m_answer;
+};
+
 // The graph's count, by one aggregate request; nothing when the endpoint
 // gives none. A store counts before it answers: the reply may start late.
 std::optional<long long> CountGraph(StoreConnection& connection, const EndpointGraphUrl& asked) {
@@ -93,14 +132,22 @@ std::optional<long long> CountGraph(StoreConnection& connection, const EndpointG
     return GraphTripleCount(counts, asked.graphName);
 }
 
-// What is done with a part: its statements asked, or its count cut by
-// predicate (only the whole graph) or by hash into smaller parts.
-enum class Step { Fetch, ByPredicate, ByHash };
+// What is done with a part: its statements asked (or asked packed), or its
+// count cut by predicate (only the whole graph) or by hash into smaller parts.
+enum class Step { Fetch, FetchPacked, ByPredicate, ByHash };
 
 struct Part {
     CountedPart counted;
     Step step = Step::Fetch;
+    // A packed request: its unit (an index into PartFetch's units), whether
+    // it is the unit's last request (the unit's requests follow each other).
+    size_t unit = 0;
+    bool lastOfUnit = false;
 };
+
+bool Fetches(Step step) {
+    return step == Step::Fetch || step == Step::FetchPacked;
+}
 
 class PartFetch {
 public:
@@ -121,6 +168,11 @@ public:
     bool Run(long long count) {
         rdf::RecordingMessageSink siblingMessages;
         const std::unique_ptr<StoreConnection> sibling = m_connection.Sibling(siblingMessages);
+        // Packed requests go quietly: one that fails is asked again the
+        // ordinary way, whose failures are shown.
+        rdf::RecordingMessageSink quietMessages[2];
+        const std::unique_ptr<StoreConnection> quiet[2] = {m_connection.Sibling(quietMessages[0]),
+                                                           m_connection.Sibling(quietMessages[1])};
         std::vector<Part> round{Part{{{}, count}, Step::ByPredicate}};
         while (!round.empty() && !m_cancelled) {
             m_round = std::move(round);
@@ -128,8 +180,8 @@ public:
             m_nextTask = 0;
             m_nextMerge = 0;
             ShowProgress(0);
-            std::thread helper([this, &sibling] { Work(*sibling); });
-            Work(m_connection);
+            std::thread helper([this, &sibling, &quiet] { Work(*sibling, *quiet[1]); });
+            Work(m_connection, *quiet[0]);
             helper.join();
             MergeDone(true);
             round = NextRound();
@@ -156,18 +208,19 @@ private:
         std::vector<Part> subParts;  // a split part: its sub-parts with their counts
     };
 
-    void Work(StoreConnection& via) {
+    void Work(StoreConnection& via, StoreConnection& quiet) {
         while (!m_cancelled) {
             const size_t index = m_nextTask++;
             if (index >= m_round.size() || m_requests >= m_maxRequests)
                 return;
             const Part& part = m_round[index];
             Result result;
-            if (part.step != Step::Fetch) {
-                result.subParts = Split(via, part);
-            } else {
+            if (part.step == Step::FetchPacked)
+                result.received = FetchPacked(quiet, part, result.answer);
+            else if (part.step == Step::Fetch)
                 result.received = FetchPart(via, part, result.answer);
-            }
+            else
+                result.subParts = Split(via, part);
             std::lock_guard lock(m_mutex);
             result.done = true;
             m_results[index] = std::move(result);
@@ -182,7 +235,11 @@ private:
             Result& result = m_results[m_nextMerge];
             if (!result.done && !all)
                 return;
-            if (result.done && m_round[m_nextMerge].step == Step::Fetch) {
+            const Part& part = m_round[m_nextMerge];
+            if (part.step == Step::FetchPacked) {
+                if (part.lastOfUnit)
+                    MergeUnit(m_nextMerge);
+            } else if (result.done && part.step == Step::Fetch) {
                 result.answer.AppendTo(m_graph);
                 result.answer = {};
                 ++m_report.parts;
@@ -191,30 +248,63 @@ private:
         }
     }
 
+    // The answers of the packed unit whose last request is `last` enter the
+    // graph when every request came and their groups add up to the unit's
+    // count; else the unit is fetched the ordinary way next round.
+    void MergeUnit(size_t last) {
+        const size_t unit = m_round[last].unit;
+        size_t first = last;
+        while (first > 0 && m_round[first - 1].step == Step::FetchPacked &&
+               m_round[first - 1].unit == unit)
+            --first;
+        long long received = 0;
+        bool whole = true;
+        for (size_t i = first; i <= last; ++i) {
+            const Result& result = m_results[i];
+            whole = whole && result.done && result.received;
+            received += whole ? *result.received : 0;
+        }
+        if (!whole || received != m_units[unit].count) {
+            if (!m_cancelled)
+                m_failedUnits.push_back(unit);
+            for (size_t i = first; i <= last; ++i)
+                m_results[i].answer = {};
+            return;
+        }
+        for (size_t i = first; i <= last; ++i) {
+            m_results[i].answer.AppendTo(m_graph);
+            m_results[i].answer = {};
+            ++m_report.parts;
+        }
+        ShowProgress(last + 1);
+    }
+
     // Parts in the graph, and those plus the round's parts still to come.
     void ShowProgress(size_t from) {
         if (!m_progress)
             return;
         int left = 0;
         for (size_t i = from; i < m_round.size(); ++i)
-            left += m_round[i].step == Step::Fetch ? 1 : 0;
+            left += Fetches(m_round[i].step) ? 1 : 0;
         if (m_report.parts + left > 0)  // a round that only counts has nothing to show yet
             m_progress(m_report.parts, m_report.parts + left);
     }
 
     // A part counted above what one answer holds is cut unasked; one that
     // came back short of its count is cut after.
-    std::vector<Part> NextRound() const {
+    std::vector<Part> NextRound() {
         std::vector<Part> next;
+        for (const size_t unit : std::exchange(m_failedUnits, {}))
+            next.push_back(Next({{m_units[unit].predicates, "", ""}, m_units[unit].count}));
         for (size_t i = 0; i < m_results.size(); ++i) {
             const Part& part = m_round[i];
             const Result& result = m_results[i];
             if (!result.done)
                 continue;  // not asked: cancelled or out of requests
-            if (part.step != Step::Fetch) {
+            if (!Fetches(part.step)) {
                 next.insert(next.end(), result.subParts.begin(), result.subParts.end());
-            } else if (result.received && *result.received < part.counted.count &&
-                       Divisible(part.counted.range)) {
+            } else if (part.step == Step::Fetch && result.received &&
+                       *result.received < part.counted.count && Divisible(part.counted.range)) {
                 next.push_back({part.counted, Step::ByHash});
             }
         }
@@ -273,10 +363,50 @@ private:
                 parts.push_back({part.counted, Step::ByHash});
             return parts;
         }
+        if (byPredicate) {
+            std::vector<PackedUnit> units = PlanPackedUnits(groups, m_capEstimate);
+            if (!units.empty())
+                return PackedParts(std::move(units));
+        }
         for (CountedPart& counted : byPredicate ? PackPredicates(groups, m_target)
                                                 : PackHashGroups(range, groups, m_target))
             parts.push_back(Next(std::move(counted)));
         return parts;
+    }
+
+    // A part per request of each unit, the units kept for the merge.
+    std::vector<Part> PackedParts(std::vector<PackedUnit> units) {
+        std::lock_guard lock(m_mutex);
+        std::vector<Part> parts;
+        for (PackedUnit& unit : units) {
+            for (const PartRange& request : unit.requests)
+                parts.push_back({{request, 0}, Step::FetchPacked, m_units.size(), false});
+            parts.back().lastOfUnit = true;
+            m_units.push_back(std::move(unit));
+        }
+        return parts;
+    }
+
+    // A packed request's statements, asked once; how many came. Nothing when
+    // it failed or a group could not be taken: the unit is then asked the
+    // ordinary way.
+    std::optional<long long> FetchPacked(StoreConnection& via, const Part& part,
+                                         PartAnswer& answer) {
+        const PackedUnit& unit = m_units[part.unit];
+        const std::optional<std::string> query =
+            EndpointPackedPartQuery(m_asked.graphName, part.counted.range, unit.digits);
+        if (!query || m_cancelled)
+            return std::nullopt;
+        ++m_requests;
+        PackedLoader loader(via, unit.predicates, answer);
+        // The store joins every group before it answers.
+        const StoreConnection::PatientStart patient(via);
+        if (!loader.Load(QueryUrl(m_asked.endpoint, *query, {}), m_base) || loader.malformed) {
+            NoteCancel(loader);
+            answer = {};
+            return std::nullopt;
+        }
+        return loader.received;
     }
 
     // The part's statements, asked at most twice; how many came.
@@ -317,7 +447,9 @@ private:
     const PartProgress& m_progress;
     GraphFetchReport& m_report;
 
-    std::mutex m_mutex;  // guards the graph, the report, m_results and errorText
+    std::mutex m_mutex;  // guards the graph, the report, m_results, the units and errorText
+    std::vector<PackedUnit> m_units;  // made in one round, asked in the next
+    std::vector<size_t> m_failedUnits;
     std::vector<Part> m_round;
     std::vector<Result> m_results;
     std::atomic<size_t> m_nextTask = 0;

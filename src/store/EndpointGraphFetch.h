@@ -3,10 +3,14 @@
 // asked with one CONSTRUCT and counted; when fewer statements came than the
 // count, it is asked again in parts that do not depend on the order of
 // results (see EndpointPartRequests): the predicates counted by one grouped
-// request and packed into parts that fit in one answer, a predicate too large
-// for one cut into ranges of its subjects' MD5 by a second grouped request.
-// Each part's count is checked against what arrived; a part that came short
-// is cut again.
+// request, then asked packed (PackedStatements.h: statements grouped by their
+// subject's MD5, each group one literal, so one answer of a few hundred rows
+// holds a hundred thousand statements). Predicates whose packed answers do
+// not add up to their count (or hold blank nodes, or fail) are asked the
+// ordinary way: packed into parts that fit in one answer, a predicate too
+// large for one cut into ranges of its subjects' MD5 by a second grouped
+// request. Each part's count is checked against what arrived; a part that
+// came short is cut again.
 #include <functional>
 #include <optional>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "rdf/Namespaces.h"
 #include "rdf/UriReference.h"
+#include "store/PackedStatements.h"
 
 namespace store {
 
@@ -75,6 +76,25 @@ std::optional<std::string> EndpointPartCountQuery(std::string_view graphName,
                               "\", SUBSTR(MD5(STR(?s)), 1, " + std::to_string(digits) +
                               "))) AS ?part)",
                           PartPattern(graphName, range));
+}
+
+std::optional<std::string> EndpointPackedPartQuery(std::string_view graphName,
+                                                   const PartRange& range, size_t digits) {
+    if (!IsAskable(graphName, range) || digits == 0 || digits > kHashDigits)
+        return std::nullopt;
+    // Blank nodes only as "_:": their labels are not asked (STR of one is an
+    // error in most stores), so a group holding one is fetched another way.
+    constexpr std::string_view kLine =
+        " BIND(CONCAT(IF(isBlank(?s), \"_:\", STR(?s)), \" \", STR(?p), \" \", "
+        "IF(isIRI(?o), CONCAT(\"<\", STR(?o)), IF(isBlank(?o), \"_:\", "
+        "CONCAT(\"\\\"\", ENCODE_FOR_URI(STR(?o)), \"\\\"\", IF(LANG(?o) != \"\", "
+        "CONCAT(\"@\", LANG(?o)), CONCAT(\"^^\", STR(DATATYPE(?o)))))))) AS ?line)";
+    return "CONSTRUCT { ?part <" + std::string(kPackedStatementsPredicate) +
+           "> ?t } WHERE { { SELECT ?part (CONCAT(STR(COUNT(*)), \"\\n\", "
+           "GROUP_CONCAT(?line; separator=\"\\n\")) AS ?t) WHERE { " +
+           PartPattern(graphName, range) + " BIND(IRI(CONCAT(\"" + std::string(kPartSubject) +
+           "\", SUBSTR(MD5(STR(?s)), 1, " + std::to_string(digits) + "))) AS ?part)" +
+           std::string(kLine) + " } GROUP BY ?part } }";
 }
 
 std::string PartCountSubject(std::string_view prefix) {

@@ -24,6 +24,13 @@ struct PartRange {
 // hexadecimal.
 std::optional<std::string> EndpointPartQuery(std::string_view graphName, const PartRange& range);
 
+// CONSTRUCT { <urn:x-orb:part:H> <urn:x-orb:statements> "N\n..." }: the part's
+// statements grouped by the first `digits` hexadecimal digits H of their
+// subject's MD5, each group one literal (its count, then a line per statement:
+// see PackedStatements.h).
+std::optional<std::string> EndpointPackedPartQuery(std::string_view graphName,
+                                                   const PartRange& range, size_t digits);
+
 // CONSTRUCT { <urn:x-orb:part:H> gro:tripleCount ?n }: the part's statements
 // counted by the first `digits` hexadecimal digits H of their subject's MD5.
 std::optional<std::string> EndpointPartCountQuery(std::string_view graphName,

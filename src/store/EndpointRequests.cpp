@@ -7,10 +7,26 @@
 
 namespace store {
 
+namespace {
+
+// The graphs with their counts, then a last solution binding ?end.
+std::string GraphListPattern() {
+    return "WHERE { { SELECT ?g (COUNT(*) AS ?n) WHERE { GRAPH ?g { ?s ?p ?o } } GROUP BY ?g } "
+           "UNION { BIND(<" +
+           std::string(kGraphListEnd) + "> AS ?end) } } ORDER BY ?end ?g";
+}
+
+}  // namespace
+
 std::string EndpointGraphListQuery() {
     return "PREFIX gro: <" + std::string(rdf::kGroNs) +
-           ">\nCONSTRUCT { ?g a gro:Graph ; gro:tripleCount ?n } WHERE { { SELECT ?g (COUNT(*) "
-           "AS ?n) WHERE { GRAPH ?g { ?s ?p ?o } } GROUP BY ?g } }";
+           ">\nCONSTRUCT { ?g a gro:Graph ; gro:tripleCount ?n . ?end a ?end } " +
+           GraphListPattern();
+}
+
+std::string EndpointGraphListPageQuery(long long offset) {
+    return "SELECT ?g ?n ?end " + GraphListPattern() +
+           (offset > 0 ? " OFFSET " + std::to_string(offset) : "");
 }
 
 std::optional<std::string> EndpointGraphQuery(std::string_view graphName) {

@@ -16,8 +16,15 @@ namespace store {
 inline constexpr size_t kMaxGetUrlBytes = 8000;
 
 // CONSTRUCT { ?g a gro:Graph ; gro:tripleCount ?n } ... GROUP BY ?g: every
-// named graph with its size, in the same terms as the store's graph list.
+// named graph with its size, in the same terms as the store's graph list,
+// ordered by name, then one last statement about kGraphListEnd: an endpoint
+// that caps its answers cuts that one off.
 std::string EndpointGraphListQuery();
+inline constexpr std::string_view kGraphListEnd = "urn:x-orb:graph-list-end";
+
+// The same list as SELECT ?g ?n ?end in the same order, from `offset`: the
+// rest of a list that was cut short, a page at a time.
+std::string EndpointGraphListPageQuery(long long offset);
 
 // CONSTRUCT { ?s ?p ?o } WHERE { GRAPH <NAME> { ?s ?p ?o } }; nothing when the
 // name holds a character that could end the IRI or change the request

@@ -7,6 +7,7 @@
 #include "rdf/Namespaces.h"
 #include "store/CDOMRDFloader.h"
 #include "store/EndpointRequests.h"
+#include "store/SparqlSelect.h"
 #include "store/StoreUrls.h"
 
 namespace store {
@@ -21,6 +22,47 @@ std::string NbRulesUri() {
     return std::string(rdf::kGroNs) + "nbRules";
 }
 
+namespace {
+
+// An endpoint's graph list ends with a statement about kGraphListEnd; one that
+// caps its answers cuts it off, and the list is then asked again a page at a
+// time until that last row comes, the pages added to the list. False with the
+// reason in `error` (empty when the connection has shown it).
+bool CompleteEndpointGraphList(StoreConnection& connection, std::string_view endpoint,
+                               rdf::CDOMRDFgraph& list, std::string& error) {
+    const auto end = list.FindItem(kGraphListEnd);
+    if (end != list.items.end()) {
+        list.items.erase(end);
+        return true;
+    }
+    const std::string graphType = std::string(rdf::kGroNs) + "Graph";
+    for (long long offset = 0;;) {
+        SparqlResults page;
+        if (!RunSparqlSelect(connection, endpoint, EndpointGraphListPageQuery(offset), page, error))
+            return false;
+        for (size_t row = 0; row < page.rows.size(); ++row) {
+            if (page.Find(row, "end") != nullptr)
+                return true;
+            const rdf::StringObj* graph = page.Find(row, "g");
+            const rdf::StringObj* count = page.Find(row, "n");
+            if (graph == nullptr || graph->IsLiteral() || count == nullptr || !count->IsLiteral()) {
+                error = "the endpoint's graph list holds a row it should not (row " +
+                        std::to_string(offset + static_cast<long long>(row) + 1) + ")";
+                return false;
+            }
+            list.AddTriple(graph->uri, rdf::kRdfType, rdf::StringObj::Resource(graphType));
+            list.AddTriple(graph->uri, TripleCountUri(), *count);
+        }
+        if (page.rows.empty()) {
+            error = "the endpoint's graph list stopped before its last row";
+            return false;
+        }
+        offset += static_cast<long long>(page.rows.size());
+    }
+}
+
+}  // namespace
+
 bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, StoreList which,
                    rdf::CDOMRDFgraph& list, TransferResult* transfer) {
     bool graphs = which == StoreList::Graphs;
@@ -33,6 +75,14 @@ bool LoadStoreList(StoreConnection& connection, std::string_view storeUrl, Store
     const bool loaded = loader.Load(url, "");
     if (transfer != nullptr)
         *transfer = loader.transfer;
+    if (loaded && graphs && connection.Kind() == StoreKind::SparqlEndpoint) {
+        // What came stays listed; a list that could not be completed is told.
+        std::string error;
+        if (!CompleteEndpointGraphList(connection, storeUrl, list, error) && !error.empty())
+            connection.Messages().ShowWarning("the endpoint's graph list may be incomplete: " +
+                                              error);
+        return true;
+    }
     if (loaded)
         return true;
     if (loader.transfer.outcome == TransferOutcome::Cancelled)

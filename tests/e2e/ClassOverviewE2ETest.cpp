@@ -255,6 +255,25 @@ TEST_F(ClassOverviewTest, DemoGraphsCountAsTheStoreAndTheGraphItselfCount) {
     }
 }
 
+// An endpoint that caps its answers at a few rows cuts the overview's last
+// row off: the rest comes a page at a time, the same counts as uncapped.
+TEST_F(ClassOverviewTest, ACappedEndpointGivesTheWholeOverviewInPages) {
+    const std::optional<Store> uncapped = Virtuoso();
+    if (!uncapped)
+        GTEST_SKIP() << "virtuoso-opensource-7-bin is not installed";
+    testsupport::VirtuosoOptions options;
+    options.resultSetMaxRows = 4;
+    VirtuosoProcess capped(options);
+    const Store cappedStore{"virtuoso capped at 4 rows",
+                            {store::StoreKind::SparqlEndpoint, capped.SparqlUrl()}};
+    for (const std::string& graph : kDemoGraphs) {
+        SCOPED_TRACE(graph);
+        const Counts whole = Everything(Overview(*uncapped, graph));
+        EXPECT_GT(whole.size(), 4u);
+        EXPECT_EQ(Everything(Overview(cappedStore, graph)), whole);
+    }
+}
+
 TEST_F(ClassOverviewTest, GeneratedNetworkIsCountedByTheStoreWithoutDownloadingIt) {
     const std::string graph = testsupport::kLibraryNetworkGraph;
     for (const Store& s : NetworkStores()) {

@@ -1,8 +1,7 @@
-// The generated library network (1.1 million statements) from Virtuoso with
-// its own default cap of 10 000 rows: fetched in parts it comes whole, the
-// same statements as the generated file. (At a cap of 1 000 the same fetch
-// takes over a thousand parts, each a hash scan of a predicate's statements
-// by the store: tens of minutes, too long for every run.)
+// The generated library network (1.1 million statements) from Virtuoso
+// capped at 1 000 rows an answer: fetched in packed parts (a few dozen
+// answers of grouped statements) it comes whole, the same statements as the
+// generated file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,12 +18,12 @@
 
 namespace {
 
-TEST(NetworkCapE2E, AMillionStatementsComeWholeFromAnEndpointCappedAtTenThousand) {
+TEST(NetworkCapE2E, AMillionStatementsComeWholeFromAnEndpointCappedAtAThousand) {
     if (!testsupport::VirtuosoProcess::Installed())
         GTEST_SKIP() << "virtuoso-opensource-7-bin is not installed (scripts/setup installs it)";
     testsupport::VirtuosoOptions options = testsupport::LibraryNetworkVirtuosoOptions();
     options.textIndex = false;
-    options.resultSetMaxRows = 10000;
+    options.resultSetMaxRows = 1000;
     testsupport::VirtuosoProcess virtuoso(options);
 
     rdf::RecordingMessageSink messages;
@@ -43,7 +42,7 @@ TEST(NetworkCapE2E, AMillionStatementsComeWholeFromAnEndpointCappedAtTenThousand
     EXPECT_EQ(report.counted, testsupport::kLibraryNetworkTriples);
     EXPECT_EQ(report.loaded, report.counted);
     EXPECT_EQ(report.warning, "");
-    EXPECT_GE(report.parts, testsupport::kLibraryNetworkTriples / 10000);
+    EXPECT_GE(report.parts, 2);
     EXPECT_TRUE(messages.entries.empty()) << messages.entries.front().text;
     const std::vector<std::string> fetched = store::NTriplesLines(graph);
     graph = {};

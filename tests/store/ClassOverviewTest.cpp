@@ -136,6 +136,22 @@ TEST(ClassOverviewTest, StoreRowsAddUpIntoTheOverview) {
     EXPECT_EQ(overview.StatementCount(), 7);
 }
 
+// Asked a page at a time, the request's last row says the overview is whole.
+TEST(ClassOverviewTest, TheLastRowTellsTheOverviewIsWhole) {
+    SparqlResults results;
+    results.variables = {"st", "sk", "p", "ot", "ok", "n", "end"};
+    results.rows = {Row(kLib + "Book", "t", "", "", "", "2")};
+    ClassOverview overview;
+    std::string error;
+    bool ended = false;
+    ASSERT_TRUE(ReadClassOverview(results, overview, error, &ended)) << error;
+    EXPECT_FALSE(ended);
+    results.rows = {Row(kLib + "Book", "t", "", "", "", "1"), {{"end", Text("end")}}};
+    ASSERT_TRUE(ReadClassOverview(results, overview, error, &ended)) << error;
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(overview.groups.at(Class("Book")).instances, 3);  // pages add up
+}
+
 TEST(ClassOverviewTest, RowsTheRequestDoesNotMakeAreRefused) {
     const std::vector<std::map<std::string, rdf::StringObj>> bad = {
         Row(kLib + "Book", "x", "", "", "", "2"),               // unknown key

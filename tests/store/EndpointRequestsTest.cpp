@@ -91,7 +91,8 @@ protected:
                 TestHttpServer::Fixed(200,
                                       "@prefix gro: <" + std::string(rdf::kGroNs) +
                                           "> .\n<http://ex.org/g> a gro:Graph ; "
-                                          "gro:tripleCount 12 .\n",
+                                          "gro:tripleCount 12 .\n<urn:x-orb:graph-list-end> a "
+                                          "<urn:x-orb:graph-list-end> .\n",
                                       "Content-Type: text/turtle\r\n")(request, channel);
             } else if (query.find("ASK") != std::string::npos) {
                 TestHttpServer::Fixed(200, "<sparql><boolean>true</boolean></sparql>",
@@ -124,6 +125,32 @@ TEST_F(EndpointListsTest, GraphListWithCountsAndNoRuleRequest) {
     EXPECT_TRUE(rules.items.empty());
     EXPECT_EQ(m_server.Requests().size(), 1u);
     EXPECT_TRUE(m_messages.entries.empty());
+}
+
+// A list without its last statement was cut short; when its pages cannot be
+// had, what came stays listed and the user is told.
+TEST(EndpointLists, AListThatCannotBeCompletedIsKeptAndTold) {
+    TestHttpServer server;
+    server.Route("/sparql", [](const HttpRequest& request, HttpReplyChannel& channel) {
+        if (request.target.find("CONSTRUCT") != std::string::npos)
+            TestHttpServer::Fixed(200,
+                                  "@prefix gro: <" + std::string(rdf::kGroNs) +
+                                      "> .\n<http://ex.org/g> a gro:Graph ; gro:tripleCount 12 .\n",
+                                  "Content-Type: text/turtle\r\n")(request, channel);
+        else
+            TestHttpServer::Fixed(400, "no pages here")(request, channel);
+    });
+    rdf::RecordingMessageSink messages;
+    StoreConnection connection(InternetSettings{}, messages);
+    connection.SetStoreKind(StoreKind::SparqlEndpoint);
+    rdf::CDOMRDFgraph graphs;
+    EXPECT_TRUE(LoadStoreList(connection, server.Url("/sparql"), StoreList::Graphs, graphs));
+    EXPECT_EQ(GraphTripleCount(graphs, "http://ex.org/g"), 12);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_TRUE(messages.entries[0].warning);
+    EXPECT_TRUE(messages.entries[0].text.starts_with(
+        "the endpoint's graph list may be incomplete: the store answered with status 400"))
+        << messages.entries[0].text;
 }
 
 TEST_F(EndpointListsTest, ARequestTooLongForAUrlIsPostedAsAForm) {

@@ -505,7 +505,8 @@ void CatalogPanelTest::storeUrlThatIsAnEndpointIsOfferedTheSwitch() {
 void CatalogPanelTest::endpointThatCapsItsAnswerIsTold() {
     FakeStore fake;
     const std::string list = "@prefix gro: <" + std::string(rdf::kGroNs) +
-                             "> .\n<http://g/big> a gro:Graph ; gro:tripleCount 12 .\n";
+                             "> .\n<http://g/big> a gro:Graph ; gro:tripleCount 12 .\n"
+                             "<urn:x-orb:graph-list-end> a <urn:x-orb:graph-list-end> .\n";
     fake.replies["query=PREFIX"] =
         TestHttpServer::Fixed(200, list, "Content-Type: text/turtle\r\n");
     fake.replies["query=CONSTRUCT"] =

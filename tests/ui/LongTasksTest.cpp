@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -65,6 +66,18 @@ private:
     std::shared_ptr<GateState> m_state;
 };
 
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(int& paints) : m_paints(paints) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        m_paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+
+private:
+    int& m_paints;
+};
+
 QProgressDialog* VisibleProgressDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
@@ -111,6 +124,7 @@ private slots:
     void cleanup() { m_test.reset(); }
     void runnerDropsTheResultOfAGoneOwner();
     void runnerRunsTasksOfOneKeyInTurn();
+    void statusBarIsStillWhenTheTasksEnd();
     void closingATabWhileItsLayoutRuns();
     void closingTheWindowWhileALoadRuns();
     void secondOpenWhileOneRuns();
@@ -169,6 +183,25 @@ void LongTasksTest::runnerRunsTasksOfOneKeyInTurn() {
     QVERIFY(QTest::qWaitFor([&runner] { return runner.Idle(); }, 5000));
     QCOMPARE(order, QStringList({"a", "b", "c"}));
     QCOMPARE(most.load(), 1);
+}
+
+// The status bar's progress bar is busy while a task runs; once the tasks end
+// it stops repainting (its busy animation used to run on, a repaint a frame).
+void LongTasksTest::statusBarIsStillWhenTheTasksEnd() {
+    QProgressBar* status = m_test->app->MainFrame()->ProgressBar();
+    TaskRunner runner(nullptr, status);
+    LongTask task;
+    task.work = [](TaskProgress&) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    runner.Start(std::move(task));
+    QCOMPARE(status->maximum(), 0);  // busy
+    QVERIFY(QTest::qWaitFor([&runner] { return runner.Idle(); }, 5000));
+    QCOMPARE(status->maximum(), 100);
+    QCOMPARE(status->value(), 0);
+    int paints = 0;
+    PaintCounter counter(paints);
+    status->installEventFilter(&counter);
+    QTest::qWait(500);
+    QVERIFY2(paints <= 1, QByteArray::number(paints));
 }
 
 void LongTasksTest::closingATabWhileItsLayoutRuns() {

@@ -236,7 +236,9 @@ void StoreExpansionTest::storeStoppingMidAnswerLeavesTheDrawing() {
                                 store_test::HttpReplyChannel& channel) {
         const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: application/n-triples\r\n";
         if (request.target.find("gro:Graph") != std::string::npos) {  // the graph list: none
-            channel.Send(ok + "Content-Length: 0\r\nConnection: close\r\n\r\n");
+            const std::string none = "<urn:x-orb:graph-list-end> a <urn:x-orb:graph-list-end> .\n";
+            channel.Send(ok + "Content-Length: " + std::to_string(none.size()) +
+                         "\r\nConnection: close\r\n\r\n" + none);
             return;
         }
         if (request.target.find("%3fout") != std::string::npos) {

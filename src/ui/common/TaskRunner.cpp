@@ -200,10 +200,15 @@ void TaskRunner::LaunchWaiting() {
 }
 
 void TaskRunner::ResetStatus() {
-    if (m_status) {
-        m_status->setRange(0, 100);
-        m_status->setValue(0);
-    }
+    if (!m_status)
+        return;
+    // A bar that was busy keeps its style's busy animation (a repaint every
+    // frame, for good) until it is drawn once with some progress: drawn full
+    // here, then emptied.
+    m_status->setRange(0, 100);
+    m_status->setValue(100);
+    m_status->repaint();
+    m_status->setValue(0);
 }
 
 }  // namespace ui
