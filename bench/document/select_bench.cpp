@@ -41,19 +41,19 @@ layout::VisualGraph MakeGraph(int count) {
         const std::string n = std::to_string(i);
         switch (i % 5) {
             case 0:
-                node.term = rdf::StringObj::Resource(kPerson + "p" + n);
+                node.SetTerm(rdf::StringObj::Resource(kPerson + "p" + n));
                 break;
             case 1:
-                node.term = rdf::StringObj::Resource(kPlace + "City" + n);
+                node.SetTerm(rdf::StringObj::Resource(kPlace + "City" + n));
                 break;
             case 2:
-                node.term = rdf::StringObj::Resource(kVocab + (i % 3 ? "Person" : "Place"));
+                node.SetTerm(rdf::StringObj::Resource(kVocab + (i % 3 ? "Person" : "Place")));
                 break;
             case 3:
-                node.term = rdf::StringObj::Literal("x" + n, kXsd + "integer");
+                node.SetTerm(rdf::StringObj::Literal("x" + n, kXsd + "integer"));
                 break;
             default:
-                node.term = rdf::StringObj::Literal("Name of item " + n, kXsd + "string");
+                node.SetTerm(rdf::StringObj::Literal("Name of item " + n, kXsd + "string"));
         }
     }
     for (size_t i = 0; i + 1 < graph.size(); ++i)
@@ -70,7 +70,7 @@ double ReferenceMs(const layout::VisualGraph& graph, const std::string& pattern,
     for (const layout::CGraphNode& node : graph) {
         if (node.IsLiteral() != literals)
             continue;
-        const std::string& text = literals ? node.term.value : node.term.uri;
+        const std::string& text = literals ? node.Term().Value() : node.Term().Uri();
         *matches += fnmatch(pattern.c_str(), text.c_str(), 0) == 0;
         if (++tested % 256 == 0 && MillisecondsSince(start) > kReferenceBudgetMs)
             return -1;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/LinkTextTable.h"
 #include "layout/VisualGraph.h"
 #include "layout/VisualGraphBuilder.h"
 #include "render/DrawGraph.h"
@@ -47,18 +48,18 @@ layout::VisualGraph MakeGraph(int count, const render::QtTextMeasurer& measurer,
         layout::CGraphNode& node = graph.emplace_back();
         const bool literal = i % 4 == 3;
         if (literal) {
-            node.term = rdf::StringObj::Literal("value " + std::to_string(i),
-                                                "http://www.w3.org/2001/XMLSchema#string");
-            node.label = node.term.value;
+            node.SetTerm(layout::NodeTerm::Literal("value " + std::to_string(i),
+                                                   "http://www.w3.org/2001/XMLSchema#string"));
+            node.SetLabel(node.Term().Value());
         } else {
-            node.term = rdf::StringObj::Resource("http://example.org/node" + std::to_string(i));
-            node.label = "ex:node" + std::to_string(i);
+            node.SetTerm(rdf::StringObj::Resource("http://example.org/node" + std::to_string(i)));
+            node.SetLabel("ex:node" + std::to_string(i));
         }
         const layout::NodeKind kind =
             literal ? layout::NodeKind::Literal : layout::NodeKind::Resource;
         const layout::PointF at{(i % columns) * cellW + 20, (i / columns) * cellH + 20};
-        const layout::RectF box =
-            measurer.MeasureLabel(kind, node.label, at).value_or(layout::RectF{at.x, at.y, 60, 14});
+        const layout::RectF box = measurer.MeasureLabel(kind, node.Label(), at)
+                                      .value_or(layout::RectF{at.x, at.y, 60, 14});
         const float margin = measurer.HasBoxBorder(kind) ? 3.0f : 0.0f;
         node.left = box.left;
         node.top = box.top;
@@ -67,15 +68,14 @@ layout::VisualGraph MakeGraph(int count, const render::QtTextMeasurer& measurer,
         maxRight = std::max(maxRight, node.left + node.width);
         maxBottom = std::max(maxBottom, node.top + node.height);
     }
+    const auto next = layout::MakeLinkText("ex:next");
     for (int i = 0; i < count; ++i) {
         layout::CGraphNode& node = graph[i];
         for (int j : {i + 1, i + columns}) {
             if (j >= count || (j == i + 1 && j % columns == 0))
                 continue;
             layout::CGraphNode& target = graph[j];
-            layout::CGraphLink& link = node.links.emplace_back();
-            link.label = "ex:next";
-            link.target = &target;
+            layout::CGraphLink& link = node.links.emplace_back(&target, next);
             if (j == i + 1) {
                 link.points = {{node.left + node.width, node.top + node.height / 2},
                                {target.left, target.top + target.height / 2}};

@@ -218,7 +218,7 @@ GrownCount COrbDoc::ExpandAround(size_t centre, const rdf::CDOMRDFgraph& stateme
     BeforeChange();
     if (centre >= m_graph.size() || m_graph[centre].IsLiteral())
         return {};
-    const std::string centreUri = m_graph[centre].term.uri;
+    const std::string centreUri = m_graph[centre].Term().Uri();
     const unsigned id = m_lastExpansionId + 1;
     GrownCount grown = AddStatements(m_graph, statements, m_graphPrefixes, id);
     if (grown.links == 0)
@@ -259,11 +259,11 @@ GrownCount COrbDoc::AddPage(size_t centre, const rdf::CDOMRDFgraph& statements,
     BeforeChange();
     if (centre >= m_graph.size() || m_graph[centre].IsLiteral() || m_graph[centre].IsMore())
         return {};
-    const std::string uri = m_graph[centre].term.uri;
+    const std::string uri = m_graph[centre].Term().Uri();
     std::optional<layout::WaitingStatementsNode> before;
     unsigned beforeGrownBy = 0;
     if (const std::optional<size_t> more = MoreNodeOf(m_graph, uri)) {
-        before = *m_graph[*more].more;
+        before = *m_graph[*more].More();
         beforeGrownBy = m_graph[*more].grownBy;
     }
     GrownCount grown = ExpandAround(centre, statements);
@@ -284,7 +284,7 @@ GrownCount COrbDoc::AddPage(size_t centre, const rdf::CDOMRDFgraph& statements,
 void COrbDoc::ShowWaitingNode(size_t centre, bool place) {
     UpdateLabels();
     const layout::CGraphNode& anchor = m_graph[centre];
-    if (const std::optional<size_t> more = MoreNodeOf(m_graph, anchor.term.uri)) {
+    if (const std::optional<size_t> more = MoreNodeOf(m_graph, anchor.Term().Uri())) {
         layout::CGraphNode& node = m_graph[*more];
         if (place)
             layout::PlaceAround(m_graph, anchor, node, {&node});
@@ -299,7 +299,7 @@ void COrbDoc::ShowWaitingNode(size_t centre, bool place) {
 bool COrbDoc::CanCollapse(size_t node) const {
     if (node >= m_graph.size() || m_graph[node].IsLiteral())
         return false;
-    const std::string& uri = m_graph[node].term.uri;
+    const std::string& uri = m_graph[node].Term().Uri();
     return std::any_of(m_expansions.begin(), m_expansions.end(),
                        [&](const Expansion& expansion) { return expansion.centre == uri; });
 }
@@ -308,7 +308,7 @@ bool COrbDoc::Collapse(size_t node) {
     BeforeChange();
     if (!CanCollapse(node))
         return false;
-    const std::string& uri = m_graph[node].term.uri;
+    const std::string& uri = m_graph[node].Term().Uri();
     auto latest = std::find_if(m_expansions.rbegin(), m_expansions.rend(),
                                [&](const Expansion& expansion) { return expansion.centre == uri; });
     const unsigned id = latest->id;
@@ -342,7 +342,7 @@ bool COrbDoc::RemoveFromDrawing(size_t node) {
     }
     if (!removed->IsLiteral())
         std::erase_if(m_expansions, [&](const Expansion& expansion) {
-            return expansion.centre == removed->term.uri;
+            return expansion.centre == removed->Term().Uri();
         });
     EraseFromGraph(
         m_graph,

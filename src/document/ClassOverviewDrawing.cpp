@@ -135,24 +135,24 @@ void DecorateOverview(const store::ClassOverview& overview, layout::VisualGraph&
     for (const auto& [group, counts] : overview.groups)
         groupOfIri.emplace(GroupNodeIri(group), &group);
     for (layout::CGraphNode& node : graph) {
-        const auto found = groupOfIri.find(node.term.uri);
+        const auto found = groupOfIri.find(node.Term().Uri());
         if (node.IsLiteral() || found == groupOfIri.end())
             continue;
         const store::OverviewGroup& group = *found->second;
         const store::OverviewGroupCounts& counts = overview.groups.at(group);
         if (group.kind == store::GroupKind::BlankNodes)
-            node.label = "blank nodes";
-        node.details = DetailLines(group, counts, prefixes);
-        node.extraSize =
-            static_cast<float>(6.0 * std::log10(static_cast<double>(counts.instances) + 1.0));
+            node.SetLabel("blank nodes");
+        node.SetDetails(DetailLines(group, counts, prefixes));
+        node.SetExtraSize(
+            static_cast<float>(6.0 * std::log10(static_cast<double>(counts.instances) + 1.0)));
         for (layout::CGraphLink& link : node.links) {
-            const auto target = groupOfIri.find(link.target->term.uri);
-            if (!link.predicate || target == groupOfIri.end())
+            const auto target = groupOfIri.find(link.target->Term().Uri());
+            if (!link.Predicate() || target == groupOfIri.end())
                 continue;
             const auto count =
-                overview.links.find(store::OverviewLink{group, *link.predicate, *target->second});
+                overview.links.find(store::OverviewLink{group, *link.Predicate(), *target->second});
             if (count != overview.links.end())
-                link.label += " (" + CountText(count->second) + ")";
+                link.SetLabel(link.Label() + " (" + CountText(count->second) + ")");
         }
     }
 }
@@ -162,7 +162,7 @@ std::optional<store::OverviewGroup> GroupOfNode(const store::ClassOverview& over
     if (node.IsLiteral())
         return std::nullopt;
     for (const auto& [group, counts] : overview.groups) {
-        if (GroupNodeIri(group) == node.term.uri)
+        if (GroupNodeIri(group) == node.Term().Uri())
             return group;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "layout/LinkTextTable.h"
 #include "rdf/Namespaces.h"
 
 namespace document {
@@ -15,7 +16,7 @@ using layout::VisualGraph;
 
 // The predicate a link stands for: its URI, or its label for a link made without one.
 std::string_view PredicateOf(const CGraphLink& link) {
-    return link.predicate ? std::string_view(*link.predicate) : std::string_view(link.label);
+    return link.PredicateOrLabel();
 }
 
 bool HasLink(const CGraphNode& source, std::string_view predicate, const CGraphNode& target) {
@@ -28,7 +29,7 @@ bool HasLink(const CGraphNode& source, std::string_view predicate, const CGraphN
 
 bool HasLiteral(const CGraphNode& source, std::string_view predicate, const rdf::StringObj& value) {
     for (const CGraphLink& link : source.links) {
-        if (link.target->IsLiteral() && link.target->term == value &&
+        if (link.target->IsLiteral() && link.target->Term() == value &&
             PredicateOf(link) == predicate)
             return true;
     }
@@ -76,7 +77,7 @@ std::optional<size_t> IndexOf(const VisualGraph& graph, const CGraphNode* node) 
 
 std::optional<size_t> FindResource(const VisualGraph& graph, std::string_view uri) {
     for (size_t i = 0; i < graph.size(); ++i) {
-        if (!graph[i].IsLiteral() && graph[i].term.uri == uri)
+        if (!graph[i].IsLiteral() && graph[i].Term().Uri() == uri)
             return i;
     }
     return std::nullopt;
@@ -88,7 +89,7 @@ GrownCount AddStatements(VisualGraph& graph, const rdf::CDOMRDFgraph& statements
     std::unordered_map<std::string_view, CGraphNode*> resources;
     for (CGraphNode& node : graph) {
         if (!node.IsLiteral())
-            resources.try_emplace(node.term.uri, &node);
+            resources.try_emplace(node.Term().Uri(), &node);
     }
     const auto newNode = [&]() -> CGraphNode& {
         CGraphNode& node = graph.emplace_back();
@@ -101,39 +102,35 @@ GrownCount AddStatements(VisualGraph& graph, const rdf::CDOMRDFgraph& statements
         if (found != resources.end())
             return found->second;
         CGraphNode& node = newNode();
-        node.term.uri = uri;
+        node.SetTerm(layout::NodeTerm::Resource(uri));
         // The key views the node's own string, which never moves (deque storage).
-        resources.emplace(node.term.uri, &node);
+        resources.emplace(node.Term().Uri(), &node);
         return &node;
     };
-    const auto link = [&](CGraphNode& source, CGraphNode& target, const std::string& label,
-                          std::shared_ptr<const std::string> predicate) {
-        CGraphLink& added = source.links.emplace_back();
-        added.label = label;
-        added.target = &target;
-        added.predicate = std::move(predicate);
+    layout::LinkTextTable texts;
+    const auto link = [&](CGraphNode& source, CGraphNode& target, std::string_view label,
+                          std::string_view predicate) {
+        CGraphLink& added = source.links.emplace_back(&target, texts.Get(label, predicate));
         added.grownBy = expansionId;
         ++grown.links;
     };
-    const auto typePredicate = std::make_shared<const std::string>(rdf::kRdfType);
     for (const auto& [subject, item] : statements.items) {
         CGraphNode* source = resource(subject);
         for (const rdf::InternedString& typeUri : item.types) {
             CGraphNode* type = resource(typeUri);
             if (!HasLink(*source, rdf::kRdfType, *type))
-                link(*source, *type, "a", typePredicate);
+                link(*source, *type, "a", rdf::kRdfType);
         }
         for (const auto& [predicate, object] : item.properties) {
             const std::string label = rdf::AbbreviateUri(predicate, prefixes);
-            auto uri = std::make_shared<const std::string>(predicate);
             if (!object.IsLiteral()) {
                 CGraphNode* target = resource(object.uri);
                 if (!HasLink(*source, predicate, *target))
-                    link(*source, *target, label, std::move(uri));
+                    link(*source, *target, label, predicate);
             } else if (!HasLiteral(*source, predicate, object)) {
                 CGraphNode& literal = newNode();
-                literal.term = object;
-                link(*source, literal, label, std::move(uri));
+                literal.SetTerm(object);
+                link(*source, literal, label, predicate);
             }
         }
     }

@@ -17,6 +17,7 @@
 
 #include "document/COrbDoc.h"
 #include "document/RdfXmlExport.h"
+#include "layout/LinkTextTable.h"
 #include "store/NTriples.h"
 #include "store/UrlParts.h"
 
@@ -120,16 +121,16 @@ std::string QuadLines(const layout::VisualGraph& graph, const rdf::PrefixTable& 
     for (const layout::CGraphNode& node : graph) {
         if (node.links.empty())
             continue;
-        const std::string subject = store::NTriplesResource(node.term.uri);
+        const std::string subject = store::NTriplesResource(node.Term().Uri());
         for (const layout::CGraphLink& link : node.links) {
             out += subject;
             out += ' ';
             out += store::NTriplesResource(LinkPredicate(link, prefixes, spelt));
             out += ' ';
-            out += store::NTriplesTerm(link.target->term);
-            if (link.graphName && !link.graphName->empty()) {
+            out += store::NTriplesTerm(link.target->Term());
+            if (!link.GraphName().empty()) {
                 out += ' ';
-                out += store::NTriplesResource(*link.graphName);
+                out += store::NTriplesResource(link.GraphName());
             }
             out += " .\n";
             ++count;
@@ -162,10 +163,10 @@ rdf::StringObj TermOf(const QJsonObject& o) {
     return rdf::StringObj::Literal(S(o.value("v")), S(o.value("dt")), S(o.value("lang")));
 }
 
-std::vector<std::shared_ptr<const std::string>> SharedTexts(const QJsonArray& array) {
-    std::vector<std::shared_ptr<const std::string>> texts;
+std::vector<std::string> Texts(const QJsonArray& array) {
+    std::vector<std::string> texts;
     for (const QJsonValue& value : array)
-        texts.push_back(std::make_shared<const std::string>(S(value)));
+        texts.push_back(S(value));
     return texts;
 }
 
@@ -197,8 +198,8 @@ SavedDrawing DrawingOf(const QJsonObject& header) {
     for (const QJsonValue& value : nodes) {
         const QJsonObject o = value.toObject();
         layout::CGraphNode& node = d.graph.emplace_back();
-        node.term = TermOf(o);
-        node.label = S(o.value("label"));
+        node.SetTerm(TermOf(o));
+        node.SetLabel(S(o.value("label")));
         const QJsonArray box = o.value("box").toArray();
         node.left = Number(box.at(0), "a box");
         node.top = Number(box.at(1), "a box");
@@ -206,18 +207,21 @@ SavedDrawing DrawingOf(const QJsonObject& header) {
         node.height = Number(box.at(3), "a box");
         node.hidden = o.value("hidden").toBool();
     }
-    const auto predicates = SharedTexts(header.value("predicates").toArray());
-    const auto graphs = SharedTexts(header.value("graphs").toArray());
+    const std::vector<std::string> predicates = Texts(header.value("predicates").toArray());
+    const std::vector<std::string> graphs = Texts(header.value("graphs").toArray());
+    layout::LinkTextTable texts;
     for (const QJsonValue& value : header.value("links").toArray()) {
         const QJsonObject o = value.toObject();
         layout::CGraphNode& from = d.graph[Index(o.value("from"), d.graph.size(), "a link")];
         layout::CGraphLink& link = from.links.emplace_back();
         link.target = &d.graph[Index(o.value("to"), d.graph.size(), "a link")];
-        link.label = S(o.value("label"));
+        const std::string label = S(o.value("label"));
+        std::string_view predicate, graph;
         if (o.contains("p"))
-            link.predicate = predicates[Index(o.value("p"), predicates.size(), "a predicate")];
+            predicate = predicates[Index(o.value("p"), predicates.size(), "a predicate")];
         if (o.contains("g"))
-            link.graphName = graphs[Index(o.value("g"), graphs.size(), "a graph name")];
+            graph = graphs[Index(o.value("g"), graphs.size(), "a graph name")];
+        link.SetText(texts.Get(label, predicate, graph));
         const QJsonArray points = o.value("points").toArray();
         if (points.size() % 2 != 0)
             throw Damaged{"a route has an odd number of coordinates"};
@@ -267,14 +271,14 @@ std::string WriteDrawing(const COrbDoc& doc, const DrawingView& view) {
     for (const layout::CGraphNode& node : graph) {
         QJsonObject o;
         if (node.IsLiteral()) {
-            o["v"] = Q(node.term.value);
-            o["dt"] = Q(node.term.datatype);
-            if (!node.term.lang.empty())
-                o["lang"] = Q(node.term.lang);
+            o["v"] = Q(node.Term().Value());
+            o["dt"] = Q(node.Term().Datatype());
+            if (!node.Term().Lang().empty())
+                o["lang"] = Q(node.Term().Lang());
         } else {
-            o["r"] = Q(node.term.uri);
+            o["r"] = Q(node.Term().Uri());
         }
-        o["label"] = Q(node.label);
+        o["label"] = Q(node.Label());
         o["box"] = QJsonArray{node.left, node.top, node.width, node.height};
         if (node.hidden)
             o["hidden"] = true;
@@ -284,11 +288,11 @@ std::string WriteDrawing(const COrbDoc& doc, const DrawingView& view) {
             selection.append(indexOf[&node]);
         for (const layout::CGraphLink& link : node.links) {
             QJsonObject l{{"from", indexOf[&node]}, {"to", indexOf[link.target]}};
-            l["label"] = Q(link.label);
-            if (link.predicate)
-                l["p"] = indexIn(predicateIndex, predicates, *link.predicate);
-            if (link.graphName && !link.graphName->empty())
-                l["g"] = indexIn(graphIndex, graphs, *link.graphName);
+            l["label"] = Q(link.Label());
+            if (link.Predicate())
+                l["p"] = indexIn(predicateIndex, predicates, *link.Predicate());
+            if (!link.GraphName().empty())
+                l["g"] = indexIn(graphIndex, graphs, link.GraphName());
             QJsonArray points;
             for (const layout::PointF& p : link.points) {
                 points.append(p.x);

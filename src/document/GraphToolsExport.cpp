@@ -109,8 +109,8 @@ void ExportGraphMl(const layout::VisualGraph& graph, const style::CDrawStyle& st
             continue;
         const style::CNodeStyle& s = NodeStyle(style, node);
         const std::string fill = Hex(s.fill);
-        const std::string label = XmlText(node.label, false);
-        const std::string term = node.IsLiteral() ? node.term.value : node.term.uri;
+        const std::string label = XmlText(node.Label(), false);
+        const std::string term = node.IsLiteral() ? node.Term().Value() : node.Term().Uri();
         out += "    <node id=\"" + ids.at(&node) + "\">\n";
         out += "      <data key=\"ng\"><y:ShapeNode><y:Geometry x=\"" + Number(node.left) +
                "\" y=\"" + Number(node.top) + "\" width=\"" + Number(node.width) + "\" height=\"" +
@@ -136,7 +136,7 @@ void ExportGraphMl(const layout::VisualGraph& graph, const style::CDrawStyle& st
     const std::string linkColour = Hex(style.relations.colour);
     size_t edge = 0;
     ForEachShownLink(graph, [&](const layout::CGraphNode& node, const layout::CGraphLink& link) {
-        const std::string label = XmlText(link.label, false);
+        const std::string label = XmlText(link.Label(), false);
         out += "    <edge id=\"e" + std::to_string(edge++) + "\" source=\"" + ids.at(&node) +
                "\" target=\"" + ids.at(link.target) + "\">\n";
         out +=
@@ -175,8 +175,8 @@ void ExportDot(const layout::VisualGraph& graph, const style::CDrawStyle& style,
         const style::CNodeStyle& s = NodeStyle(style, node);
         const double x = (node.left + node.width / 2) * kPoints;
         const double y = (extent.height - (node.top + node.height / 2)) * kPoints;
-        out += "  " + ids.at(&node) + " [label=" + DotString(node.label) + ", pos=\"" + Number(x) +
-               "," + Number(y) + "!\", width=" + Number(node.width / 96.0) +
+        out += "  " + ids.at(&node) + " [label=" + DotString(node.Label()) + ", pos=\"" +
+               Number(x) + "," + Number(y) + "!\", width=" + Number(node.width / 96.0) +
                ", height=" + Number(node.height / 96.0) + ", fillcolor=" + DotString(Hex(s.fill)) +
                ", fontcolor=" + DotString(Hex(s.textColour)) +
                ", fontname=" + DotString(s.fontFamily) +
@@ -185,7 +185,7 @@ void ExportDot(const layout::VisualGraph& graph, const style::CDrawStyle& style,
     }
     ForEachShownLink(graph, [&](const layout::CGraphNode& node, const layout::CGraphLink& link) {
         out += "  " + ids.at(&node) + " -> " + ids.at(link.target) +
-               " [label=" + DotString(link.label) + "];\n";
+               " [label=" + DotString(link.Label()) + "];\n";
     });
     out += "}\n";
 }

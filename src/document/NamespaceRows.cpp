@@ -81,7 +81,7 @@ std::vector<UnprefixedBase> UnprefixedBases(const layout::VisualGraph& graph,
     for (const layout::CGraphNode& node : graph) {
         if (node.IsLiteral())
             continue;
-        std::string base = BaseOfUri(node.term.uri);
+        std::string base = BaseOfUri(node.Term().Uri());
         if (!named.contains(NamespaceWithHash(base)))
             ++counts[std::move(base)];
     }

@@ -10,7 +10,7 @@ namespace document {
 namespace {
 
 std::string PredicateOf(const layout::CGraphLink& link) {
-    return link.predicate ? *link.predicate : link.label;
+    return link.PredicateOrLabel();
 }
 
 }  // namespace
@@ -21,14 +21,14 @@ std::vector<ResourceStatement> DrawnStatements(const layout::VisualGraph& graph,
     for (const layout::CGraphNode& node : graph) {
         if (node.IsLiteral() || node.IsMore())
             continue;
-        const bool isIt = node.term.uri == iri;
+        const bool isIt = node.Term().Uri() == iri;
         for (const layout::CGraphLink& link : node.links) {
             if (link.target == nullptr || link.target->IsMore())
                 continue;
             if (isIt)
-                found.push_back({true, PredicateOf(link), link.target->term});
-            else if (!link.target->IsLiteral() && link.target->term.uri == iri)
-                found.push_back({false, PredicateOf(link), node.term});
+                found.push_back({true, PredicateOf(link), link.target->Term()});
+            else if (!link.target->IsLiteral() && link.target->Term().Uri() == iri)
+                found.push_back({false, PredicateOf(link), node.Term()});
         }
     }
     return JoinStatements(std::move(found), {});

@@ -175,7 +175,7 @@ void SelectByPattern(VisualGraph& graph, SelectionHistory& history,
     if (kind == PatternKind::Resources) {
         const TextTest uri(pattern, rdf::ExpandPrefixedName(pattern, prefixes));
         for (CGraphNode& node : graph) {
-            if (!node.IsLiteral() && uri(node.term.uri) && !node.selected) {
+            if (!node.IsLiteral() && uri(node.Term().Uri()) && !node.selected) {
                 node.selected = true;
                 chosen.push_back(&node);
             }
@@ -184,8 +184,8 @@ void SelectByPattern(VisualGraph& graph, SelectionHistory& history,
         const TextTest value(pattern, std::string(pattern));
         const TextTest type(datatype, rdf::ExpandPrefixedName(datatype, prefixes));
         for (CGraphNode& node : graph) {
-            if (node.IsLiteral() && value(node.term.value) &&
-                (type.Empty() || type(node.term.datatype)) && !node.selected) {
+            if (node.IsLiteral() && value(node.Term().Value()) &&
+                (type.Empty() || type(node.Term().Datatype())) && !node.selected) {
                 node.selected = true;
                 chosen.push_back(&node);
             }
@@ -248,10 +248,10 @@ std::string SelectionCountText(const VisualGraph& graph) {
 
 std::string NodeClipboardText(const CGraphNode& node) {
     if (node.IsLiteral())
-        return node.term.value;
-    if (rdf::IsBlankNodeLabel(node.term.uri))
-        return store::NTriplesResource(node.term.uri);
-    return node.term.uri;
+        return node.Term().Value();
+    if (rdf::IsBlankNodeLabel(node.Term().Uri()))
+        return store::NTriplesResource(node.Term().Uri());
+    return node.Term().Uri();
 }
 
 std::string SelectionNTriples(const VisualGraph& graph) {
@@ -262,14 +262,14 @@ std::string SelectionNTriples(const VisualGraph& graph) {
     for (const CGraphNode& node : graph) {
         if (!node.selected || node.hidden || node.IsLiteral() || node.IsMore())
             continue;
-        const std::string subject = store::NTriplesResource(node.term.uri);
+        const std::string subject = store::NTriplesResource(node.Term().Uri());
         for (const layout::CGraphLink& link : node.links) {
             if (link.hidden || !link.target || link.target->IsMore())
                 continue;
             // A link made without a predicate URI has its label stand for it.
-            const std::string& predicate = link.predicate ? *link.predicate : link.label;
+            const std::string& predicate = link.PredicateOrLabel();
             text += subject + ' ' + store::NTriplesResource(predicate) + ' ' +
-                    store::NTriplesTerm(link.target->term) + " .\n";
+                    store::NTriplesTerm(link.target->Term()) + " .\n";
         }
     }
     return text;

@@ -98,7 +98,7 @@ namespace {
 
 // The graph name of a link; empty for the default graph.
 std::string_view GraphOf(const layout::CGraphLink& link) {
-    return link.graphName ? std::string_view(*link.graphName) : std::string_view();
+    return link.GraphName();
 }
 
 // The graphs the links came in, in the order first met; the default graph ("") first.
@@ -128,7 +128,7 @@ bool WriteTurtleGroup(const layout::VisualGraph& graph, const rdf::PrefixTable& 
             const std::string_view predicate = LinkPredicate(link, prefixes, spelt);
             if (first) {
                 out += indent;
-                out += names.Term(rdf::StringObj::Resource(node.term.uri));
+                out += names.Term(rdf::StringObj::Resource(node.Term().Uri()));
                 out += "\n";
             } else {
                 out += " ;\n";
@@ -137,7 +137,7 @@ bool WriteTurtleGroup(const layout::VisualGraph& graph, const rdf::PrefixTable& 
             out += "    ";
             out += predicate == rdf::kRdfType ? std::string("a") : names.Iri(predicate);
             out += ' ';
-            out += names.Term(link.target->term);
+            out += names.Term(link.target->Term());
             first = false;
         }
         if (!first) {
@@ -157,13 +157,13 @@ void ExportGraphText(const layout::VisualGraph& graph, const rdf::PrefixTable& p
         for (const layout::CGraphNode& node : graph) {
             if (node.IsLiteral() || node.IsMore() || node.links.empty())
                 continue;
-            const std::string subject = store::NTriplesResource(node.term.uri);
+            const std::string subject = store::NTriplesResource(node.Term().Uri());
             for (const layout::CGraphLink& link : node.links) {
                 if (link.target->IsMore())
                     continue;
                 out += subject + " " +
                        store::NTriplesResource(LinkPredicate(link, prefixes, spelt)) + " " +
-                       store::NTriplesTerm(link.target->term);
+                       store::NTriplesTerm(link.target->Term());
                 if (syntax == GraphTextSyntax::NQuads && !GraphOf(link).empty())
                     out += " " + store::NTriplesResource(GraphOf(link));
                 out += " .\n";

@@ -6,7 +6,7 @@ namespace document {
 
 std::optional<size_t> MoreNodeOf(const layout::VisualGraph& graph, std::string_view of) {
     for (size_t i = 0; i < graph.size(); ++i) {
-        if (graph[i].IsMore() && graph[i].more->of == of)
+        if (graph[i].IsMore() && graph[i].More()->of == of)
             return i;
     }
     return std::nullopt;
@@ -17,7 +17,7 @@ WaitingChange SetWaitingNode(layout::VisualGraph& graph, size_t centre,
                              unsigned grownBy) {
     if (centre >= graph.size() || graph[centre].IsLiteral() || graph[centre].IsMore())
         return WaitingChange::None;
-    const std::string of = graph[centre].term.uri;
+    const std::string of = graph[centre].Term().Uri();
     const std::optional<size_t> existing = MoreNodeOf(graph, of);
     if (!waiting || waiting->count <= 0) {
         if (!existing)
@@ -31,17 +31,17 @@ WaitingChange SetWaitingNode(layout::VisualGraph& graph, size_t centre,
     layout::WaitingStatementsNode shown = *waiting;
     shown.of = of;
     if (existing) {
-        if (*graph[*existing].more == shown)
+        if (*graph[*existing].More() == shown)
             return WaitingChange::None;
-        graph[*existing].more = std::make_shared<const layout::WaitingStatementsNode>(shown);
+        graph[*existing].SetMore(shown);
         return WaitingChange::Updated;
     }
     layout::CGraphNode& node = graph.emplace_back();
-    node.more = std::make_shared<const layout::WaitingStatementsNode>(shown);
+    node.SetMore(shown);
     node.grownBy = grownBy;
     node.selected = graph[centre].selected;
     layout::CGraphLink& link = graph[centre].links.emplace_back();
-    link.label = "more";
+    link.SetLabel("more");
     link.target = &node;
     link.grownBy = grownBy;
     return WaitingChange::Made;

@@ -12,7 +12,7 @@ RectF BoxAround(PointF centre, PointF size) {
 
 // The bends of a link's points as LinkPointsFor made them (between the two
 // points on the box sides).
-std::vector<PointF> BendsOf(const std::vector<PointF>& points) {
+std::vector<PointF> BendsOf(const LinkPoints& points) {
     if (points.size() <= 2)
         return {};
     return std::vector<PointF>(points.begin() + 1, points.end() - 1);
@@ -71,7 +71,7 @@ Extent TakePlacement(VisualGraph& graph, LayoutPlacement& placement) {
             const EngineEdge& edge = placement.edges[link.ogdfEdge];
             if (!EndsWithin(edge, nodes))
                 continue;
-            std::vector<PointF>& points = placement.points[link.ogdfEdge];
+            LinkPoints& points = placement.points[link.ogdfEdge];
             const bool selfLoop = link.target == &node;
             if (placement.kind != kOrthogonal && (resized[edge.source] || resized[edge.target]))
                 points = LinkPointsFor(placement.kind, node.Box(), link.target->Box(), selfLoop,

@@ -16,7 +16,7 @@ struct LayoutPlacement {
     std::vector<PointF> sizes;
     // Per mirror edge: its ends, and the link's points as drawn.
     std::vector<EngineEdge> edges;
-    std::vector<std::vector<PointF>> points;
+    std::vector<LinkPoints> points;
 };
 
 // On any thread: what ReadBackLayout would write, from a successful `result`

@@ -7,7 +7,7 @@
 namespace layout {
 
 bool IsTypeLink(const CGraphLink& link) {
-    return link.predicate ? *link.predicate == rdf::kRdfType : link.label == "a";
+    return link.Predicate() ? *link.Predicate() == rdf::kRdfType : link.Label() == "a";
 }
 
 void ApplyViewFilter(VisualGraph& graph, const ViewFilter& filter) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "layout/LinkTextTable.h"
 #include "rdf/Namespaces.h"
 #include "rdf/Utf8.h"
 
@@ -19,7 +20,7 @@ public:
     explicit ResourceIndex(VisualGraph& graph) : m_graph(graph) {
         for (CGraphNode& node : graph)
             if (!node.IsLiteral())
-                m_nodes.try_emplace(node.term.uri, &node);
+                m_nodes.try_emplace(node.Term().Uri(), &node);
     }
 
     CGraphNode* FindOrCreate(std::string_view uri) {
@@ -27,9 +28,9 @@ public:
         if (found != m_nodes.end())
             return found->second;
         CGraphNode& node = m_graph.emplace_back();
-        node.term.uri = std::string(uri);
+        node.SetTerm(NodeTerm::Resource(std::string(uri)));
         // The key views the node's own string, which never moves (deque storage).
-        m_nodes.emplace(node.term.uri, &node);
+        m_nodes.emplace(node.Term().Uri(), &node);
         return &node;
     }
 
@@ -40,16 +41,40 @@ private:
 
 }  // namespace
 
+// The shared text of the links of one predicate in one named graph. The model
+// interns predicates and shares graph names, so their addresses tell them apart
+// without reading the text.
+class LinkTexts {
+public:
+    explicit LinkTexts(const rdf::PrefixTable& prefixes) : m_prefixes(prefixes) {}
+
+    const std::shared_ptr<const LinkText>& Of(std::string_view predicate, const std::string* graph,
+                                              bool isType) {
+        auto [found, added] = m_texts.try_emplace(Key{predicate.data(), graph});
+        if (added)
+            found->second = m_table.Get(isType ? "a" : rdf::AbbreviateUri(predicate, m_prefixes),
+                                        predicate, graph ? *graph : std::string());
+        return found->second;
+    }
+
+private:
+    using Key = std::pair<const char*, const std::string*>;
+    struct KeyHash {
+        size_t operator()(const Key& key) const {
+            return std::hash<const char*>{}(key.first) * 31 +
+                   std::hash<const std::string*>{}(key.second);
+        }
+    };
+    const rdf::PrefixTable& m_prefixes;
+    LinkTextTable m_table;
+    std::unordered_map<Key, std::shared_ptr<const LinkText>, KeyHash> m_texts;
+};
+
 void BuildVisualGraph(VisualGraph& graph, rdf::CDOMRDFgraph& model,
                       const rdf::PrefixTable& prefixes, const TextMeasurer& measurer,
                       float boxMargin) {
     ResourceIndex resources(graph);
-    struct Predicate {
-        std::string label;
-        std::shared_ptr<const std::string> uri;
-    };
-    std::unordered_map<std::string, Predicate> predicates;
-    const auto typePredicate = std::make_shared<const std::string>(rdf::kRdfType);
+    LinkTexts texts(prefixes);
     for (auto& [subject, item] : model.items) {
         CGraphNode* source = resources.FindOrCreate(subject);
         // Each subject's links at once: no spare room left by growing (a
@@ -57,31 +82,21 @@ void BuildVisualGraph(VisualGraph& graph, rdf::CDOMRDFgraph& model,
         source->links.reserve(source->links.size() + item.types.size() + item.properties.size());
         for (const rdf::InternedString& typeUri : item.types) {
             CGraphNode* type = resources.FindOrCreate(typeUri);
-            source->links.push_back(CGraphLink{
-                -1,
-                "a",
-                type,
-                {},
-                typePredicate,
-                model.StatementGraph(subject, rdf::kRdfType, rdf::StringObj::Resource(typeUri))});
+            const std::shared_ptr<const std::string> graphName =
+                model.StatementGraph(subject, rdf::kRdfType, rdf::StringObj::Resource(typeUri));
+            source->links.emplace_back(type, texts.Of(rdf::kRdfType, graphName.get(), true));
         }
         for (auto& [predicate, object] : item.properties) {
-            std::shared_ptr<const std::string> graphName =
+            const std::shared_ptr<const std::string> graphName =
                 model.StatementGraph(subject, predicate, object);
             CGraphNode* target;
             if (!object.IsLiteral()) {
                 target = resources.FindOrCreate(object.uri);
             } else {
                 target = &graph.emplace_back();
-                target->term = std::move(object);
+                target->SetTerm(object);
             }
-            Predicate& known = predicates[predicate];
-            if (known.label.empty())
-                known.label = rdf::AbbreviateUri(predicate, prefixes);
-            if (!known.uri)
-                known.uri = std::make_shared<const std::string>(predicate);
-            source->links.push_back(
-                CGraphLink{-1, known.label, target, {}, known.uri, std::move(graphName)});
+            source->links.emplace_back(target, texts.Of(predicate, graphName.get(), false));
         }
     }
     UpdateLabels(graph, prefixes, measurer, boxMargin);
@@ -91,11 +106,11 @@ void UpdateLabels(VisualGraph& graph, const rdf::PrefixTable& prefixes,
                   const TextMeasurer& measurer, float boxMargin) {
     for (CGraphNode& node : graph) {
         if (node.IsMore())
-            node.label = MoreLabel(node.more->count);
+            node.SetLabel(MoreLabel(node.More()->count));
         else if (node.IsLiteral())
-            node.label = std::string(rdf::Utf8Prefix(node.term.value, kLiteralLabelBytes));
+            node.SetLabel(rdf::Utf8Prefix(node.Term().Value(), kLiteralLabelBytes));
         else
-            node.label = rdf::AbbreviateUri(node.term.uri, prefixes);
+            node.SetLabel(rdf::AbbreviateUri(node.Term().Uri(), prefixes));
     }
     MeasureNodes(graph, measurer, boxMargin);
 }
@@ -116,21 +131,21 @@ void MeasureNodes(VisualGraph& graph, const TextMeasurer& measurer, float boxMar
     for (CGraphNode& node : graph) {
         const NodeKind kind = KindOf(node);
         std::optional<RectF> box =
-            measurer.MeasureLabel(kind, node.label, PointF{node.left, node.top});
+            measurer.MeasureLabel(kind, node.Label(), PointF{node.left, node.top});
         if (!box)
             continue;
         node.left = box->left;
         node.top = box->top;
         node.width = box->width;
         node.height = box->height;
-        for (const std::string& line : node.details) {
+        for (const std::string& line : node.Details()) {
             if (const std::optional<RectF> lineBox = measurer.MeasureLabel(kind, line, {})) {
                 node.width = std::max(node.width, lineBox->width);
                 node.height += lineBox->height;
             }
         }
-        node.width += 2 * node.extraSize;
-        node.height += 2 * node.extraSize;
+        node.width += 2 * node.ExtraSize();
+        node.height += 2 * node.ExtraSize();
         if (measurer.HasBoxBorder(kind)) {
             node.width += boxMargin;
             node.height += boxMargin;

@@ -11,7 +11,7 @@ namespace layout {
 // Fills `graph` (expected empty) from `model`: one node per resource, one per
 // literal occurrence, links in the order "a" first (one per rdf:type value, in
 // the order the types were read), then properties by
-// predicate bytes. Moves literal values out of `model`. Ends with UpdateLabels.
+// predicate bytes. Ends with UpdateLabels.
 void BuildVisualGraph(VisualGraph& graph, rdf::CDOMRDFgraph& model,
                       const rdf::PrefixTable& prefixes, const TextMeasurer& measurer,
                       float boxMargin);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "layout/LayoutKind.h"
@@ -71,7 +72,7 @@ void AddArrow(LineBatch& batch, QPointF from, QPointF tip, const ArrowCap& cap, 
 }
 
 // A smooth curve through all points (cardinal spline, tension one half).
-QPainterPath CurveThrough(const std::vector<layout::PointF>& points, QPointF* lastControl) {
+QPainterPath CurveThrough(std::span<const layout::PointF> points, QPointF* lastControl) {
     QPainterPath path(ToQt(points.front()));
     const size_t n = points.size();
     for (size_t i = 0; i + 1 < n; ++i) {
@@ -87,7 +88,7 @@ QPainterPath CurveThrough(const std::vector<layout::PointF>& points, QPointF* la
     return path;
 }
 
-QRectF BoundsOf(const std::vector<layout::PointF>& points) {
+QRectF BoundsOf(std::span<const layout::PointF> points) {
     float x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
     for (const layout::PointF& p : points) {
         x0 = std::min(x0, p.x);
@@ -165,8 +166,7 @@ private:
     void FlushLines(const PenObject* pen, LineBatch& batch);
     void FlushRects();
     void QueueRect(const QBrush* brush, const QPen* pen, const QRectF& rect);
-    void DrawLabel(const QFont& font, const QBrush& brush, QPointF topLeft,
-                   const std::string& text);
+    void DrawLabel(const QFont& font, const QBrush& brush, QPointF topLeft, std::string_view text);
     // A node's detail lines, one below the other under its label.
     void DrawDetails(const QFont& font, const QBrush& brush, QPointF labelAt,
                      const std::vector<std::string>& lines);
@@ -267,7 +267,7 @@ void GraphPainter::FlushLabelBars() {
 }
 
 void GraphPainter::AddLink(const layout::CGraphLink& link, bool full) {
-    const std::vector<layout::PointF>& points = link.points;
+    const layout::LinkPoints& points = link.points;
     LineBatch& batch = full ? m_full : m_faded;
     const PenObject* pen = (full ? m_objects.links.fullPen : m_objects.links.fadedPen).get();
     const ArrowCap* cap = pen && m_drawArrows ? pen->arrow.get() : nullptr;
@@ -338,7 +338,7 @@ void GraphPainter::DrawLinks(const FrameItems& items) {
         const QBrush* brush =
             (full ? m_objects.links.fullLabelBrush : m_objects.links.fadedLabelBrush).get();
         if (brush)
-            DrawLabel(*font, *brush, label.rect.topLeft(), label.link->label);
+            DrawLabel(*font, *brush, label.rect.topLeft(), label.link->Label());
     }
 }
 
@@ -361,7 +361,7 @@ void GraphPainter::FlushRects() {
 }
 
 void GraphPainter::DrawLabel(const QFont& labelFont, const QBrush& brush, QPointF topLeft,
-                             const std::string& label) {
+                             std::string_view label) {
     const QString text = LabelText(label);
     const QFont& font = LabelFont(labelFont, text);
     if (m_textFont != &font) {
@@ -411,12 +411,12 @@ void GraphPainter::DrawNodes(const FrameItems& items) {
         const QBrush* fill = (full ? kind.fullFill : kind.fadedFill).get();
         const PenObject* boxPen = (full ? kind.fullBox : kind.fadedBox).get();
         const QPen* pen = DevicePen(boxPen ? &boxPen->pen : nullptr);
-        if (!readable[literal] || !text || node.label.empty()) {
+        if (!readable[literal] || !text || node.Label().empty()) {
             if (fill || pen)
                 QueueRect(fill, pen, box);
             if (const QBrush* tint = m_typeColours && !literal ? TypeBrush(node) : nullptr)
                 QueueRect(tint, nullptr, box);
-            if (text && !node.label.empty())
+            if (text && !node.Label().empty())
                 QueueLabelBar(*text, box, literal, full);
             continue;
         }
@@ -427,11 +427,11 @@ void GraphPainter::DrawNodes(const FrameItems& items) {
             FillWithTypeColour(node, box);
         // Framed boxes are a little taller than their text: the text sits in the middle.
         const double below = pen ? kFramedBoxMargin / 2 : 0.0;
-        const QPointF textAt(box.left() + LabelPadding(*kind.labelFont) + node.extraSize,
-                             box.top() + below + node.extraSize);
-        DrawLabel(*kind.labelFont, *text, textAt, node.label);
-        if (!node.details.empty())
-            DrawDetails(*kind.labelFont, *text, textAt, node.details);
+        const QPointF textAt(box.left() + LabelPadding(*kind.labelFont) + node.ExtraSize(),
+                             box.top() + below + node.ExtraSize());
+        DrawLabel(*kind.labelFont, *text, textAt, node.Label());
+        if (!node.Details().empty())
+            DrawDetails(*kind.labelFont, *text, textAt, node.Details());
         if (node.IsMore()) {
             // A "N more" node stands for statements not drawn yet: a dashed
             // frame in the text's colour tells it from a resource.
@@ -453,39 +453,75 @@ void GraphPainter::DrawNodes(const FrameItems& items) {
     FlushLabelBars();
 }
 
+// Calls `take` for each link of `items`, or with no items for each shown
+// link of the whole graph (a whole picture: no list of a million links made).
+template <class Take>
+void ForEachLink(const layout::VisualGraph& graph, const FrameItems* items, Take&& take) {
+    if (items) {
+        for (const IndexedLink& item : items->links)
+            take(*item.link);
+        return;
+    }
+    for (const layout::CGraphNode& node : graph) {
+        if (node.hidden)
+            continue;
+        for (const layout::CGraphLink& link : node.links)
+            if (link.points.size() >= 2 && layout::IsShown(link))
+                take(link);
+    }
+}
+
+template <class Take>
+void ForEachNode(const layout::VisualGraph& graph, const FrameItems* items, Take&& take) {
+    if (items) {
+        for (const layout::CGraphNode* node : items->nodes)
+            take(*node);
+        return;
+    }
+    for (const layout::CGraphNode& node : graph)
+        if (!node.hidden)
+            take(node);
+}
+
 // The zoomed-out picture: links as translucent hairlines, so that crowds
 // shade instead of blackening, then one dot per node in its type's colour.
-void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const FrameItems& items,
+// `items` null: the whole graph.
+void DrawDots(QPainter& painter, const layout::VisualGraph& graph, const FrameItems* items,
               const DrawOptions& options, const QRectF& visible) {
     std::optional<TypeColours> own;
     const TypeColours* colours = options.typeColours;
     if (!colours)
         colours = &own.emplace(TypeColours::Of(graph));
-    std::vector<QLineF> lines;
-    for (const IndexedLink& item : items.links) {
-        const QLineF line(ToQt(item.link->points.front()), ToQt(item.link->points.back()));
-        if (Touches(QRectF(line.p1(), line.p2()).normalized(), visible))
-            lines.push_back(line);
+    {
+        // Counted per pixel: a million links far out cost seconds, not
+        // minutes, and a line comes out the same wherever the frame is cut
+        // (frames of dots are put together from tiles).
+        HairlineCounter hairlines(painter);
+        size_t seen = 0;
+        bool stopped = false;
+        ForEachLink(graph, items, [&](const layout::CGraphLink& link) {
+            if (stopped || (++seen % kStopCheckItems == 0 && (stopped = Stopped(options))))
+                return;
+            const QLineF line(ToQt(link.points.front()), ToQt(link.points.back()));
+            if (Touches(QRectF(line.p1(), line.p2()).normalized(), visible))
+                hairlines.Add(line);
+        });
+        if (stopped)
+            return;
+        hairlines.Paint(QColor(70, 70, 70, 70));
     }
-    // Counted per pixel: a million links far out cost seconds, not minutes,
-    // and a line comes out the same wherever the frame is cut (frames of
-    // dots are put together from tiles).
-    DrawHairlines(painter, lines, QColor(70, 70, 70, 70), options.stop);
-    if (Stopped(options))
-        return;
 
     // Per colour and size, so each batch is one stamp.
     std::map<std::pair<QRgb, bool>, std::vector<QPointF>> dots;
-    for (const layout::CGraphNode* shown : items.nodes) {
-        const layout::CGraphNode& node = *shown;
+    ForEachNode(graph, items, [&](const layout::CGraphNode& node) {
         const QPointF centre(node.left + node.width / 2, node.top + node.height / 2);
         if (!visible.contains(centre))
-            continue;
+            return;
         QColor colour = colours->For(node);
         if (!node.selected)
             colour.setAlpha(kFadedAlpha);
         dots[{colour.rgba(), node.IsLiteral()}].push_back(centre);
-    }
+    });
     for (const auto& [key, points] : dots) {
         if (Stopped(options))
             return;
@@ -581,12 +617,16 @@ void DrawGraph(QPainter& painter, const layout::VisualGraph& graph, const Drawin
         painter.restore();
         return;
     }
-    const FrameItems items = ItemsOf(graph, options.index, visible);
     if (DrawsDots(graph, options, scale)) {
-        DrawDots(painter, graph, items, options, visible);
+        // Without an index (the overview picture) the graph is walked as it is.
+        std::optional<FrameItems> items;
+        if (options.index)
+            items = ItemsOf(graph, options.index, visible);
+        DrawDots(painter, graph, items ? &*items : nullptr, options, visible);
         painter.restore();
         return;
     }
+    const FrameItems items = ItemsOf(graph, options.index, visible);
     // With the type links hidden, the boxes show their type as a tint.
     std::optional<TypeColours> own;
     const TypeColours* tints = nullptr;

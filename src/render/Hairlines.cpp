@@ -105,31 +105,65 @@ void Paint(QPainter& painter, const Counts& counts, QColor colour) {
 
 }  // namespace
 
-void DrawHairlines(QPainter& painter, const std::vector<QLineF>& lines, QColor colour,
-                   const std::atomic<bool>* stop) {
+// Counted on the device's pixels; a turned drawing (no pixel grid to count
+// on) keeps its lines for the painter to draw.
+struct HairlineCounter::State {
+    QPainter& painter;
+    bool counting = false;
+    Counts counts;
+    DeviceGrid mapping;
+    std::vector<QLineF> lines;
+};
+
+HairlineCounter::HairlineCounter(QPainter& painter)
+    : m_state(std::make_unique<State>(State{painter, false, {}, {}, {}})) {
     const QPaintDevice* device = painter.device();
     const QTransform transform = painter.combinedTransform();
-    if (!device || !DeviceGrid::Fits(transform)) {
-        QPen pen(colour);  // a turned drawing: the painter's own lines
-        pen.setCosmetic(true);
-        pen.setWidthF(1.0);
-        painter.setPen(pen);
-        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    if (!device || !DeviceGrid::Fits(transform))
+        return;
+    Counts& counts = m_state->counts;
+    counts.width = std::max(0, device->width());
+    counts.height = std::max(0, device->height());
+    counts.cells.assign(static_cast<size_t>(counts.width) * counts.height, 0);
+    m_state->mapping = DeviceGrid::Of(transform);
+    m_state->counting = true;
+}
+
+HairlineCounter::~HairlineCounter() = default;
+
+void HairlineCounter::Add(const QLineF& line) {
+    State& s = *m_state;
+    if (!s.counting) {
+        s.lines.push_back(line);
         return;
     }
-    Counts counts;
-    counts.width = device->width();
-    counts.height = device->height();
-    if (counts.width <= 0 || counts.height <= 0)
+    if (s.counts.width > 0 && s.counts.height > 0)
+        CountLine(s.counts, s.mapping, s.mapping.Map(line.p1()), s.mapping.Map(line.p2()));
+}
+
+void HairlineCounter::Paint(QColor colour) {
+    State& s = *m_state;
+    if (s.counting) {
+        if (s.counts.width > 0 && s.counts.height > 0)
+            render::Paint(s.painter, s.counts, colour);
         return;
-    counts.cells.assign(static_cast<size_t>(counts.width) * counts.height, 0);
-    const DeviceGrid mapping = DeviceGrid::Of(transform);
+    }
+    QPen pen(colour);  // a turned drawing: the painter's own lines
+    pen.setCosmetic(true);
+    pen.setWidthF(1.0);
+    s.painter.setPen(pen);
+    s.painter.drawLines(s.lines.data(), static_cast<int>(s.lines.size()));
+}
+
+void DrawHairlines(QPainter& painter, const std::vector<QLineF>& lines, QColor colour,
+                   const std::atomic<bool>* stop) {
+    HairlineCounter counter(painter);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i % kStopCheckLines == 0 && Stopped(stop))
             return;
-        CountLine(counts, mapping, mapping.Map(lines[i].p1()), mapping.Map(lines[i].p2()));
+        counter.Add(lines[i]);
     }
-    Paint(painter, counts, colour);
+    counter.Paint(colour);
 }
 
 }  // namespace render

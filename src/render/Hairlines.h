@@ -12,6 +12,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace render {
@@ -20,5 +21,23 @@ namespace render {
 // `colour`. `stop`, when set meanwhile, ends the drawing early, unfinished.
 void DrawHairlines(QPainter& painter, const std::vector<QLineF>& lines, QColor colour,
                    const std::atomic<bool>* stop = nullptr);
+
+// The same, a line at a time: a million links are counted as they are met,
+// with no list of them held.
+class HairlineCounter {
+public:
+    explicit HairlineCounter(QPainter& painter);
+    ~HairlineCounter();
+    HairlineCounter(const HairlineCounter&) = delete;
+    HairlineCounter& operator=(const HairlineCounter&) = delete;
+
+    void Add(const QLineF& line);
+    // Draws the lines added so far in `colour`.
+    void Paint(QColor colour);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 }  // namespace render

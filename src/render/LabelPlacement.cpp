@@ -49,7 +49,7 @@ void LabelSpace::Take(const QRectF& rect) {
     });
 }
 
-std::vector<QRectF> LoopLabelCandidates(const std::vector<layout::PointF>& points, QSizeF size) {
+std::vector<QRectF> LoopLabelCandidates(std::span<const layout::PointF> points, QSizeF size) {
     if (points.empty())
         return {};
     float right = points.front().x, top = points.front().y, bottom = top;
@@ -65,7 +65,7 @@ std::vector<QRectF> LoopLabelCandidates(const std::vector<layout::PointF>& point
             QRectF(QPointF(right + gap, bottom), size)};
 }
 
-std::vector<QRectF> LabelCandidates(const std::vector<layout::PointF>& points, QSizeF size) {
+std::vector<QRectF> LabelCandidates(std::span<const layout::PointF> points, QSizeF size) {
     std::vector<QRectF> candidates;
     if (points.size() < 2)
         return candidates;
@@ -119,11 +119,11 @@ std::vector<PlacedLabel> PlaceLinkLabels(const std::vector<const layout::CGraphN
     std::unordered_map<std::string, double> widths;  // a few predicates, many links
     for (const IndexedLink& item : links) {
         const layout::CGraphLink& link = *item.link;
-        if (link.label.empty())
+        if (link.Label().empty())
             continue;
-        auto [width, made] = widths.try_emplace(link.label, 0.0);
+        auto [width, made] = widths.try_emplace(link.Label(), 0.0);
         if (made) {
-            const QString text = LabelText(link.label);
+            const QString text = LabelText(link.Label());
             const QFont& face = LabelFont(font, text);  // the face DrawLabel takes
             width->second = &face == &font ? metrics.horizontalAdvance(text)
                                            : QFontMetricsF(face).horizontalAdvance(text);

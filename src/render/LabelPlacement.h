@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -33,11 +34,11 @@ private:
 // The places tried for a label of `size` on a link through `points`: centred
 // on the points at one half, one third, two thirds, a quarter and three
 // quarters of its length.
-std::vector<QRectF> LabelCandidates(const std::vector<layout::PointF>& points, QSizeF size);
+std::vector<QRectF> LabelCandidates(std::span<const layout::PointF> points, QSizeF size);
 // The places tried for the label of a loop (a statement whose subject is its
 // object): to the right of the loop, level with its middle, then above and
 // below that.
-std::vector<QRectF> LoopLabelCandidates(const std::vector<layout::PointF>& points, QSizeF size);
+std::vector<QRectF> LoopLabelCandidates(std::span<const layout::PointF> points, QSizeF size);
 
 struct PlacedLabel {
     const layout::CGraphNode* source = nullptr;

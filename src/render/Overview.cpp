@@ -15,12 +15,16 @@ Overview Overview::Of(const layout::VisualGraph& graph, const DrawingObjects& ob
         std::min(1.0, static_cast<double>(longestSide) / std::max(extent.width(), extent.height()));
     const QSize size(std::max(1, static_cast<int>(extent.width() * overview.m_scale)),
                      std::max(1, static_cast<int>(extent.height() * overview.m_scale)));
-    overview.m_image = QImage(size, QImage::Format_RGB32);
+    // Sixteen bits a pixel: half the memory of a million-node picture, and
+    // hairlines and dots look the same at this scale.
+    overview.m_image = QImage(size, QImage::Format_RGB16);
     overview.m_image.fill(Qt::white);
     QPainter painter(&overview.m_image);
     painter.scale(overview.m_scale, overview.m_scale);
     DrawOptions own = options;
     own.overview = nullptr;
+    // The whole drawing: walked node by node, no list of every item from the index.
+    own.index = nullptr;
     own.clear = false;
     own.visible = QRectF(0, 0, extent.width(), extent.height());
     DrawGraph(painter, graph, objects, own);

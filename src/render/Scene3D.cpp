@@ -89,7 +89,7 @@ Scene3D MakeScene3D(layout::VisualGraph& graph, std::vector<layout::Point3> posi
     for (layout::CGraphNode& node : graph) {
         node.index3d = i;
         index.emplace(&node, i++);
-        scene.labels.push_back(node.label);
+        scene.labels.emplace_back(node.Label());
         scene.degree.push_back(static_cast<int>(node.links.size()));
     }
     i = 0;

@@ -8,10 +8,11 @@ std::string TooltipText(const layout::CGraphNode* node) {
     if (!node)
         return {};
     if (node->IsMore())
-        return node->label + " statements of " + node->more->of +
+        return std::string(node->Label()) + " statements of " + node->More()->of +
                " wait in the store: double-click to fetch the next page";
-    const std::string head =
-        node->IsLiteral() ? node->term.datatype + "\n" + node->term.value : node->term.uri;
+    const std::string head = node->IsLiteral()
+                                 ? node->Term().Datatype() + "\n" + node->Term().Value()
+                                 : node->Term().Uri();
     std::string text(rdf::Utf8Prefix(head, kTooltipBytes));
     size_t lines = 0, more = 0;
     for (const layout::CGraphLink& link : node->links) {
@@ -24,8 +25,9 @@ std::string TooltipText(const layout::CGraphNode* node) {
             continue;
         }
         const layout::CGraphNode& target = *link.target;
-        std::string line =
-            link.label + " " + (target.IsLiteral() ? target.term.value : target.label);
+        std::string line = link.Label() + " " +
+                           std::string(target.IsLiteral() ? std::string_view(target.Term().Value())
+                                                          : target.Label());
         for (char& c : line)  // one line per link, whatever the value holds
             if (c == '\n' || c == '\r' || c == '\t')
                 c = ' ';

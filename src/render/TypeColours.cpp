@@ -18,7 +18,7 @@ const QColor kTypeNode(0, 0, 0);
 
 const layout::CGraphNode* TypeOf(const layout::CGraphNode& node) {
     for (const layout::CGraphLink& link : node.links)
-        if (link.label == "a" && link.target)
+        if (link.Label() == "a" && link.target)
             return link.target;
     return nullptr;
 }
@@ -50,7 +50,7 @@ TypeColours TypeColours::Of(const layout::VisualGraph& graph, const std::atomic<
         const QColor colour = i < kPaletteSize ? QColor::fromRgb(kPalette[i]) : kOtherType;
         typeColour[order[i]] = colour;
         if (i < kPaletteSize)
-            colours.m_legend.push_back({order[i]->label, colour, counts[order[i]]});
+            colours.m_legend.push_back({std::string(order[i]->Label()), colour, counts[order[i]]});
     }
     for (const layout::CGraphNode& node : graph) {
         if (stopped())

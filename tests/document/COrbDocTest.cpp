@@ -94,8 +94,8 @@ TEST_F(DocumentTest, PipelineMergesPrefixesBuildsGraphAndLayoutStructures) {
     EXPECT_EQ(doc->m_graphPrefixes.at(kEx), "globalname");
     EXPECT_EQ(doc->m_graphPrefixes.at("http://global.example/"), "glob");
     ASSERT_EQ(doc->m_graph.size(), 2u);
-    EXPECT_EQ(doc->m_graph[0].label, "globalname:s");
-    EXPECT_EQ(doc->m_graph[0].links[0].label, "glob:p");
+    EXPECT_EQ(doc->m_graph[0].Label(), "globalname:s");
+    EXPECT_EQ(doc->m_graph[0].links[0].Label(), "glob:p");
     EXPECT_GT(doc->m_graph[0].width, 0);
     EXPECT_EQ(doc->m_graph[0].links[0].ogdfEdge, 0);
     EXPECT_EQ(doc->m_layout.Graph().sizes.size(), 2u);
@@ -216,9 +216,9 @@ TEST_F(DocumentTest, PrefixEditRelabelsNodesAndRemeasures) {
     const unsigned generation = doc->DrawingGeneration();
     doc->SetGraphPrefixes(edited);
     EXPECT_NE(doc->DrawingGeneration(), generation);  // the mini-map picture is made again
-    EXPECT_EQ(doc->m_graph[0].label, "longer:s");
+    EXPECT_EQ(doc->m_graph[0].Label(), "longer:s");
     EXPECT_FLOAT_EQ(doc->m_graph[0].width, 8 * 6.0f);
-    EXPECT_EQ(doc->m_graph[0].links[0].label, "ex:p");
+    EXPECT_EQ(doc->m_graph[0].links[0].Label(), "ex:p");
     EXPECT_EQ(doc->NodeAt(doc->m_graph[0].left + 1, doc->m_graph[0].top + 1), &doc->m_graph[0]);
 }
 

@@ -153,7 +153,7 @@ TEST(DocumentFileE2E, FileDocumentsLoadAndMissingFilesFailCleanly) {
     COrbDoc fileDoc(loader, globalPrefixes);
     ASSERT_TRUE(fileDoc.OnOpenDocument("file://" + path)) << fileDoc.LastError();
     EXPECT_EQ(fileDoc.m_graph.size(), 2u);
-    EXPECT_EQ(fileDoc.m_graph[0].label, "ex:a");
+    EXPECT_EQ(fileDoc.m_graph[0].Label(), "ex:a");
     ASSERT_TRUE(fileDoc.ApplyLayout(layout::kOrthogonal));
     ExpectSoundDrawing(fileDoc, "file");
 }

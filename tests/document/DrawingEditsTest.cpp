@@ -47,9 +47,9 @@ struct NodePicture {
 std::vector<NodePicture> Picture(const COrbDoc& doc) {
     std::vector<NodePicture> picture;
     for (const layout::CGraphNode& node : doc.m_graph) {
-        NodePicture p{node.label, node.left, node.top, node.width, node.height, {}};
+        NodePicture p{std::string(node.Label()), node.left, node.top, node.width, node.height, {}};
         for (const layout::CGraphLink& link : node.links)
-            p.links.push_back(link.label + " -> " + link.target->label);
+            p.links.push_back(link.Label() + " -> " + std::string(link.target->Label()));
         picture.push_back(std::move(p));
     }
     return picture;
@@ -206,7 +206,7 @@ TEST_F(DrawingEditsTest, PagesKeepOneMoreNodeCountingWhatWaits) {
     EXPECT_TRUE(grown.waitingChanged);
     std::optional<size_t> more = MoreNodeOf(doc.m_graph, kEx + "carol");
     ASSERT_TRUE(more);
-    EXPECT_EQ(doc.m_graph[*more].label, "4 more");
+    EXPECT_EQ(doc.m_graph[*more].Label(), "4 more");
     const std::vector<NodePicture> afterFirst = Picture(doc);
     const NodePicture& moreBox = *Find(afterFirst, "4 more");
     for (const NodePicture& other : afterFirst) {
@@ -222,9 +222,9 @@ TEST_F(DrawingEditsTest, PagesKeepOneMoreNodeCountingWhatWaits) {
     EXPECT_TRUE(doc.AddPage(Node("carol"), second, Waiting(3, 2)).waitingChanged);
     more = MoreNodeOf(doc.m_graph, kEx + "carol");
     ASSERT_TRUE(more);
-    EXPECT_EQ(doc.m_graph[*more].label, "3 more");
+    EXPECT_EQ(doc.m_graph[*more].Label(), "3 more");
     EXPECT_EQ(doc.m_graph[*more].left, moreBox.left);
-    EXPECT_EQ(doc.m_graph[*more].more->nextOffset, 2);
+    EXPECT_EQ(doc.m_graph[*more].More()->nextOffset, 2);
 
     // Collapse takes erin back and the count with it.
     ASSERT_TRUE(doc.Collapse(Node("carol")));
@@ -235,7 +235,7 @@ TEST_F(DrawingEditsTest, PagesKeepOneMoreNodeCountingWhatWaits) {
     EXPECT_FALSE(MoreNodeOf(doc.m_graph, kEx + "carol"));
     ASSERT_TRUE(doc.Collapse(Node("carol")));
     ASSERT_TRUE(MoreNodeOf(doc.m_graph, kEx + "carol"));
-    EXPECT_EQ(doc.m_graph[*MoreNodeOf(doc.m_graph, kEx + "carol")].label, "4 more");
+    EXPECT_EQ(doc.m_graph[*MoreNodeOf(doc.m_graph, kEx + "carol")].Label(), "4 more");
 
     // Nothing new and the same count: nothing changes.
     const std::vector<NodePicture> before = Picture(doc);
@@ -246,7 +246,7 @@ TEST_F(DrawingEditsTest, PagesKeepOneMoreNodeCountingWhatWaits) {
 TEST_F(DrawingEditsTest, MoreNodeIsNoStatementAndGoesWithItsResource) {
     doc.AddPage(Node("carol"), rdf::CDOMRDFgraph(), Waiting(12345, 50));
     ASSERT_TRUE(MoreNodeOf(doc.m_graph, kEx + "carol"));
-    EXPECT_EQ(doc.m_graph[*MoreNodeOf(doc.m_graph, kEx + "carol")].label, "12 345 more");
+    EXPECT_EQ(doc.m_graph[*MoreNodeOf(doc.m_graph, kEx + "carol")].Label(), "12 345 more");
     std::string turtle;
     ExportGraphText(doc.m_graph, doc.m_graphPrefixes, GraphTextSyntax::NTriples, turtle);
     EXPECT_EQ(turtle.find("more"), std::string::npos) << turtle;

@@ -71,9 +71,9 @@ TEST_F(DrawingFile, ReadingGivesBackTheSamePicture) {
     for (size_t i = 0; i < doc->m_graph.size(); ++i) {
         const layout::CGraphNode& a = doc->m_graph[i];
         const layout::CGraphNode& b = again.m_graph[i];
-        SCOPED_TRACE(a.label);
-        EXPECT_EQ(b.term, a.term);
-        EXPECT_EQ(b.label, a.label);
+        SCOPED_TRACE(std::string(a.Label()));
+        EXPECT_EQ(b.Term(), a.Term());
+        EXPECT_EQ(b.Label(), a.Label());
         EXPECT_EQ(b.left, a.left);
         EXPECT_EQ(b.top, a.top);
         EXPECT_EQ(b.width, a.width);
@@ -84,13 +84,12 @@ TEST_F(DrawingFile, ReadingGivesBackTheSamePicture) {
         selected += a.selected;
         ASSERT_EQ(b.links.size(), a.links.size());
         for (size_t k = 0; k < a.links.size(); ++k) {
-            EXPECT_EQ(b.links[k].label, a.links[k].label);
+            EXPECT_EQ(b.links[k].Label(), a.links[k].Label());
             EXPECT_EQ(b.links[k].points, a.links[k].points);
             EXPECT_EQ(b.links[k].hidden, a.links[k].hidden);
             EXPECT_EQ(IndexOf(again.m_graph, b.links[k].target),
                       IndexOf(doc->m_graph, a.links[k].target));
-            EXPECT_EQ(b.links[k].graphName ? *b.links[k].graphName : "",
-                      a.links[k].graphName ? *a.links[k].graphName : "");
+            EXPECT_EQ(b.links[k].GraphName(), a.links[k].GraphName());
         }
     }
     // The fixture holds what it claims: hidden literals and a partial selection.

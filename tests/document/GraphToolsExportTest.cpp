@@ -49,8 +49,8 @@ protected:
         for (const layout::CGraphNode& node : doc->m_graph) {
             if (node.hidden)
                 continue;
-            boxes.push_back(
-                {node.left + node.width / 2.0, node.top + node.height / 2.0, node.label});
+            boxes.push_back({node.left + node.width / 2.0, node.top + node.height / 2.0,
+                             std::string(node.Label())});
             for (const layout::CGraphLink& link : node.links)
                 shownLinks += !link.hidden && !link.target->hidden;
         }
@@ -157,7 +157,7 @@ TEST_F(GraphTools, GraphvizReadsEveryNodeAndEdgeWhereTheDrawingHasThem) {
     // A label with quotes and a line end stays one label.
     std::string escaped;
     layout::VisualGraph graph(1);
-    graph[0].label = "say \"hi\"\\\nbye";
+    graph[0].SetLabel("say \"hi\"\\\nbye");
     graph[0].width = graph[0].height = 20;
     ExportDot(graph, doc->CurrentStyle(), {100, 100}, escaped);
     EXPECT_NE(escaped.find("label=\"say \\\"hi\\\"\\\\\\nbye\""), std::string::npos) << escaped;

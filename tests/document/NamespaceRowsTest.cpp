@@ -90,8 +90,8 @@ TEST(NamespaceRowsTest, BaseOfUri) {
 layout::VisualGraph GraphOf(const std::vector<std::string>& uris) {
     layout::VisualGraph graph;
     for (const std::string& uri : uris)
-        graph.emplace_back().term = rdf::StringObj::Resource(uri);
-    graph.emplace_back().term = rdf::StringObj::Literal("http://lit.org/x", "http://t.org/#s");
+        graph.emplace_back().SetTerm(rdf::StringObj::Resource(uri));
+    graph.emplace_back().SetTerm(rdf::StringObj::Literal("http://lit.org/x", "http://t.org/#s"));
     return graph;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/Selection.h"
+#include "layout/LinkTextTable.h"
 
 namespace document {
 namespace {
@@ -23,7 +24,7 @@ protected:
 
     layout::CGraphNode& Add(rdf::StringObj term) {
         layout::CGraphNode& node = graph.emplace_back();
-        node.term = std::move(term);
+        node.SetTerm(std::move(term));
         node.left = 20.0f * static_cast<float>(graph.size() - 1);
         node.width = 10;
         node.height = 10;
@@ -331,9 +332,7 @@ TEST_F(SelectionTest, ClipboardTexts) {
     layout::CGraphNode& blank = Add(rdf::StringObj::Resource("genid7"));
     layout::CGraphNode& place = Add(rdf::StringObj::Resource(kPlace + "oslo"));
     const auto link = [](layout::CGraphNode& from, layout::CGraphNode& to, std::string p) {
-        layout::CGraphLink& made = from.links.emplace_back();
-        made.target = &to;
-        made.predicate = std::make_shared<const std::string>(std::move(p));
+        from.links.emplace_back(&to, layout::MakeLinkText("", std::move(p)));
     };
     link(anna, name, "http://xmlns.com/foaf/0.1/name");
     link(anna, blank, "http://example.org/address");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/COrbDoc.h"
+#include "layout/LinkTextTable.h"
 
 namespace document::test {
 
@@ -52,8 +53,11 @@ inline std::unique_ptr<COrbDoc> ArrangedDrawing(GraphLoader& loader,
     doc->SelectByPattern(PatternKind::Resources, false, "*bob*");
     for (layout::CGraphNode& node : doc->m_graph)
         for (layout::CGraphLink& link : node.links)
-            if (link.target->term.uri == kEx + "Person")
-                link.graphName = std::make_shared<const std::string>(kEx + "g1");
+            if (link.target->Term().Uri() == kEx + "Person") {
+                const std::string* predicate = link.Predicate();
+                link.SetText(
+                    layout::MakeLinkText(link.Label(), predicate ? *predicate : "", kEx + "g1"));
+            }
     return doc;
 }
 

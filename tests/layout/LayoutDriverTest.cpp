@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "layout/CLayout.h"
+#include "layout/LinkTextTable.h"
 
 namespace layout {
 namespace {
@@ -69,9 +70,9 @@ struct Small {
         graph.resize(3);
         for (CGraphNode& n : graph)
             n.width = 40, n.height = 20;
-        graph[0].links.push_back({-1, "p", &graph[1], {}, nullptr, nullptr});
-        graph[0].links.push_back({-1, "self", &graph[0], {}, nullptr, nullptr});
-        graph[1].links.push_back({-1, "q", &graph[2], {}, nullptr, nullptr});
+        graph[0].links.emplace_back(&graph[1], MakeLinkText("p"));
+        graph[0].links.emplace_back(&graph[0], MakeLinkText("self"));
+        graph[1].links.emplace_back(&graph[2], MakeLinkText("q"));
         layout.BuildOgdfGraph(graph);
     }
     EngineResult Result(std::vector<PointF> centres) const {
@@ -94,7 +95,7 @@ TEST(LayoutDriver, ReadBackClipsLinksAndSetsExtent) {
     EXPECT_EQ(s.graph[0].links[0].points, (std::vector<PointF>{{40, 10}, {100, 10}}));
     // Self-loop: out of the right side and back into it (two points at the
     // centre drew nothing: the box covered them).
-    const std::vector<PointF>& loop = s.graph[0].links[1].points;
+    const LinkPoints& loop = s.graph[0].links[1].points;
     ASSERT_EQ(loop.size(), 4u);
     EXPECT_FLOAT_EQ(loop.front().x, 40);
     EXPECT_FLOAT_EQ(loop.back().x, 40);
@@ -137,9 +138,9 @@ TEST(LayoutDriver, EmptyGraphExtent) {
 
 TEST(LayoutDriver, EngineNumbersFollowFirstMeetingOrder) {
     VisualGraph graph(4);
-    graph[0].links.push_back({-1, "p", &graph[3], {}, nullptr, nullptr});
-    graph[0].links.push_back({-1, "q", &graph[2], {}, nullptr, nullptr});
-    graph[1].links.push_back({-1, "r", &graph[3], {}, nullptr, nullptr});
+    graph[0].links.emplace_back(&graph[3], MakeLinkText("p"));
+    graph[0].links.emplace_back(&graph[2], MakeLinkText("q"));
+    graph[1].links.emplace_back(&graph[3], MakeLinkText("r"));
     graph[3].width = 77;
     CLayout layout;
     layout.BuildOgdfGraph(graph);
@@ -156,7 +157,7 @@ TEST(LayoutDriver, EngineNumbersFollowFirstMeetingOrder) {
 
 TEST(LayoutDriver, EnergyStartPositionsComeFromRandInListOrder) {
     VisualGraph graph(3);
-    graph[0].links.push_back({-1, "p", &graph[2], {}, nullptr, nullptr});
+    graph[0].links.emplace_back(&graph[2], MakeLinkText("p"));
     CLayout layout;
     layout.BuildOgdfGraph(graph);
     std::srand(7);

@@ -49,10 +49,11 @@ std::set<std::string> Shown(const VisualGraph& graph) {
     for (const CGraphNode& node : graph) {
         if (node.hidden)
             continue;
-        shown.insert(node.label);
+        shown.emplace(node.Label());
         for (const CGraphLink& link : node.links)
             if (IsShown(link))
-                shown.insert(node.label + " " + link.label + " " + link.target->label);
+                shown.insert(std::string(node.Label()) + " " + link.Label() + " " +
+                             std::string(link.target->Label()));
     }
     return shown;
 }
@@ -174,8 +175,8 @@ TEST(ViewFilter, HiddenNodesSitOnAShownNeighbour) {
                 continue;
             const PointF c{node.left + node.width / 2, node.top + node.height / 2};
             const CGraphNode& t = *link.target;
-            EXPECT_NEAR(t.left + t.width / 2, c.x, 1e-3) << t.label;
-            EXPECT_NEAR(t.top + t.height / 2, c.y, 1e-3) << t.label;
+            EXPECT_NEAR(t.left + t.width / 2, c.x, 1e-3) << t.Label();
+            EXPECT_NEAR(t.top + t.height / 2, c.y, 1e-3) << t.Label();
         }
     }
 }
@@ -191,8 +192,8 @@ TEST(ViewFilter, HitTestsSkipHiddenBoxes) {
             continue;
         const CGraphNode* hit =
             NodeAt(built.graph, node.left + node.width / 2, node.top + node.height / 2);
-        ASSERT_NE(hit, nullptr) << node.label;
-        EXPECT_FALSE(hit->hidden) << node.label;
+        ASSERT_NE(hit, nullptr) << node.Label();
+        EXPECT_FALSE(hit->hidden) << node.Label();
     }
 }
 

@@ -26,7 +26,7 @@ Built Build(rdf::CDOMRDFgraph model, const FixedTextMeasurer& measurer = FixedTe
 
 const CGraphNode* FindResource(const VisualGraph& graph, const std::string& uri) {
     for (const CGraphNode& node : graph)
-        if (!node.IsLiteral() && node.term.uri == uri)
+        if (!node.IsLiteral() && node.Term().Uri() == uri)
             return &node;
     return nullptr;
 }
@@ -45,9 +45,9 @@ TEST(VisualGraph, TypeOnlySubjectGivesTwoNodesAndAnALink) {
     Built b = Build(std::move(model));
     ASSERT_EQ(b.graph.size(), 2u);
     ASSERT_EQ(b.graph[0].links.size(), 1u);
-    EXPECT_EQ(b.graph[0].links[0].label, "a");
+    EXPECT_EQ(b.graph[0].links[0].Label(), "a");
     EXPECT_EQ(b.graph[0].links[0].target, &b.graph[1]);
-    EXPECT_EQ(b.graph[1].label, "ex:C");
+    EXPECT_EQ(b.graph[1].Label(), "ex:C");
 }
 
 TEST(VisualGraph, EveryTypeGetsItsOwnALink) {
@@ -59,7 +59,7 @@ TEST(VisualGraph, EveryTypeGetsItsOwnALink) {
     Built b = Build(std::move(model));
     std::vector<std::string> links;
     for (const CGraphLink& link : b.graph[0].links)
-        links.push_back(link.label + " " + link.target->term.uri);
+        links.push_back(link.Label() + " " + link.target->Term().Uri());
     EXPECT_EQ(links,
               (std::vector<std::string>{"a " + kEx + "A", "a " + kEx + "B", "ex:p " + kEx + "o"}));
 }
@@ -89,13 +89,13 @@ TEST(VisualGraph, LiteralsAreNeverMerged) {
     Built b = Build(std::move(model));
     int literals42 = 0, literalUri = 0, resourceT = 0;
     for (const CGraphNode& node : b.graph) {
-        if (node.IsLiteral() && node.term.value == "42") {
+        if (node.IsLiteral() && node.Term().Value() == "42") {
             ++literals42;
             EXPECT_EQ(IncomingLinks(b.graph, &node), 1);
         }
-        if (node.IsLiteral() && node.term.value == kEx + "t")
+        if (node.IsLiteral() && node.Term().Value() == kEx + "t")
             ++literalUri;
-        if (!node.IsLiteral() && node.term.uri == kEx + "t")
+        if (!node.IsLiteral() && node.Term().Uri() == kEx + "t")
             ++resourceT;
     }
     EXPECT_EQ(literals42, 3);
@@ -114,9 +114,9 @@ TEST(VisualGraph, LinkOrderIsTypeThenPredicatesThenStorageOrder) {
     const CGraphNode& s = b.graph[0];
     std::vector<std::string> labels, targets;
     for (const CGraphLink& link : s.links) {
-        labels.push_back(link.label);
-        targets.push_back(link.target->IsLiteral() ? link.target->term.value
-                                                   : link.target->term.uri);
+        labels.push_back(link.Label());
+        targets.push_back(link.target->IsLiteral() ? link.target->Term().Value()
+                                                   : link.target->Term().Uri());
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"a", "ex:a", "ex:b", "ex:b", "ex:z"}));
     EXPECT_EQ(targets,
@@ -143,7 +143,7 @@ TEST(VisualGraph, LiteralLabelsAreCutAt32BytesOnACharacterBoundary) {
         model.AddTriple(kEx + "s", kEx + "p", rdf::StringObj::Literal(c.value, kXsdString));
         Built b = Build(std::move(model));
         ASSERT_EQ(b.graph.size(), 2u);
-        EXPECT_EQ(b.graph[1].label, c.label) << c.value.size();
+        EXPECT_EQ(b.graph[1].Label(), c.label) << c.value.size();
     }
 }
 
@@ -151,13 +151,13 @@ TEST(VisualGraph, NewPrefixesChangeNodeLabelsNotLinkLabels) {
     rdf::CDOMRDFgraph model;
     model.AddTriple(kEx + "s", kEx + "p", rdf::StringObj::Resource(kEx + "o"));
     Built b = Build(std::move(model));
-    EXPECT_EQ(b.graph[0].label, "ex:s");
+    EXPECT_EQ(b.graph[0].Label(), "ex:s");
     b.prefixes[kEx] = "new";
     FixedTextMeasurer measurer;
     UpdateLabels(b.graph, b.prefixes, measurer, 3.0f);
-    EXPECT_EQ(b.graph[0].label, "new:s");
-    EXPECT_EQ(b.graph[1].label, "new:o");
-    EXPECT_EQ(b.graph[0].links[0].label, "ex:p");
+    EXPECT_EQ(b.graph[0].Label(), "new:s");
+    EXPECT_EQ(b.graph[1].Label(), "new:o");
+    EXPECT_EQ(b.graph[0].links[0].Label(), "ex:p");
 }
 
 TEST(VisualGraph, MeasuringUsesKindFontAndMarginAndSkipsHiddenKinds) {

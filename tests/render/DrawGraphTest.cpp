@@ -258,8 +258,7 @@ TEST(DrawGraph, AMoreNodeHasADashedFrame) {
     layout::VisualGraph graph;
     AddResource(graph, "ex:a", 10, 10, 180, 30);
     layout::CGraphNode& more = AddResource(graph, "20 more", 10, 70, 180, 30);
-    more.more = std::make_shared<const layout::WaitingStatementsNode>(
-        layout::WaitingStatementsNode{"ex:a", 20, 50});
+    more.SetMore(layout::WaitingStatementsNode{"ex:a", 20, 50});
     const QImage image = Draw(graph, style);
     // Dark columns along the top edge (the darkest of the rows around it).
     auto darkAlongTop = [&](int top) {
@@ -288,7 +287,7 @@ TEST(DrawGraph, TextlessBoxesShowTheirLabelAsABarWhenZoomedOut) {
     EXPECT_GT(Grey(image, 20, 2), 120);  // light, not text-black
     EXPECT_EQ(image.pixelColor(20, 0), QColor(Qt::white));
     // A node without a label gets no bar.
-    graph.front().label.clear();
+    graph.front().SetLabel("");
     EXPECT_EQ(Draw(graph, style, {}, QRectF(0, 0, 400, 40), 0.1).pixelColor(20, 2),
               QColor(Qt::white));
 }

@@ -12,8 +12,8 @@ inline layout::CGraphNode& AddNode(layout::VisualGraph& graph, rdf::StringObj te
                                    std::string label, float left, float top, float width,
                                    float height) {
     layout::CGraphNode& node = graph.emplace_back();
-    node.term = std::move(term);
-    node.label = std::move(label);
+    node.SetTerm(std::move(term));
+    node.SetLabel(std::move(label));
     node.left = left;
     node.top = top;
     node.width = width;
@@ -38,7 +38,7 @@ inline layout::CGraphNode& AddLiteral(layout::VisualGraph& graph, std::string va
 inline layout::CGraphLink& Link(layout::CGraphNode& from, layout::CGraphNode& to,
                                 std::string label = "ex:p") {
     layout::CGraphLink& link = from.links.emplace_back();
-    link.label = std::move(label);
+    link.SetLabel(std::move(label));
     link.target = &to;
     link.points = {{from.left + from.width, from.top + from.height / 2},
                    {to.left, to.top + to.height / 2}};

@@ -26,7 +26,7 @@ layout::VisualGraph Hub(int count, float radius) {
         layout::CGraphNode& literal =
             AddLiteral(graph, "value " + std::to_string(i), "", x - 30, y - 10, 60, 20);
         layout::CGraphLink& link = hub.links.emplace_back();
-        link.label = "ex:property" + std::to_string(i % 7);
+        link.SetLabel("ex:property" + std::to_string(i % 7));
         link.target = &literal;
         link.points = {centre, {x, y}};
     }
@@ -46,7 +46,7 @@ TEST(LabelPlacement, ALoopsLabelStandsBesideTheLoop) {
     layout::VisualGraph graph;
     layout::CGraphNode& node = AddResource(graph, "ex:c", 100, 100, 80, 20);
     layout::CGraphLink& loop = node.links.emplace_back();
-    loop.label = "ex:partOf";
+    loop.SetLabel("ex:partOf");
     loop.target = &node;
     loop.points = layout::SelfLoopRoute(node.Box());
     const std::vector<PlacedLabel> placed =
@@ -68,7 +68,7 @@ TEST(LabelPlacement, HubLabelsNeverOverlapEachOtherNorBoxes) {
             for (const layout::CGraphNode& node : graph)
                 EXPECT_FALSE(
                     placed[i].rect.intersects(QRectF(node.left, node.top, node.width, node.height)))
-                    << radius << " " << node.label;
+                    << radius << " " << node.Label();
         }
         // Wide rings leave room for every label, middle ones for most; a ring
         // of touching boxes may leave room for none.
@@ -83,12 +83,12 @@ TEST(LabelPlacement, HubLabelsNeverOverlapEachOtherNorBoxes) {
 
 TEST(LabelPlacement, CandidatesRunAlongTheLinkMiddleFirst) {
     const std::vector<QRectF> candidates =
-        LabelCandidates({{0, 0}, {100, 0}, {100, 100}}, QSizeF(20, 10));
+        LabelCandidates(layout::LinkPoints{{0, 0}, {100, 0}, {100, 100}}, QSizeF(20, 10));
     ASSERT_EQ(candidates.size(), 5u);
     EXPECT_EQ(candidates[0].center(), QPointF(100, 0));  // half of 200
     EXPECT_EQ(candidates[1].center().toPoint(), QPoint(67, 0));
     EXPECT_EQ(candidates[2].center().toPoint(), QPoint(100, 33));
-    EXPECT_TRUE(LabelCandidates({{5, 5}}, QSizeF(20, 10)).empty());
+    EXPECT_TRUE(LabelCandidates(layout::LinkPoints{{5, 5}}, QSizeF(20, 10)).empty());
 }
 
 TEST(LabelPlacement, LabelsOutsideTheVisiblePartAreNotPlaced) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layout/LinkTextTable.h"
 #include "layout/VisualGraphBuilder.h"
 #include "render/OffscreenScene3D.h"
 #include "render/Scene3D.h"
@@ -118,10 +119,10 @@ TEST(Scene3DTest, FitShowsEveryNodeInTheMiddleAndFillsTheWindow) {
 
 TEST(Scene3DTest, SceneFollowsTheGraphAndSetsTheIndices) {
     layout::VisualGraph graph(3);
-    graph[0].label = "a";
-    graph[0].links.push_back({-1, "p", &graph[1], {}, nullptr, nullptr});
-    graph[0].links.push_back({-1, "q", &graph[2], {}, nullptr, nullptr});
-    graph[2].links.push_back({-1, "r", &graph[0], {}, nullptr, nullptr});
+    graph[0].SetLabel("a");
+    graph[0].links.emplace_back(&graph[1], layout::MakeLinkText("p"));
+    graph[0].links.emplace_back(&graph[2], layout::MakeLinkText("q"));
+    graph[2].links.emplace_back(&graph[0], layout::MakeLinkText("r"));
     const Scene3D scene = MakeScene3D(graph, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     EXPECT_EQ(scene.degree, (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(scene.links, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {2, 0}}));

@@ -375,10 +375,10 @@ void CatalogPanelTest::bigGraphOffersItsOverviewOrItsFirstPage() {
     QCOMPARE(overview.m_graph.size(), size_t(14));
     const auto book = std::find_if(
         overview.m_graph.begin(), overview.m_graph.end(), [](const layout::CGraphNode& node) {
-            return node.term.uri == "http://demo.tarndb.org/ns/library#Book";
+            return node.Term().Uri() == "http://demo.tarndb.org/ns/library#Book";
         });
     QVERIFY(book != overview.m_graph.end());
-    QCOMPARE(QString::fromStdString(book->details.at(0)), QStringLiteral("9 resources"));
+    QCOMPARE(QString::fromStdString(book->Details().at(0)), QStringLiteral("9 resources"));
 
     // The first page: as many statements as the setting allows.
     QVERIFY(Panel().RunCommand(catalogcmd::LoadGraph));

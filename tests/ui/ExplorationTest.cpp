@@ -76,8 +76,8 @@ void ChooseFromDrawingMenu(CGraphFrame& frame, const std::string& uri, const cha
 // The label of the node of `uri`; empty when the drawing has none.
 std::string LabelOf(const CGraphFrame& frame, const std::string& uri) {
     for (const layout::CGraphNode& node : frame.Document().m_graph) {
-        if (node.term.uri == uri)
-            return node.label;
+        if (node.Term().Uri() == uri)
+            return std::string(node.Label());
     }
     return std::string();
 }
@@ -159,7 +159,7 @@ void ExplorationTest::patternSelectionAndItsControls() {
     const size_t people = document::SelectedCount(frame->Document().m_graph);
     QVERIFY(people > 3 && people < nodes);
     for (const layout::CGraphNode& node : frame->Document().m_graph)
-        QCOMPARE(node.selected, node.term.uri.starts_with(kPerson));
+        QCOMPARE(node.selected, node.Term().Uri().starts_with(kPerson));
     QCOMPARE(count->text(), CountText(*frame));
     QCOMPARE(resources->count(), 1);  // the pattern joins the list once
     QVERIFY(commands.Run(cmd::SelectResources));
@@ -257,8 +257,8 @@ void ExplorationTest::expandCollapseRemoveAndUndo() {
     const uitest::DrawingPicture loaded = uitest::Picture(*frame);
     std::string centre;
     for (const layout::CGraphNode& node : frame->Document().m_graph) {
-        if (node.term.uri.starts_with(kPerson)) {
-            centre = node.term.uri;
+        if (node.Term().Uri().starts_with(kPerson)) {
+            centre = node.Term().Uri();
             break;
         }
     }
@@ -356,7 +356,7 @@ void ExplorationTest::suggestOffersPrefixesOnce() {
     layout::VisualGraph graph;
     for (const char* uri : {"http://five.org/1", "http://five.org/2", "http://five.org/3",
                             "http://two.org/a", "http://two.org/b"})
-        graph.emplace_back().term = rdf::StringObj::Resource(uri);
+        graph.emplace_back().SetTerm(rdf::StringObj::Resource(uri));
     CDialNamespaces dialog(rdf::StandardPrefixes(), &graph, m_test->messages, m_test->prompts);
     QVERIFY(dialog.SuggestButton()->isVisibleTo(&dialog));
     // A row typed before Suggest stays.
@@ -436,7 +436,7 @@ void ExplorationTest::editMenuCopiesTermsAndStatements() {
     for (int y = 2; y < view->viewport()->height() && !resource; y += 3) {
         for (int x = 2; x < view->viewport()->width() && !resource; x += 3) {
             const layout::CGraphNode* node = view->NodeAtWindow(QPoint(x, y));
-            if (node && !node->IsLiteral() && !rdf::IsBlankNodeLabel(node->term.uri)) {
+            if (node && !node->IsLiteral() && !rdf::IsBlankNodeLabel(node->Term().Uri())) {
                 resource = node;
                 onResource = QPoint(x, y);
             } else if (!node) {
@@ -454,7 +454,7 @@ void ExplorationTest::editMenuCopiesTermsAndStatements() {
     QVERIFY(action(*menu, "copyNode")->isEnabled());
     QVERIFY(!action(*menu, "copySelection")->isEnabled());  // no selection
     action(*menu, "copyNode")->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(resource->term.uri));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(resource->Term().Uri()));
     QVERIFY(!action(*menuAt(onNothing), "copyNode")->isEnabled());
 
     frame->Document().SelectByPattern(document::PatternKind::Resources, false, "person:*");

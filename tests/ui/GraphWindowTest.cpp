@@ -207,8 +207,8 @@ void GraphWindowTest::passwordsStayOutOfWhatIsShown() {
     }
     QVERIFY(frame->Document().m_graph.size() > 10);
     for (const layout::CGraphNode& node : frame->Document().m_graph) {
-        QVERIFY2(node.label.find("cret") == std::string::npos, node.label.c_str());
-        QVERIFY2(node.term.uri.find("cret") == std::string::npos, node.term.uri.c_str());
+        QVERIFY2(node.Label().find("cret") == std::string::npos, std::string(node.Label()).c_str());
+        QVERIFY2(node.Term().Uri().find("cret") == std::string::npos, node.Term().Uri().c_str());
     }
     QVERIFY(m_test->messages.entries.empty());
     for (const char* bad : {"http://alice:se#cret@127.0.0.1:1/store?graph=x",
@@ -323,8 +323,8 @@ void GraphWindowTest::layoutEnableRulesFollowTheNodeCount() {
         new CGraphFrame(std::make_unique<document::COrbDoc>(app, app.Catalog().g_globalPrefixes));
     for (int i = 0; i < nodes; ++i) {
         layout::CGraphNode node;
-        node.term.uri = "http://example.org/n" + std::to_string(i);
-        node.label = "n" + std::to_string(i);
+        node.SetTerm(layout::NodeTerm::Resource("http://example.org/n" + std::to_string(i)));
+        node.SetLabel("n" + std::to_string(i));
         frame->Document().m_graph.push_back(node);
     }
     app.MainFrame()->AddGraphFrame(frame);

@@ -45,7 +45,7 @@ std::map<std::string, std::pair<float, float>> Places(const CGraphFrame& frame) 
     std::map<std::string, std::pair<float, float>> places;
     for (const layout::CGraphNode& node : frame.Document().m_graph) {
         if (!node.IsLiteral() && !node.IsMore())
-            places[node.term.uri] = {node.left, node.top};
+            places[node.Term().Uri()] = {node.left, node.top};
     }
     return places;
 }
@@ -175,9 +175,9 @@ void StoreExpansionTest::moreNodeBringsTheNextPage() {
     const layout::VisualGraph& graph = frame->Document().m_graph;
     std::optional<size_t> more = document::MoreNodeOf(graph, author);
     QVERIFY(more);
-    const long long total = graph[*more].more->count + 3;
+    const long long total = graph[*more].More()->count + 3;
     QVERIFY(total > 6);
-    QCOMPARE(graph[*more].label, std::to_string(total - 3) + " more");
+    QCOMPARE(graph[*more].Label(), std::to_string(total - 3) + " more");
     QCOMPARE(frame->Controller().UndoStack().count(), 0);  // part of the drawing as opened
 
     // Opening the "more" node brings the next three, in one undoable step.
@@ -187,8 +187,8 @@ void StoreExpansionTest::moreNodeBringsTheNextPage() {
     QVERIFY(uitest::WaitForTasks(app));
     more = document::MoreNodeOf(graph, author);
     QVERIFY(more);
-    QCOMPARE(graph[*more].more->count, total - 6);
-    QCOMPARE(graph[*more].more->nextOffset, 6);
+    QCOMPARE(graph[*more].More()->count, total - 6);
+    QCOMPARE(graph[*more].More()->nextOffset, 6);
     QVERIFY(Status(app).endsWith(QString("%1 more wait").arg(total - 6)));
     for (const auto& [uri, place] : placesBefore)
         QCOMPARE(Places(*frame).at(uri), place);

@@ -172,7 +172,7 @@ QTreeWidgetItem* FindTreeItem(const QTreeWidget& tree, const QStringList& path) 
 DrawingPicture Picture(const ui::CGraphFrame& frame) {
     DrawingPicture picture;
     for (const layout::CGraphNode& node : frame.Document().m_graph)
-        picture.emplace_back(node.label, node.left, node.top, node.links.size());
+        picture.emplace_back(node.Label(), node.left, node.top, node.links.size());
     return picture;
 }
 

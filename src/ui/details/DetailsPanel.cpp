@@ -84,7 +84,7 @@ void CDetailsPanel::ShowSelection(CGraphFrame* frame) {
         m_copy->setEnabled(false);
         return;
     }
-    m_iri = node->term.uri;
+    m_iri = node->Term().Uri();
     m_statements = document::DrawnStatements(frame->Document().m_graph, m_iri);
     const auto out = std::count_if(m_statements.begin(), m_statements.end(),
                                    [](const auto& s) { return s.outgoing; });

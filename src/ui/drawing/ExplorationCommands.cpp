@@ -145,8 +145,8 @@ void ExplorationCommands::SelectByPattern(bool literals, bool add) {
     const auto isScheme = [&frame, &unknown] {
         const std::string scheme = std::string(unknown) + ':';
         for (const layout::CGraphNode& node : frame->Document().m_graph) {
-            if (node.IsLiteral() ? node.term.datatype.starts_with(scheme)
-                                 : node.term.uri.starts_with(scheme))
+            if (node.IsLiteral() ? node.Term().Datatype().starts_with(scheme)
+                                 : node.Term().Uri().starts_with(scheme))
                 return true;
         }
         return false;

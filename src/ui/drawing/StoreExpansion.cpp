@@ -53,10 +53,10 @@ void StoreExpansion::Expand(CGraphFrame& frame, size_t nodeIndex) {
     store::NeighbourhoodPage page;
     const int pageSize = m_pageSize();
     page.limit = pageSize > 0 ? pageSize : 50;
-    page.iri = node.IsMore() ? node.more->of : node.term.uri;
+    page.iri = node.IsMore() ? node.More()->of : node.Term().Uri();
     // A resource whose first pages are drawn goes on where its "N more" node stands.
     if (const std::optional<size_t> more = document::MoreNodeOf(graph, page.iri))
-        page.offset = graph[*more].more->nextOffset;
+        page.offset = graph[*more].More()->nextOffset;
     if (!store::IsRequestableIri(page.iri)) {
         m_messages.ShowMessage("Expand needs a resource with an IRI: " +
                                (page.iri.empty() ? std::string("this node has none") : page.iri) +
