@@ -206,6 +206,11 @@ SavedDrawing DrawingOf(const QJsonObject& header) {
         node.width = Number(box.at(2), "a box");
         node.height = Number(box.at(3), "a box");
         node.hidden = o.value("hidden").toBool();
+        // A class overview's count lines and the room its bigger classes take.
+        if (o.contains("details"))
+            node.SetDetails(Texts(o.value("details").toArray()));
+        if (o.contains("grow"))
+            node.SetExtraSize(Number(o.value("grow"), "a box's growth"));
     }
     const std::vector<std::string> predicates = Texts(header.value("predicates").toArray());
     const std::vector<std::string> graphs = Texts(header.value("graphs").toArray());
@@ -282,6 +287,14 @@ std::string WriteDrawing(const COrbDoc& doc, const DrawingView& view) {
         o["box"] = QJsonArray{node.left, node.top, node.width, node.height};
         if (node.hidden)
             o["hidden"] = true;
+        if (!node.Details().empty()) {
+            QJsonArray details;
+            for (const std::string& line : node.Details())
+                details.append(Q(line));
+            o["details"] = details;
+        }
+        if (node.ExtraSize() != 0)
+            o["grow"] = node.ExtraSize();
         nodes.append(o);
         allSelected = allSelected && node.selected;
         if (node.selected)

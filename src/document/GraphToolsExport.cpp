@@ -11,6 +11,14 @@ namespace document {
 
 namespace {
 
+// The text a box shows: its label, then a class overview's count lines.
+std::string ShownText(const layout::CGraphNode& node) {
+    std::string text(node.Label());
+    for (const std::string& line : node.Details())
+        text += "\n" + line;
+    return text;
+}
+
 std::string Number(double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -109,7 +117,7 @@ void ExportGraphMl(const layout::VisualGraph& graph, const style::CDrawStyle& st
             continue;
         const style::CNodeStyle& s = NodeStyle(style, node);
         const std::string fill = Hex(s.fill);
-        const std::string label = XmlText(node.Label(), false);
+        const std::string label = XmlText(ShownText(node), false);
         const std::string term = node.IsLiteral() ? node.Term().Value() : node.Term().Uri();
         out += "    <node id=\"" + ids.at(&node) + "\">\n";
         out += "      <data key=\"ng\"><y:ShapeNode><y:Geometry x=\"" + Number(node.left) +
@@ -175,7 +183,7 @@ void ExportDot(const layout::VisualGraph& graph, const style::CDrawStyle& style,
         const style::CNodeStyle& s = NodeStyle(style, node);
         const double x = (node.left + node.width / 2) * kPoints;
         const double y = (extent.height - (node.top + node.height / 2)) * kPoints;
-        out += "  " + ids.at(&node) + " [label=" + DotString(node.Label()) + ", pos=\"" +
+        out += "  " + ids.at(&node) + " [label=" + DotString(ShownText(node)) + ", pos=\"" +
                Number(x) + "," + Number(y) + "!\", width=" + Number(node.width / 96.0) +
                ", height=" + Number(node.height / 96.0) + ", fillcolor=" + DotString(Hex(s.fill)) +
                ", fontcolor=" + DotString(Hex(s.textColour)) +

@@ -1,5 +1,6 @@
 // The saved drawing: a drawing written and read back is the same picture
-// (boxes, routes, style, toggles, hidden boxes, selection, view, graph names),
+// (boxes, routes, style, toggles, hidden boxes, selection, view, graph names,
+// a class overview's count lines),
 // and a file that is cut, damaged, newer or no drawing at all is refused whole
 // with one clear message.
 #include "document/DrawingFile.h"
@@ -46,6 +47,9 @@ protected:
 
 TEST_F(DrawingFile, ReadingGivesBackTheSamePicture) {
     const auto doc = ArrangedDrawing();
+    // A class overview's box: its count lines and its growth are kept.
+    doc->m_graph[0].SetDetails({"12 instances", "name (12)"});
+    doc->m_graph[0].SetExtraSize(6);
     const DrawingView view{0.35, 40, 17};  // a zoom below 1 % is kept as it is
     const std::string bytes = WriteDrawing(*doc, view);
     std::string error;
@@ -80,6 +84,8 @@ TEST_F(DrawingFile, ReadingGivesBackTheSamePicture) {
         EXPECT_EQ(b.height, a.height);
         EXPECT_EQ(b.hidden, a.hidden);
         EXPECT_EQ(b.selected, a.selected);
+        EXPECT_EQ(b.Details(), a.Details());
+        EXPECT_EQ(b.ExtraSize(), a.ExtraSize());
         hidden += a.hidden;
         selected += a.selected;
         ASSERT_EQ(b.links.size(), a.links.size());

@@ -72,6 +72,13 @@ protected:
 };
 
 TEST_F(GraphTools, NetworkXReadsEveryNodeAndEdgeWithPositionAndLabel) {
+    // A class overview's box shows its count lines under the label: so does its export.
+    for (layout::CGraphNode& node : doc->m_graph) {
+        if (!node.hidden) {
+            node.SetDetails({"12 instances"});
+            break;
+        }
+    }
     std::string text;
     ExportGraphMl(doc->m_graph, doc->CurrentStyle(), text);
     const fs::path file = Write("drawing.graphml", text);
@@ -114,7 +121,7 @@ TEST_F(GraphTools, NetworkXReadsEveryNodeAndEdgeWithPositionAndLabel) {
         read[id] = label;
     }
     EXPECT_EQ(nodes, boxes.size());
-    EXPECT_EQ(read["n0"], "\"" + boxes[0].label + "\"");
+    EXPECT_EQ(read["n0"], "\"" + boxes[0].label + "\\n12 instances\"");
     EXPECT_GE(boxes.size(), 5u);
     EXPECT_GE(shownLinks, 4u);
 }

@@ -372,14 +372,17 @@ TEST(CGraphCtrl, The3DViewDisablesZoomToolTipsAndMinimap) {
     EXPECT_EQ(f.view.MinimapImage(), nullptr);
 }
 
-TEST(CGraphCtrl, MinimapImageIsKeptUntilTheDrawingChanges) {
+TEST(CGraphCtrl, MinimapImageIsKeptUntilTheSceneChanges) {
     ViewFixture f;
     const QImage* first = f.view.MinimapImage();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->size(), QSize(255, 127));
     const qint64 key = first->cacheKey();
-    f.view.SetScene(f.scene);  // a repaint after a selection: same image
-    EXPECT_EQ(f.view.MinimapImage()->cacheKey(), key);
+    EXPECT_EQ(f.view.MinimapImage()->cacheKey(), key);  // each paint: the same image
+    f.graph[0].selected = false;
+    f.view.SetScene(f.scene);  // a selection shows in the mini-map too
+    EXPECT_NE(f.view.MinimapImage()->cacheKey(), key);
+    EXPECT_EQ(f.view.MinimapImage()->size(), QSize(255, 127));
     f.scene.generation += 1;  // a layout or prefix change
     f.scene.extent = QSize(800, 200);
     f.view.SetScene(f.scene);
