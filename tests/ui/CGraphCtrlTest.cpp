@@ -159,17 +159,22 @@ TEST(CGraphCtrl, GrabShowsLinksFadedOnlyOnceASelectionExists) {
     EXPECT_EQ(test::Grey(f.view.viewport()->grab().toImage(), 250, 125), 0);
 }
 
+// 20 000 boxes in 20 rows of a 100 000 x 1 000 drawing: big enough for the
+// index, and wide enough that 10 % is beyond the overview picture.
+void UseRowsOfBoxes(ViewFixture& f) {
+    f.graph.clear();
+    for (int i = 0; i < 20000; ++i)
+        test::AddResource(f.graph, "http://e/" + std::to_string(i), (i % 1000) * 100.0f + 20,
+                          (i / 1000) * 50.0f + 20, 60, 14);
+    f.scene.extent = QSize(100000, 1000);
+}
+
 // A big drawing zoomed out to dots is drawn from tiles kept while panning: a
 // selection made meanwhile shows at once, and a pan shows what a fresh
 // window at that place shows.
 TEST(CGraphCtrl, FramesOfDotsShowASelectionAndAPanAtOnce) {
     ViewFixture f;
-    f.graph.clear();
-    // Big enough for the index, and wide enough that 10 % is beyond the overview.
-    for (int i = 0; i < 20000; ++i)
-        test::AddResource(f.graph, "http://e/" + std::to_string(i), (i % 1000) * 100.0f + 20,
-                          (i / 1000) * 50.0f + 20, 60, 14);
-    f.scene.extent = QSize(100000, 1000);
+    UseRowsOfBoxes(f);
     f.view.SetScene(f.scene);
     f.view.SetZoom(10, QPoint(0, 0));
     ASSERT_TRUE(f.view.ShowsDots());
@@ -203,11 +208,7 @@ TEST(CGraphCtrl, TheOverviewPictureShowsASelection) {
         TaskRunner tasks(nullptr, nullptr);
         if (onWorker)
             f.view.SetTaskRunner(&tasks, QStringLiteral("layout"));
-        f.graph.clear();
-        for (int i = 0; i < 20000; ++i)
-            test::AddResource(f.graph, "http://e/" + std::to_string(i), (i % 1000) * 100.0f + 20,
-                              (i / 1000) * 50.0f + 20, 60, 14);
-        f.scene.extent = QSize(100000, 1000);
+        UseRowsOfBoxes(f);
         f.view.SetScene(f.scene);
         f.view.LayoutApplied();
         f.view.SetZoom(0.4, QPoint(0, 0));  // the whole width in the window: the overview

@@ -121,6 +121,16 @@ bool CGraphCtrl::DrawingReady() const {
     return !PreparesOnWorker() || (m_index && m_overview && m_minimap && m_typeColours);
 }
 
+DrawingAidsInput CGraphCtrl::AidsInput() const {
+    DrawingAidsInput input;
+    input.graph = m_scene.graph;
+    input.objects = ObjectsForWorker(*m_scene.objects);
+    input.extent = m_scene.extent;
+    input.options = SceneDrawOptions();
+    input.indexed = true;
+    return input;
+}
+
 bool CGraphCtrl::AidsReadyOrStarted() {
     if (DrawingReady())
         return true;
@@ -133,13 +143,7 @@ bool CGraphCtrl::AidsReadyOrStarted() {
     // Nothing laid out yet (the first layout was cancelled): nothing to prepare.
     if (m_aidsJob || m_aidsCancelled || m_tasks->Busy(m_taskKey) || !m_scene.laidOut)
         return false;
-    DrawingAidsInput input;
-    input.graph = m_scene.graph;
-    input.objects = ObjectsForWorker(*m_scene.objects);
-    input.extent = m_scene.extent;
-    input.options = SceneDrawOptions();
-    input.indexed = true;
-    m_aidsJob = DrawingAidsJob::Start(*m_tasks, m_taskKey, this, std::move(input),
+    m_aidsJob = DrawingAidsJob::Start(*m_tasks, m_taskKey, this, AidsInput(),
                                       [this](std::optional<DrawingAids> aids, bool userCancelled) {
                                           m_aidsJob.reset();
                                           if (aids)
@@ -180,12 +184,7 @@ void CGraphCtrl::StartPicturesRefresh() {
         m_picturesTimer.start();  // a layout or an edit runs: ask again later
         return;
     }
-    DrawingAidsInput input;
-    input.graph = m_scene.graph;
-    input.objects = ObjectsForWorker(*m_scene.objects);
-    input.extent = m_scene.extent;
-    input.options = SceneDrawOptions();
-    input.indexed = true;
+    DrawingAidsInput input = AidsInput();
     input.index = &*m_index;  // kept alive: every reset of them stops the job first
     input.typeColours = &*m_typeColours;
     m_aidsJob = DrawingAidsJob::Start(*m_tasks, m_taskKey, this, std::move(input),

@@ -196,6 +196,8 @@ private:
     // Starts the worker when none runs and nothing else of the window's key
     // does; false while they are not there.
     bool AidsReadyOrStarted();
+    // What the worker makes the aids of: the scene as it is now.
+    DrawingAidsInput AidsInput() const;
     void TakeAids(DrawingAids aids);
     // A selection or highlight changes how boxes look in the pictures of the
     // whole too: they are made again, a big drawing's on the worker (the old
