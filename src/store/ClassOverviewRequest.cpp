@@ -167,27 +167,15 @@ bool FetchClassOverview(StoreConnection& connection, const ClassOverviewRequestU
         error = "the graph name " + request.graph + " cannot be put in a request";
         return false;
     }
-    // A store that caps its answers cuts the last row off: the rest is
-    // asked a page at a time, from where the answer stopped.
-    long long offset = 0;
-    for (;;) {
-        SparqlResults results;
-        // The store counts the whole graph before its first byte.
-        const StoreConnection::PatientStart patient(connection);
-        if (!RunSparqlSelect(connection, request.endpoint,
-                             PagedOverviewRequest(request.graph, offset), results, error))
-            return false;
-        bool ended = false;
-        if (!ReadClassOverview(results, overview, error, &ended))
-            return false;
-        if (ended)
-            return true;
-        if (results.rows.empty()) {
-            error = "the store's overview stopped before its last row";
-            return false;
-        }
-        offset += static_cast<long long>(results.rows.size());
-    }
+    // The store counts the whole graph before its first byte.
+    const StoreConnection::PatientStart patient(connection);
+    return RunSparqlSelectToLastRow(
+        connection, request.endpoint,
+        [&request](long long offset) { return PagedOverviewRequest(request.graph, offset); },
+        [&overview](const SparqlResults& page, long long, bool& ended, std::string& pageError) {
+            return ReadClassOverview(page, overview, pageError, &ended);
+        },
+        "the store's overview", error);
 }
 
 std::string ClassOverviewUrl(const StoreAddress& address, std::string_view graph) {

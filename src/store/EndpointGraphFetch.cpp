@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -46,18 +47,13 @@ private:
 // What one part's answer held, kept until it is its turn to enter the graph
 // (parts arrive in any order; the graph takes them in a fixed one).
 struct PartAnswer {
-    struct Statement {
-        std::string subject;
-        std::string predicate;
-        rdf::StringObj object;
-    };
+    using Statement = PackedStatement;  // a statement as read, packed or not
     std::vector<Statement> statements;
     std::vector<std::pair<std::string, std::string>> namespaces;
 
-    void Append(std::vector<PackedStatement>&& packed) {
-        for (PackedStatement& statement : packed)
-            statements.push_back({std::move(statement.subject), std::move(statement.predicate),
-                                  std::move(statement.object)});
+    void Append(std::vector<Statement>&& packed) {
+        statements.insert(statements.end(), std::make_move_iterator(packed.begin()),
+                          std::make_move_iterator(packed.end()));
     }
 
     void AppendTo(rdf::CDOMRDFgraph& graph) const {

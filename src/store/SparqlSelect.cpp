@@ -77,6 +77,26 @@ bool RunSparqlSelect(StoreConnection& connection, std::string_view endpointUrl,
     return true;
 }
 
+bool RunSparqlSelectToLastRow(StoreConnection& connection, std::string_view endpointUrl,
+                              const std::function<std::string(long long offset)>& request,
+                              const PageReader& read, std::string_view what, std::string& error) {
+    for (long long offset = 0;;) {
+        SparqlResults page;
+        if (!RunSparqlSelect(connection, endpointUrl, request(offset), page, error))
+            return false;
+        bool ended = false;
+        if (!read(page, offset, ended, error))
+            return false;
+        if (ended)
+            return true;
+        if (page.rows.empty()) {
+            error = std::string(what) + " stopped before its last row";
+            return false;
+        }
+        offset += static_cast<long long>(page.rows.size());
+    }
+}
+
 }  // namespace store
 
 namespace store {

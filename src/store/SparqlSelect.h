@@ -1,6 +1,7 @@
 #pragma once
 // Sends a SELECT or ASK request to a SPARQL endpoint (GET of the query form,
 // asking for the XML results format) and reads its results.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,22 @@ std::string SparqlEndpointUrl(StoreKind kind, std::string_view storeUrl);
 bool RunSparqlSelect(StoreConnection& connection, std::string_view endpointUrl,
                      std::string_view requestText, SparqlResults& results, std::string& error,
                      TransferResult* transfer = nullptr);
+
+// Reads one page of a request asked a page at a time: `offset` is where the
+// page starts in the whole answer; `ended` is set when the page holds the
+// request's last row. False stops the reading, with the reason in `error`.
+using PageReader = std::function<bool(const SparqlResults& page, long long offset, bool& ended,
+                                      std::string& error)>;
+
+// Sends a request whose answer ends with a last row, a page at a time: a
+// store that caps its answers cuts that row off, and the next page
+// (`request(offset)`, from the rows had so far) is asked until it comes.
+// False with the reason in `error` as RunSparqlSelect gives it, as the
+// reader gives it, or "WHAT stopped before its last row" for a page that
+// came empty.
+bool RunSparqlSelectToLastRow(StoreConnection& connection, std::string_view endpointUrl,
+                              const std::function<std::string(long long offset)>& request,
+                              const PageReader& read, std::string_view what, std::string& error);
 
 }  // namespace store
 

@@ -36,29 +36,27 @@ bool CompleteEndpointGraphList(StoreConnection& connection, std::string_view end
         return true;
     }
     const std::string graphType = std::string(rdf::kGroNs) + "Graph";
-    for (long long offset = 0;;) {
-        SparqlResults page;
-        if (!RunSparqlSelect(connection, endpoint, EndpointGraphListPageQuery(offset), page, error))
-            return false;
+    const PageReader read = [&](const SparqlResults& page, long long offset, bool& ended,
+                                std::string& pageError) {
         for (size_t row = 0; row < page.rows.size(); ++row) {
-            if (page.Find(row, "end") != nullptr)
+            if (page.Find(row, "end") != nullptr) {
+                ended = true;
                 return true;
+            }
             const rdf::StringObj* graph = page.Find(row, "g");
             const rdf::StringObj* count = page.Find(row, "n");
             if (graph == nullptr || graph->IsLiteral() || count == nullptr || !count->IsLiteral()) {
-                error = "the endpoint's graph list holds a row it should not (row " +
-                        std::to_string(offset + static_cast<long long>(row) + 1) + ")";
+                pageError = "the endpoint's graph list holds a row it should not (row " +
+                            std::to_string(offset + static_cast<long long>(row) + 1) + ")";
                 return false;
             }
             list.AddTriple(graph->uri, rdf::kRdfType, rdf::StringObj::Resource(graphType));
             list.AddTriple(graph->uri, TripleCountUri(), *count);
         }
-        if (page.rows.empty()) {
-            error = "the endpoint's graph list stopped before its last row";
-            return false;
-        }
-        offset += static_cast<long long>(page.rows.size());
-    }
+        return true;
+    };
+    return RunSparqlSelectToLastRow(connection, endpoint, EndpointGraphListPageQuery, read,
+                                    "the endpoint's graph list", error);
 }
 
 }  // namespace
